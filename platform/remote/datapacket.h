@@ -1,0 +1,109 @@
+#pragma once
+
+// The data that travels between a client dataset and the application server.
+//
+// A data packet is the whole data of a dataset: its field descriptions, its rows and,
+// folded into the rows, its unapplied change log. The same structure is the answer to
+// an open, the delta of an apply (only the changed rows) and the packet argument of a
+// server method (the full data with its change log). A field of type DataSet holds a
+// nested packet per row (a master row's detail lines), whose rows carry their own states.
+//
+// Values are QVariants: QString for String and Memo, qint64 for Integer, double for
+// Float, Decimal for Decimal, bool for Boolean, QDateTime for DateTime, QByteArray for
+// Blob, DataPacket for DataSet; a null QVariant is SQL NULL.
+
+#include "platform/text/decimal.h"
+
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+enum class FieldType : quint8 {
+    String,   // text; size is the limit in GBK bytes (0 = unlimited)
+    Memo,     // long text
+    Integer,  // 64-bit integer
+    Float,    // double
+    Decimal,  // exact; size is the precision, scale the fraction digits
+    Boolean,
+    DateTime,
+    Blob,     // bytes (pictures)
+    DataSet,  // nested detail packet
+};
+
+struct FieldDesc
+{
+    QString name;
+    FieldType type = FieldType::String;
+    int size = 0;
+    int scale = 0;
+    bool required = false;
+    bool readOnly = false;
+    // Key column of the base table, as the server resolved it (used when applying).
+    bool key = false;
+    QVector<FieldDesc> nested; // the detail fields of a DataSet field
+};
+
+enum class RowState : quint8 {
+    Unchanged,
+    Inserted,
+    Modified, // `original` holds the values as fetched
+    Deleted,  // `values` hold the values as fetched
+};
+
+struct PacketRow
+{
+    RowState state = RowState::Unchanged;
+    QVariantList values;   // one per field, in field order
+    QVariantList original; // Modified rows only
+};
+
+struct DataPacket
+{
+    QVector<FieldDesc> fields;
+    QVector<PacketRow> rows;
+
+    int fieldIndex(const QString &name) const; // case-insensitive; -1 when absent
+    bool hasChanges() const;                   // any row, nested ones included, not Unchanged
+};
+
+Q_DECLARE_METATYPE(DataPacket)
+
+// A named parameter of a command text (":name" placeholders or a provider's fixed SQL).
+struct Param
+{
+    QString name;
+    QVariant value;
+};
+using Params = QVector<Param>;
+
+// The changes of one dataset, sent with the command text that fetched it so that the
+// server can resolve the base table and its key.
+struct ApplyRequest
+{
+    QString provider;
+    QString commandText;
+    Params params;
+    DataPacket delta; // changed rows only
+};
+
+struct RowError
+{
+    int request = 0; // index into the apply's requests
+    int row = 0;     // index into that request's delta rows
+    QString message;
+};
+
+struct ApplyResult
+{
+    int errorCount = 0;
+    QVector<RowError> errors;
+};
+
+// A server method's answer: its result and every argument as the server left it, so
+// that by-reference arguments can be written back.
+struct CallResult
+{
+    QVariant result;
+    QVariantList arguments;
+};

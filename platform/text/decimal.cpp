@@ -1,0 +1,98 @@
+#include "platform/text/decimal.h"
+
+#include <cmath>
+
+namespace {
+
+std::int64_t powerOfTen(int exponent)
+{
+    std::int64_t result = 1;
+    for (int i = 0; i < exponent; ++i)
+        result *= 10;
+    return result;
+}
+
+} // namespace
+
+std::optional<Decimal> Decimal::parse(const QString &text)
+{
+    const QString s = text.trimmed();
+    int i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
+        negative = s[i++] == u'-';
+    std::int64_t mantissa = 0;
+    int scale = 0;
+    bool digits = false;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        if (mantissa > (INT64_MAX - 9) / 10)
+            return std::nullopt;
+        mantissa = mantissa * 10 + (c.unicode() - u'0');
+        digits = true;
+        if (point)
+            ++scale;
+    }
+    if (!digits)
+        return std::nullopt;
+    return Decimal(negative ? -mantissa : mantissa, scale);
+}
+
+Decimal Decimal::fromDouble(double value, int scale)
+{
+    const double scaled = value * static_cast<double>(powerOfTen(scale));
+    return Decimal(static_cast<std::int64_t>(std::round(scaled)), scale);
+}
+
+double Decimal::toDouble() const
+{
+    return static_cast<double>(m_mantissa) / static_cast<double>(powerOfTen(m_scale));
+}
+
+QString Decimal::toString() const
+{
+    const bool negative = m_mantissa < 0;
+    QString digits = QString::number(negative ? -m_mantissa : m_mantissa);
+    if (m_scale > 0) {
+        if (digits.size() <= m_scale)
+            digits = QString(m_scale - digits.size() + 1, u'0') + digits;
+        digits.insert(digits.size() - m_scale, u'.');
+    }
+    return negative ? u'-' + digits : digits;
+}
+
+Decimal Decimal::rescaled(int scale) const
+{
+    if (scale >= m_scale)
+        return Decimal(m_mantissa * powerOfTen(scale - m_scale), scale);
+    const std::int64_t divisor = powerOfTen(m_scale - scale);
+    std::int64_t quotient = m_mantissa / divisor;
+    const std::int64_t remainder = m_mantissa % divisor;
+    if (2 * (remainder < 0 ? -remainder : remainder) >= divisor)
+        quotient += m_mantissa < 0 ? -1 : 1;
+    return Decimal(quotient, scale);
+}
+
+Decimal Decimal::operator+(const Decimal &other) const
+{
+    const int scale = std::max(m_scale, other.m_scale);
+    return Decimal(rescaled(scale).m_mantissa + other.rescaled(scale).m_mantissa, scale);
+}
+
+Decimal Decimal::operator-(const Decimal &other) const
+{
+    return *this + (-other);
+}
+
+std::strong_ordering Decimal::operator<=>(const Decimal &other) const
+{
+    const int scale = std::max(m_scale, other.m_scale);
+    return rescaled(scale).m_mantissa <=> other.rescaled(scale).m_mantissa;
+}
