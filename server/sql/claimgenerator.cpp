@@ -1,0 +1,5 @@
+#include "server/sql/claimgenerator.h"
+
+#include "server/sql/sqlengine.h"
+
+void generateClaims(SqlEngine &, int) { }

@@ -1,0 +1,3 @@
+#include "server/sql/schema.h"
+
+void initializeDatabase(const QString &, bool) { }

@@ -1,0 +1,85 @@
+#pragma once
+
+// The stand-in server's database: SQLite behind the SQL Server dialect the client speaks.
+//
+// Client text is translated (sqldialect.h), checked by an authorizer and run; the server's own
+// statements run as SQLite text without limits. Every failure throws ServerError with the
+// database's or the translator's message.
+
+#include "platform/remote/datapacket.h"
+#include "platform/remote/remoteconnection.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// What a stored procedure written in C++ gives back.
+struct ProcedureResult
+{
+    std::optional<DataPacket> rows; // a result set, when it returns one
+    qint64 rowsAffected = 0;
+    QVariantList outputs; // values of its output parameters, in order
+};
+
+class SqlEngine;
+using Procedure = std::function<ProcedureResult(SqlEngine &, const QVariantList &arguments)>;
+
+// Stored procedures by case-insensitive name; filled at server start.
+class ProcedureRegistry
+{
+public:
+    void add(const QString &name, Procedure procedure);
+    const Procedure *find(const QString &name) const;
+
+private:
+    QHash<QString, Procedure> m_procedures; // keyed by the lower-case name
+};
+
+class SqlEngine
+{
+public:
+    // Opens (creating when missing) the database: WAL mode, busy time-out, the text collation on
+    // every connection, the authorizer for client statements.
+    SqlEngine(const QString &databaseFile, const ProcedureRegistry &procedures);
+    ~SqlEngine();
+    SqlEngine(const SqlEngine &) = delete;
+    SqlEngine &operator=(const SqlEngine &) = delete;
+
+    struct Outcome
+    {
+        bool hasRows = false;
+        DataPacket rows;
+        qint64 rowsAffected = 0;
+    };
+    // Client text in the SQL Server dialect: one statement, or one of the recognised batches
+    // (if exists ... update ... else insert ...; the declare/exec/output/select route batch;
+    // exec proc 'a','b'). Named parameters (":name" in the text) are bound from params.
+    Outcome run(const QString &clientSql, const Params &params);
+
+    // The server's own statements: SQLite text, bound values (? placeholders), no translation,
+    // no authorizer limits.
+    DataPacket nativeQuery(const QString &sql, const QVariantList &binds = {});
+    qint64 nativeExecute(const QString &sql, const QVariantList &binds = {});
+
+    void begin(); // BEGIN IMMEDIATE
+    void commit();
+    void rollback(); // harmless when no transaction is open
+    bool inTransaction() const;
+
+    // The single base table of a client SELECT (empty when the FROM clause has joins, subqueries
+    // or several tables) and that table's primary key columns.
+    QString baseTableOf(const QString &clientSql) const;
+    QStringList keyColumnsOf(const QString &table);
+    // The FieldDesc of each column of a table, typed from its declared type.
+    QVector<FieldDesc> columnsOf(const QString &table);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
