@@ -80,6 +80,19 @@ Decimal Decimal::rescaled(int scale) const
     return Decimal(quotient, scale);
 }
 
+Decimal Decimal::rescaledHalfEven(int scale) const
+{
+    if (scale >= m_scale)
+        return rescaled(scale);
+    const std::int64_t divisor = powerOfTen(m_scale - scale);
+    std::int64_t quotient = m_mantissa / divisor;
+    const std::int64_t remainder = m_mantissa % divisor;
+    const std::int64_t twice = 2 * (remainder < 0 ? -remainder : remainder);
+    if (twice > divisor || (twice == divisor && quotient % 2 != 0))
+        quotient += m_mantissa < 0 ? -1 : 1;
+    return Decimal(quotient, scale);
+}
+
 Decimal Decimal::operator+(const Decimal &other) const
 {
     const int scale = std::max(m_scale, other.m_scale);

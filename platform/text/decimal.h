@@ -13,7 +13,10 @@ class Decimal
 {
 public:
     Decimal() = default;
-    Decimal(std::int64_t mantissa, int scale) : m_mantissa(mantissa), m_scale(scale) { }
+    Decimal(std::int64_t mantissa, int scale)
+        : m_mantissa(mantissa)
+        , m_scale(scale)
+    { }
     static Decimal fromInt(std::int64_t value) { return Decimal(value, 0); }
     // Decimal text with an optional sign and point ("-12.50", ".5", "3"); nullopt otherwise.
     static std::optional<Decimal> parse(const QString &text);
@@ -27,6 +30,8 @@ public:
     QString toString() const;
     // The same value at another scale, rounding half away from zero when digits go.
     Decimal rescaled(int scale) const;
+    // The same, rounding an exact half to the even neighbour (1234.5 -> 1234).
+    Decimal rescaledHalfEven(int scale) const;
 
     Decimal operator+(const Decimal &other) const;
     Decimal operator-(const Decimal &other) const;
