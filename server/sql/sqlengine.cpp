@@ -1,5 +1,13 @@
 #include "server/sql/sqlengine.h"
 
+#include "server/sql/schematypes.h"
+#include "server/sql/sqldialect.h"
+#include "server/sql/sqlfunctions.h"
+#include "server/sql/sqlvalues.h"
+#include "server/sql/textcollation.h"
+
+#include <sqlite3.h>
+
 void ProcedureRegistry::add(const QString &name, Procedure procedure)
 {
     m_procedures.insert(name.toLower(), std::move(procedure));
@@ -11,28 +19,428 @@ const Procedure *ProcedureRegistry::find(const QString &name) const
     return it == m_procedures.constEnd() ? nullptr : &it.value();
 }
 
-struct SqlEngine::Private
+namespace {
+
+[[noreturn]] void fail(const QString &message)
 {
+    throw ServerError(message.toStdString());
+}
+
+// Owns a prepared statement.
+struct Statement
+{
+    sqlite3_stmt *handle = nullptr;
+    ~Statement() { sqlite3_finalize(handle); }
 };
 
-SqlEngine::SqlEngine(const QString &, const ProcedureRegistry &) : d(std::make_unique<Private>()) { }
-SqlEngine::~SqlEngine() = default;
-SqlEngine::Outcome SqlEngine::run(const QString &, const Params &)
+} // namespace
+
+struct SqlEngine::Private
 {
-    throw ServerError("not built yet");
-}
-DataPacket SqlEngine::nativeQuery(const QString &, const QVariantList &)
+    sqlite3 *db = nullptr;
+    const ProcedureRegistry &procedures;
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+    QDateTime now; // what getdate() answers during the current statement
+    bool clientMode = false;
+    QString denied;
+    SchemaTypes types;
+    int typesVersion = -1;
+
+    explicit Private(const ProcedureRegistry &registry) : procedures(registry) { }
+
+    [[noreturn]] void failWithDatabaseError()
+    {
+        if (!denied.isEmpty()) {
+            const QString reason = denied;
+            denied.clear();
+            fail(reason);
+        }
+        fail(QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+
+    static int authorize(void *self, int action, const char *, const char *, const char *,
+                         const char *)
+    {
+        auto *d = static_cast<Private *>(self);
+        if (!d->clientMode)
+            return SQLITE_OK;
+        const char *what = nullptr;
+        switch (action) {
+        case SQLITE_ATTACH:
+        case SQLITE_DETACH:
+            what = "ATTACH and DETACH are";
+            break;
+        case SQLITE_PRAGMA:
+            what = "PRAGMA is";
+            break;
+        case SQLITE_CREATE_INDEX:
+        case SQLITE_CREATE_TABLE:
+        case SQLITE_CREATE_TEMP_INDEX:
+        case SQLITE_CREATE_TEMP_TABLE:
+        case SQLITE_CREATE_TEMP_TRIGGER:
+        case SQLITE_CREATE_TEMP_VIEW:
+        case SQLITE_CREATE_TRIGGER:
+        case SQLITE_CREATE_VIEW:
+        case SQLITE_CREATE_VTABLE:
+        case SQLITE_DROP_INDEX:
+        case SQLITE_DROP_TABLE:
+        case SQLITE_DROP_TEMP_INDEX:
+        case SQLITE_DROP_TEMP_TABLE:
+        case SQLITE_DROP_TEMP_TRIGGER:
+        case SQLITE_DROP_TEMP_VIEW:
+        case SQLITE_DROP_TRIGGER:
+        case SQLITE_DROP_VIEW:
+        case SQLITE_DROP_VTABLE:
+        case SQLITE_ALTER_TABLE:
+        case SQLITE_REINDEX:
+        case SQLITE_ANALYZE:
+            what = "Schema changes are";
+            break;
+        default:
+            return SQLITE_OK;
+        }
+        d->denied = QString::fromLatin1(what) + QStringLiteral(" not allowed from a client");
+        return SQLITE_DENY;
+    }
+
+    void prepare(Statement &statement, const QString &sql, bool client)
+    {
+        const QByteArray text = sql.toUtf8();
+        const char *tail = nullptr;
+        clientMode = client;
+        denied.clear();
+        const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()),
+                                          &statement.handle, &tail);
+        clientMode = false;
+        if (rc != SQLITE_OK)
+            failWithDatabaseError();
+        if (!statement.handle)
+            fail(QStringLiteral("Empty statement"));
+        for (; tail && *tail; ++tail)
+            if (*tail != ' ' && *tail != ';' && *tail != '\n' && *tail != '\r' && *tail != '\t')
+                fail(QStringLiteral("Only one statement can run at a time"));
+    }
+
+    void bindNamed(Statement &statement, const Params &params)
+    {
+        const int count = sqlite3_bind_parameter_count(statement.handle);
+        for (int i = 1; i <= count; ++i) {
+            const char *raw = sqlite3_bind_parameter_name(statement.handle, i);
+            const QString name = raw ? QString::fromUtf8(raw).mid(1) : QString();
+            const auto found = std::find_if(params.begin(), params.end(), [&](const Param &p) {
+                const QString given = p.name.startsWith(u':') ? p.name.mid(1) : p.name;
+                return given.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (name.isEmpty() || found == params.end())
+                fail(QStringLiteral("No value given for parameter :%1").arg(name));
+            if (bindValue(statement.handle, i, found->value) != SQLITE_OK)
+                failWithDatabaseError();
+        }
+    }
+
+    void bindPositional(Statement &statement, const QVariantList &binds)
+    {
+        const int count = sqlite3_bind_parameter_count(statement.handle);
+        if (count != binds.size())
+            fail(QStringLiteral("The statement has %1 parameters, %2 values were given")
+                     .arg(count)
+                     .arg(binds.size()));
+        for (int i = 0; i < count; ++i)
+            if (bindValue(statement.handle, i + 1, binds[i]) != SQLITE_OK)
+                failWithDatabaseError();
+    }
+
+    // Steps a prepared statement to its end; the rows when it has result columns.
+    Outcome step(Statement &statement, const QHash<int, std::pair<int, int>> &decimals = {})
+    {
+        Outcome outcome;
+        sqlite3_stmt *s = statement.handle;
+        const int columns = sqlite3_column_count(s);
+        outcome.hasRows = columns > 0;
+        QVector<std::optional<FieldDesc>> declared(columns);
+        for (int c = 0; c < columns; ++c) {
+            const QString name = QString::fromUtf8(sqlite3_column_name(s, c));
+            if (const auto hint = decimals.constFind(c); hint != decimals.constEnd()) {
+                FieldDesc field;
+                field.name = name;
+                field.type = FieldType::Decimal;
+                field.size = hint->first;
+                field.scale = hint->second;
+                declared[c] = field;
+            } else {
+                declared[c] = fieldForDeclaredType(name, QString::fromUtf8(
+                                                             sqlite3_column_decltype(s, c)));
+            }
+        }
+        for (;;) {
+            const int rc = sqlite3_step(s);
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW)
+                failWithDatabaseError();
+            PacketRow row;
+            row.values.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                row.values.append(columnValue(s, c, declared[c] ? &*declared[c] : nullptr));
+            outcome.rows.rows.append(std::move(row));
+        }
+        for (int c = 0; c < columns; ++c) {
+            if (declared[c]) {
+                outcome.rows.fields.append(*declared[c]);
+                continue;
+            }
+            // A computed column takes the type of its values.
+            FieldDesc field;
+            field.name = QString::fromUtf8(sqlite3_column_name(s, c));
+            for (const PacketRow &row : std::as_const(outcome.rows.rows)) {
+                const QVariant &v = row.values[c];
+                if (v.isNull())
+                    continue;
+                field.type = v.typeId() == QMetaType::LongLong ? FieldType::Integer
+                    : v.typeId() == QMetaType::Double          ? FieldType::Float
+                    : v.typeId() == QMetaType::QByteArray      ? FieldType::Blob
+                                                               : FieldType::String;
+                break;
+            }
+            outcome.rows.fields.append(field);
+        }
+        if (!outcome.hasRows)
+            outcome.rowsAffected = sqlite3_changes64(db);
+        return outcome;
+    }
+
+    Outcome runClientStatement(const QString &sql, const Params &params,
+                               const QHash<int, std::pair<int, int>> &decimals = {})
+    {
+        Statement statement;
+        prepare(statement, sql, true);
+        bindNamed(statement, params);
+        return step(statement, decimals);
+    }
+
+    const SchemaTypes &schemaTypes()
+    {
+        int version = 0;
+        {
+            Statement s;
+            prepare(s, QStringLiteral("pragma schema_version"), false);
+            if (sqlite3_step(s.handle) == SQLITE_ROW)
+                version = sqlite3_column_int(s.handle, 0);
+        }
+        if (version == typesVersion)
+            return types;
+        types = SchemaTypes();
+        Statement s;
+        prepare(s,
+                QStringLiteral("select m.name, p.name, p.type from sqlite_master m "
+                               "join pragma_table_info(m.name) p "
+                               "where m.type in ('table', 'view')"),
+                false);
+        while (sqlite3_step(s.handle) == SQLITE_ROW) {
+            auto text = [&](int c) {
+                return QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(s.handle, c)));
+            };
+            types.addColumn(text(0), text(1), text(2));
+        }
+        typesVersion = version;
+        return types;
+    }
+};
+
+SqlEngine::SqlEngine(const QString &databaseFile, const ProcedureRegistry &procedures)
+    : d(std::make_unique<Private>(procedures))
 {
-    throw ServerError("not built yet");
+    const QByteArray file = databaseFile.toUtf8();
+    if (sqlite3_open_v2(file.constData(), &d->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr)
+        != SQLITE_OK) {
+        const QString message = d->db ? QString::fromUtf8(sqlite3_errmsg(d->db))
+                                      : QStringLiteral("out of memory");
+        sqlite3_close(d->db);
+        fail(QStringLiteral("Cannot open the database %1: %2").arg(databaseFile, message));
+    }
+    sqlite3_extended_result_codes(d->db, 1);
+    // Several clients write at once, each on its own connection: wait for a lock rather than
+    // failing at once.
+    sqlite3_busy_timeout(d->db, 10000);
+    registerTextCollation(d->db);
+    registerSqlFunctions(d->db, &d->now);
+    sqlite3_set_authorizer(d->db, &Private::authorize, d.get());
+    try {
+        nativeQuery(QStringLiteral("pragma journal_mode = wal"));
+    } catch (...) {
+        sqlite3_close(d->db);
+        throw;
+    }
 }
-qint64 SqlEngine::nativeExecute(const QString &, const QVariantList &)
+
+SqlEngine::~SqlEngine()
 {
-    throw ServerError("not built yet");
+    sqlite3_close(d->db);
 }
-void SqlEngine::begin() { }
-void SqlEngine::commit() { }
-void SqlEngine::rollback() { }
-bool SqlEngine::inTransaction() const { return false; }
-QString SqlEngine::baseTableOf(const QString &) const { return {}; }
-QStringList SqlEngine::keyColumnsOf(const QString &) { return {}; }
-QVector<FieldDesc> SqlEngine::columnsOf(const QString &) { return {}; }
+
+void SqlEngine::setClock(std::function<QDateTime()> clock)
+{
+    d->clock = std::move(clock);
+}
+
+SqlEngine::Outcome SqlEngine::run(const QString &clientSql, const Params &params)
+{
+    d->now = d->clock();
+    const Translation translation = translateClientSql(clientSql, d->schemaTypes());
+
+    auto callProcedure = [&](const ProcedureCall &call) {
+        const Procedure *procedure = d->procedures.find(call.name);
+        if (!procedure)
+            fail(QStringLiteral("Could not find stored procedure '%1'.").arg(call.name));
+        QVariantList arguments;
+        for (const ProcedureArgument &a : call.arguments) {
+            if (a.kind == ProcedureArgument::Kind::Parameter) {
+                const auto found = std::find_if(params.begin(), params.end(), [&](const Param &p) {
+                    const QString given = p.name.startsWith(u':') ? p.name.mid(1) : p.name;
+                    return given.compare(a.name, Qt::CaseInsensitive) == 0;
+                });
+                if (found == params.end())
+                    fail(QStringLiteral("No value given for parameter :%1").arg(a.name));
+                arguments.append(found->value);
+            } else {
+                arguments.append(a.value);
+            }
+        }
+        return (*procedure)(*this, arguments);
+    };
+
+    switch (translation.kind) {
+    case Translation::Kind::Statement:
+        return d->runClientStatement(translation.sql, params, translation.decimalColumns);
+    case Translation::Kind::Procedure: {
+        const ProcedureResult result = callProcedure(translation.call);
+        Outcome outcome;
+        outcome.hasRows = result.rows.has_value();
+        if (result.rows)
+            outcome.rows = *result.rows;
+        outcome.rowsAffected = result.rowsAffected;
+        return outcome;
+    }
+    case Translation::Kind::OutputBatch: {
+        const ProcedureResult result = callProcedure(translation.call);
+        QHash<QString, QVariant> values;
+        int output = 0;
+        for (const ProcedureArgument &a : translation.call.arguments)
+            if (a.kind == ProcedureArgument::Kind::Output)
+                values.insert(a.name, output < result.outputs.size() ? result.outputs[output++]
+                                                                     : QVariant());
+        Outcome outcome;
+        outcome.hasRows = true;
+        PacketRow row;
+        for (const auto &[variable, column] : translation.selection) {
+            FieldDesc field;
+            field.name = column;
+            outcome.rows.fields.append(field);
+            const QVariant value = values.value(variable);
+            row.values.append(value.isNull() ? QVariant() : QVariant(value.toString()));
+        }
+        outcome.rows.rows.append(row);
+        return outcome;
+    }
+    case Translation::Kind::Conditional: {
+        const bool own = !inTransaction();
+        if (own)
+            begin();
+        try {
+            const Outcome test = d->runClientStatement(
+                QStringLiteral("select exists (%1)").arg(translation.condition), params);
+            const bool exists = !test.rows.rows.isEmpty()
+                && test.rows.rows.first().values.value(0).toLongLong() != 0;
+            Outcome outcome;
+            const QString &chosen = exists != translation.negated ? translation.thenSql
+                                                                  : translation.elseSql;
+            if (!chosen.isEmpty())
+                outcome = d->runClientStatement(chosen, params);
+            outcome.hasRows = false;
+            outcome.rows = DataPacket();
+            if (own)
+                commit();
+            return outcome;
+        } catch (...) {
+            if (own)
+                rollback();
+            throw;
+        }
+    }
+    }
+    fail(QStringLiteral("Unknown request"));
+}
+
+DataPacket SqlEngine::nativeQuery(const QString &sql, const QVariantList &binds)
+{
+    d->now = d->clock();
+    Statement statement;
+    d->prepare(statement, sql, false);
+    d->bindPositional(statement, binds);
+    return d->step(statement).rows;
+}
+
+qint64 SqlEngine::nativeExecute(const QString &sql, const QVariantList &binds)
+{
+    d->now = d->clock();
+    Statement statement;
+    d->prepare(statement, sql, false);
+    d->bindPositional(statement, binds);
+    return d->step(statement).rowsAffected;
+}
+
+void SqlEngine::begin()
+{
+    nativeExecute(QStringLiteral("begin immediate"));
+}
+
+void SqlEngine::commit()
+{
+    nativeExecute(QStringLiteral("commit"));
+}
+
+void SqlEngine::rollback()
+{
+    if (inTransaction())
+        nativeExecute(QStringLiteral("rollback"));
+}
+
+bool SqlEngine::inTransaction() const
+{
+    return sqlite3_get_autocommit(d->db) == 0;
+}
+
+QString SqlEngine::baseTableOf(const QString &clientSql) const
+{
+    return baseTableOfSelect(clientSql);
+}
+
+QStringList SqlEngine::keyColumnsOf(const QString &table)
+{
+    const DataPacket rows = nativeQuery(
+        QStringLiteral("select name from pragma_table_info(?) where pk > 0 order by pk"), { table });
+    QStringList keys;
+    for (const PacketRow &row : rows.rows)
+        keys.append(row.values.value(0).toString());
+    return keys;
+}
+
+QVector<FieldDesc> SqlEngine::columnsOf(const QString &table)
+{
+    const DataPacket rows = nativeQuery(
+        QStringLiteral("select name, type, pk, \"notnull\", dflt_value from pragma_table_info(?) "
+                       "order by cid"),
+        { table });
+    QVector<FieldDesc> fields;
+    for (const PacketRow &row : rows.rows) {
+        const QString name = row.values.value(0).toString();
+        FieldDesc field = fieldForDeclaredType(name, row.values.value(1).toString())
+                              .value_or(FieldDesc { name });
+        field.key = row.values.value(2).toLongLong() > 0;
+        field.required = row.values.value(3).toLongLong() != 0 && row.values.value(4).isNull();
+        fields.append(field);
+    }
+    return fields;
+}

@@ -9,6 +9,7 @@
 #include "platform/remote/datapacket.h"
 #include "platform/remote/remoteconnection.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -78,6 +79,9 @@ public:
     QStringList keyColumnsOf(const QString &table);
     // The FieldDesc of each column of a table, typed from its declared type.
     QVector<FieldDesc> columnsOf(const QString &table);
+
+    // The server's local time that getdate() answers, read once per statement; tests fix it.
+    void setClock(std::function<QDateTime()> clock);
 
 private:
     struct Private;

@@ -1,0 +1,164 @@
+#include "server/sql/sqltokens.h"
+
+#include "platform/remote/remoteconnection.h"
+
+bool Token::isWord(const char *word) const
+{
+    return kind == TokenKind::Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+bool Token::isSymbol(const char *symbol) const
+{
+    return kind == TokenKind::Symbol && text == QLatin1String(symbol);
+}
+
+namespace {
+
+bool isWordChar(QChar c)
+{
+    if (c.unicode() < 0x80)
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+            || c == u'_' || c == u'$' || c == u'#';
+    // Chinese aliases and names are plain identifiers in both dialects.
+    return c.isLetterOrNumber() || c.isMark() || c.isHighSurrogate() || c.isLowSurrogate();
+}
+
+bool isBlank(QChar c)
+{
+    return c.unicode() <= 0x20 || c == QChar(0x3000) || c == QChar(0xFEFF);
+}
+
+[[noreturn]] void fail(const char *what)
+{
+    throw ServerError(std::string("SQL text has ") + what);
+}
+
+} // namespace
+
+Tokens tokenize(const QString &sql)
+{
+    Tokens tokens;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    bool space = false;
+    auto push = [&](TokenKind kind, QString text) {
+        tokens.append(Token { kind, std::move(text), space });
+        space = false;
+    };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (isBlank(c)) {
+            space = true;
+            ++i;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n')
+                ++i;
+            space = true;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            if (end < 0)
+                fail("an unterminated comment");
+            i = end + 2;
+            space = true;
+        } else if (c == u'\'') {
+            QString value;
+            ++i;
+            for (;;) {
+                if (i >= n)
+                    fail("an unterminated string literal");
+                if (sql[i] == u'\'') {
+                    if (i + 1 < n && sql[i + 1] == u'\'') {
+                        value += u'\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += sql[i++];
+            }
+            push(TokenKind::String, value);
+        } else if (c == u'[' || c == u'"') {
+            const QChar close = c == u'[' ? u']' : u'"';
+            QString value;
+            ++i;
+            for (;;) {
+                if (i >= n)
+                    fail("an unterminated quoted name");
+                if (sql[i] == close) {
+                    if (i + 1 < n && sql[i + 1] == close) {
+                        value += close;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += sql[i++];
+            }
+            push(TokenKind::QuotedName, value);
+        } else if ((c.isDigit() && c.unicode() < 0x80)
+                   || (c == u'.' && i + 1 < n && sql[i + 1].unicode() < 0x80 && sql[i + 1].isDigit())) {
+            const qsizetype start = i;
+            while (i < n && sql[i].unicode() < 0x80 && (sql[i].isDigit() || sql[i] == u'.'))
+                ++i;
+            if (i < n && (sql[i] == u'e' || sql[i] == u'E')) {
+                qsizetype j = i + 1;
+                if (j < n && (sql[j] == u'+' || sql[j] == u'-'))
+                    ++j;
+                if (j < n && sql[j].unicode() < 0x80 && sql[j].isDigit()) {
+                    i = j;
+                    while (i < n && sql[i].unicode() < 0x80 && sql[i].isDigit())
+                        ++i;
+                }
+            }
+            push(TokenKind::Number, sql.mid(start, i - start));
+        } else if ((c == u':' || c == u'@') && i + 1 < n
+                   && (isWordChar(sql[i + 1]) || (c == u'@' && sql[i + 1] == u'@'))) {
+            const qsizetype start = i;
+            ++i;
+            if (c == u'@' && sql[i] == u'@')
+                ++i;
+            while (i < n && isWordChar(sql[i]))
+                ++i;
+            if (c == u':')
+                push(TokenKind::Parameter, sql.mid(start + 1, i - start - 1));
+            else
+                push(TokenKind::Variable, sql.mid(start, i - start));
+        } else if (isWordChar(c)) {
+            const qsizetype start = i;
+            while (i < n && isWordChar(sql[i]))
+                ++i;
+            // N'...' is SQL Server's Unicode literal; every literal is Unicode here.
+            if (i - start == 1 && (c == u'N' || c == u'n') && i < n && sql[i] == u'\'')
+                continue;
+            push(TokenKind::Word, sql.mid(start, i - start));
+        } else {
+            static const char *const pairs[] = { "<>", "<=", ">=", "!=", "||", "==", "!<", "!>" };
+            QString symbol(c);
+            if (i + 1 < n) {
+                const QString two = sql.mid(i, 2);
+                for (const char *p : pairs)
+                    if (two == QLatin1String(p))
+                        symbol = two;
+            }
+            i += symbol.size();
+            push(TokenKind::Symbol, symbol);
+        }
+    }
+    return tokens;
+}
+
+QString spell(const Token &token)
+{
+    switch (token.kind) {
+    case TokenKind::String:
+        return u'\'' + QString(token.text).replace(u'\'', QLatin1String("''")) + u'\'';
+    case TokenKind::QuotedName:
+        return u'"' + QString(token.text).replace(u'"', QLatin1String("\"\"")) + u'"';
+    case TokenKind::Parameter:
+        return u':' + token.text;
+    default:
+        return token.text;
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// Between SQLite values and the QVariants of a data packet.
+
+#include "platform/remote/datapacket.h"
+
+#include <QString>
+#include <QVariant>
+
+struct sqlite3_stmt;
+
+// The field a declared column type gives: varchar(n)/char(n) -> String of size n, text -> Memo,
+// int/integer/smallint/bigint -> Integer, decimal(p,s)/numeric/money -> Decimal, float/real ->
+// Float, bit -> Boolean, datetime -> DateTime, image/blob -> Blob. An empty type gives nullopt.
+std::optional<FieldDesc> fieldForDeclaredType(const QString &name, const QString &declaredType);
+
+// A stored double as a decimal of the given scale, rounded as its 15 significant digits read.
+Decimal decimalOfDouble(double value, int scale);
+
+// Binds a packet value (null, bool, integers, double, Decimal, QString, QByteArray, QDateTime,
+// QDate) to a statement parameter; SQLite's error code.
+int bindValue(sqlite3_stmt *statement, int index, const QVariant &value);
+
+// Column i of the current row as a value of the field's type. A field without a declared type
+// (a computed column) takes the value's own storage type.
+QVariant columnValue(sqlite3_stmt *statement, int column, const FieldDesc *field);
