@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// What a caller asks of a message box, a file dialog or an input box. The same requests
+// go to the real widgets and to the scripted responder of the tests, so a test sees
+// exactly what the operator would see.
+
+enum class DialogIcon { None, Information, Warning, Error, Question };
+
+enum class DialogButton { None, Ok, Cancel, Yes, No };
+
+// System-modal boxes stay above every other window, as the platform's system-modal
+// boxes did; otherwise a box is modal to the application.
+enum class Modality { Application, System };
+
+struct MessageRequest
+{
+    QString title;
+    QString text;
+    DialogIcon icon = DialogIcon::None;
+    QList<DialogButton> buttons { DialogButton::Ok };
+    // The button that Enter presses; None takes the first button.
+    DialogButton defaultButton = DialogButton::None;
+    Modality modality = Modality::Application;
+};
+
+// An open or save dialog. The filter is one string of description and pattern pairs,
+// "Excel文档(*.xls)|*.xls|文本文档(*.txt)|*.txt", a pattern may list several
+// "*.jpg;*.jpeg"; entries are numbered from 1.
+struct FileRequest
+{
+    QString title; // empty: "打开" or "另存为"
+    QString filter;
+    int filterIndex = 1;
+    QString fileName; // the name proposed, with or without a folder
+    QString initialFolder;
+    // A name typed without extension gets the selected entry's extension, or this one
+    // when the entry's pattern names none; empty appends nothing (see filefilter.h).
+    QString defaultExt;
+    bool overwritePrompt = false; // save dialogs only
+};
+
+struct FileChoice
+{
+    QString fileName;
+    int filterIndex = 1; // the entry selected when the operator confirmed
+};
+
+struct InputRequest
+{
+    QString title;
+    QString prompt;
+    QString defaultValue;
+};
