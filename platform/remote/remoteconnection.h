@@ -44,3 +44,12 @@ public:
     using std::runtime_error::runtime_error;
     QString message() const { return QString::fromUtf8(what()); }
 };
+
+// Connecting found no server left to try: every server the broker listed failed, or it listed
+// none. The text is the platform's own "No server available".
+class NoServerError : public std::runtime_error
+{
+public:
+    NoServerError() : std::runtime_error("No server available") { }
+    QString message() const { return QString::fromUtf8(what()); }
+};

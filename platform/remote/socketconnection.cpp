@@ -1,0 +1,239 @@
+#include "platform/remote/socketconnection.h"
+
+#include "platform/remote/packetcodec.h"
+#include "platform/remote/wireprotocol.h"
+
+#include <QTcpSocket>
+
+namespace {
+
+// The application-wide error handler recognises network failures by " socket" in the text.
+QString socketMessage(const QString &what, const QString &address, quint16 port)
+{
+    if (address.isEmpty())
+        return QStringLiteral("Network socket error: %1").arg(what);
+    return QStringLiteral("Network socket error: %1 (%2:%3)").arg(what, address).arg(port);
+}
+
+QString describe(const QTcpSocket &socket)
+{
+    switch (socket.error()) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return QStringLiteral("connection refused");
+    case QAbstractSocket::RemoteHostClosedError:
+        return QStringLiteral("the server closed the connection");
+    case QAbstractSocket::HostNotFoundError:
+        return QStringLiteral("host not found");
+    case QAbstractSocket::SocketTimeoutError:
+        return QStringLiteral("timed out");
+    default:
+        return socket.errorString();
+    }
+}
+
+} // namespace
+
+SocketConnection::SocketConnection() = default;
+SocketConnection::~SocketConnection() = default;
+
+std::unique_ptr<QTcpSocket> SocketConnection::tryConnect(
+    const QString &address, quint16 port, QString *error)
+{
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->connectToHost(address, port);
+    if (!socket->waitForConnected(m_connectTimeoutMs)) {
+        *error = socketMessage(socket->error() == QAbstractSocket::SocketTimeoutError
+                ? QStringLiteral("no connect within %1 ms").arg(m_connectTimeoutMs)
+                : describe(*socket),
+            address, port);
+        return nullptr;
+    }
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    return socket;
+}
+
+void SocketConnection::becomeConnected(std::unique_ptr<QTcpSocket> socket, quint16 port)
+{
+    m_socket = std::move(socket);
+    m_connectedPort = port;
+    if (m_afterConnect)
+        m_afterConnect(*this);
+}
+
+void SocketConnection::connectToServer()
+{
+    if (connected())
+        return;
+    close();
+    if (m_beforeConnect)
+        m_beforeConnect(*this);
+
+    QString error;
+    if (!m_address.isEmpty()) {
+        const quint16 port = m_connectedPort != 0 ? m_connectedPort : m_port;
+        if (auto socket = tryConnect(m_address, port, &error)) {
+            becomeConnected(std::move(socket), port);
+            return;
+        }
+        // The broker need not offer the same server again in this connect.
+        for (int i = 0; i < m_broker.servers().size(); ++i) {
+            const ObjectBroker::Server &server = m_broker.servers()[i];
+            if (server.address == m_address && (server.port != 0 ? server.port : m_port) == port)
+                m_broker.markFailed(i);
+        }
+        m_address.clear();
+        if (m_broker.servers().isEmpty())
+            throw NetworkError(error.toStdString());
+    }
+    while (const std::optional<int> index = m_broker.nextServer()) {
+        const ObjectBroker::Server server = m_broker.servers()[*index];
+        const quint16 port = server.port != 0 ? server.port : m_port;
+        m_address = server.address;
+        if (auto socket = tryConnect(server.address, port, &error)) {
+            becomeConnected(std::move(socket), port);
+            return;
+        }
+        m_broker.markFailed(*index);
+        m_address.clear();
+    }
+    throw NoServerError();
+}
+
+bool SocketConnection::connected() const
+{
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void SocketConnection::close()
+{
+    if (!m_socket)
+        return;
+    m_socket->abort();
+    m_socket.reset();
+}
+
+void SocketConnection::fail(const QString &what)
+{
+    const QString message = socketMessage(what, m_address, m_connectedPort);
+    close();
+    throw NetworkError(message.toStdString());
+}
+
+QByteArray SocketConnection::readExactly(qsizetype count)
+{
+    QByteArray out;
+    out.reserve(count);
+    while (out.size() < count) {
+        if (m_socket->bytesAvailable() == 0 && !m_socket->waitForReadyRead(m_readTimeoutMs)) {
+            if (m_socket->error() == QAbstractSocket::SocketTimeoutError)
+                fail(QStringLiteral("no reply within %1 ms").arg(m_readTimeoutMs));
+            fail(describe(*m_socket));
+        }
+        out.append(m_socket->read(count - out.size()));
+    }
+    return out;
+}
+
+QCborMap SocketConnection::roundTrip(QCborMap request)
+{
+    if (!connected()) {
+        close();
+        throw NetworkError(socketMessage(QStringLiteral("not connected"), {}, 0).toStdString());
+    }
+    const qint64 id = ++m_nextRequestId;
+    request.insert(wire::key::id, id);
+
+    // An unencodable request is the caller's fault; the connection stays as it is.
+    const QByteArray frame = wire::encodeFrame(request);
+    if (m_socket->write(frame) != frame.size())
+        fail(describe(*m_socket));
+    while (m_socket->bytesToWrite() > 0)
+        if (!m_socket->waitForBytesWritten(m_readTimeoutMs))
+            fail(m_socket->error() == QAbstractSocket::SocketTimeoutError
+                    ? QStringLiteral("request not sent within %1 ms").arg(m_readTimeoutMs)
+                    : describe(*m_socket));
+
+    QCborMap reply;
+    try {
+        const QByteArray prefix = readExactly(wire::kLengthBytes);
+        const qsizetype length = wire::frameLength(prefix.constData());
+        reply = wire::decodeFrameBody(readExactly(length));
+    } catch (const wire::FrameError &error) {
+        fail(QStringLiteral("bad reply: %1").arg(error.reason()));
+    }
+    if (!reply.value(wire::key::id).isInteger() || reply.value(wire::key::id).toInteger() != id)
+        fail(QStringLiteral("reply to another request"));
+    const QCborValue error = reply.value(wire::key::error);
+    if (error.isString())
+        throw ServerError(error.toString().toStdString());
+    return reply;
+}
+
+DataPacket SocketConnection::open(
+    const QString &provider, const QString &commandText, const Params &params)
+{
+    QCborMap request;
+    request.insert(wire::key::op, wire::op::open);
+    request.insert(wire::key::provider, provider);
+    request.insert(wire::key::sql, commandText);
+    request.insert(wire::key::params, wire::encodeParams(params));
+    const QCborMap reply = roundTrip(std::move(request));
+    try {
+        return wire::decodePacket(reply.value(wire::key::packet));
+    } catch (const wire::FrameError &error) {
+        fail(QStringLiteral("bad reply: %1").arg(error.reason()));
+    }
+}
+
+qint64 SocketConnection::execute(
+    const QString &provider, const QString &commandText, const Params &params)
+{
+    QCborMap request;
+    request.insert(wire::key::op, wire::op::execute);
+    request.insert(wire::key::provider, provider);
+    request.insert(wire::key::sql, commandText);
+    request.insert(wire::key::params, wire::encodeParams(params));
+    const QCborMap reply = roundTrip(std::move(request));
+    try {
+        return wire::integerOf(reply, wire::key::rowsAffected);
+    } catch (const wire::FrameError &error) {
+        fail(QStringLiteral("bad reply: %1").arg(error.reason()));
+    }
+}
+
+ApplyResult SocketConnection::apply(const QVector<ApplyRequest> &requests, int maxErrors)
+{
+    QCborArray encoded;
+    for (const ApplyRequest &request : requests)
+        encoded.append(wire::encodeApplyRequest(request));
+    QCborMap request;
+    request.insert(wire::key::op, wire::op::apply);
+    request.insert(wire::key::requests, encoded);
+    request.insert(wire::key::maxErrors, maxErrors);
+    const QCborMap reply = roundTrip(std::move(request));
+    try {
+        ApplyResult result;
+        result.errorCount = int(wire::integerOf(reply, wire::key::errorCount));
+        result.errors = wire::decodeRowErrors(reply.value(wire::key::errors));
+        return result;
+    } catch (const wire::FrameError &error) {
+        fail(QStringLiteral("bad reply: %1").arg(error.reason()));
+    }
+}
+
+CallResult SocketConnection::call(const QString &method, const QVariantList &arguments)
+{
+    QCborMap request;
+    request.insert(wire::key::op, wire::op::call);
+    request.insert(wire::key::method, method);
+    request.insert(wire::key::args, wire::encodeValues(arguments));
+    const QCborMap reply = roundTrip(std::move(request));
+    try {
+        CallResult result;
+        result.result = wire::decodeValue(reply.value(wire::key::result));
+        result.arguments = wire::decodeValues(reply.value(wire::key::args));
+        return result;
+    } catch (const wire::FrameError &error) {
+        fail(QStringLiteral("bad reply: %1").arg(error.reason()));
+    }
+}

@@ -1,0 +1,127 @@
+#include "platform/remote/wireprotocol.h"
+
+#include <QCborValue>
+#include <QtEndian>
+
+#include <zlib.h>
+
+namespace wire {
+
+namespace {
+
+QByteArray deflateBytes(const QByteArray &plain)
+{
+    z_stream stream {};
+    // Level 1: the frames are mostly repetitive row data, where speed matters more than the
+    // last few per cent of size.
+    if (deflateInit(&stream, 1) != Z_OK)
+        throw FrameError(QStringLiteral("cannot start compression"));
+    QByteArray out;
+    out.resize(qsizetype(deflateBound(&stream, uLong(plain.size()))));
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(plain.constData()));
+    stream.avail_in = uInt(plain.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int status = deflate(&stream, Z_FINISH);
+    const qsizetype written = qsizetype(stream.total_out);
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        throw FrameError(QStringLiteral("compression failed"));
+    out.resize(written);
+    return out;
+}
+
+// Inflates with a ceiling, so that a small hostile frame cannot claim unbounded memory.
+QByteArray inflateBytes(const QByteArray &packed, qsizetype limit)
+{
+    z_stream stream {};
+    if (inflateInit(&stream) != Z_OK)
+        throw FrameError(QStringLiteral("cannot start decompression"));
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
+    stream.avail_in = uInt(packed.size());
+    QByteArray out;
+    out.resize(qMin<qsizetype>(qMax<qsizetype>(4096, packed.size() * 4), limit));
+    int status = Z_OK;
+    while (true) {
+        if (qsizetype(stream.total_out) == out.size()) {
+            if (out.size() >= limit) {
+                inflateEnd(&stream);
+                throw FrameError(QStringLiteral("inflated message exceeds %1 bytes").arg(limit));
+            }
+            out.resize(qMin<qsizetype>(out.size() * 2, limit));
+        }
+        stream.next_out = reinterpret_cast<Bytef *>(out.data() + stream.total_out);
+        stream.avail_out = uInt(out.size() - qsizetype(stream.total_out));
+        status = inflate(&stream, Z_NO_FLUSH);
+        if (status == Z_STREAM_END)
+            break;
+        if (status != Z_OK) {
+            inflateEnd(&stream);
+            throw FrameError(QStringLiteral("frame is not a valid zlib stream"));
+        }
+        if (stream.avail_in == 0 && stream.avail_out != 0) {
+            inflateEnd(&stream);
+            throw FrameError(QStringLiteral("frame ends inside its zlib stream"));
+        }
+    }
+    const bool trailing = stream.avail_in != 0;
+    out.resize(qsizetype(stream.total_out));
+    inflateEnd(&stream);
+    if (trailing)
+        throw FrameError(QStringLiteral("bytes after the end of the zlib stream"));
+    return out;
+}
+
+} // namespace
+
+QByteArray encodeFrame(const QCborMap &message)
+{
+    const QByteArray cbor = message.toCborValue().toCbor();
+    if (cbor.size() > kMaxMessageBytes)
+        throw FrameError(QStringLiteral("message exceeds %1 bytes").arg(kMaxMessageBytes));
+    const QByteArray body = deflateBytes(cbor);
+    if (body.size() > kMaxFrameBytes)
+        throw FrameError(QStringLiteral("frame exceeds %1 bytes").arg(kMaxFrameBytes));
+    QByteArray frame(kLengthBytes, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(body.size()), frame.data());
+    frame.append(body);
+    return frame;
+}
+
+qsizetype frameLength(const char *prefix)
+{
+    const quint32 length = qFromBigEndian<quint32>(prefix);
+    if (qsizetype(length) > kMaxFrameBytes)
+        throw FrameError(QStringLiteral("frame of %1 bytes exceeds the limit of %2")
+                             .arg(length)
+                             .arg(kMaxFrameBytes));
+    if (length == 0)
+        throw FrameError(QStringLiteral("empty frame"));
+    return qsizetype(length);
+}
+
+QCborMap decodeFrameBody(const QByteArray &body, qsizetype maxMessageBytes)
+{
+    const QByteArray cbor = inflateBytes(body, maxMessageBytes);
+    QCborParserError error;
+    const QCborValue value = QCborValue::fromCbor(cbor, &error);
+    if (error.error != QCborError::NoError)
+        throw FrameError(QStringLiteral("malformed CBOR: %1").arg(error.errorString()));
+    if (!value.isMap())
+        throw FrameError(QStringLiteral("message is not a CBOR map"));
+    return value.toMap();
+}
+
+std::optional<QCborMap> FrameReader::next()
+{
+    if (m_buffer.size() < kLengthBytes)
+        return std::nullopt;
+    const qsizetype length = frameLength(m_buffer.constData());
+    if (m_buffer.size() < kLengthBytes + length)
+        return std::nullopt;
+    const QByteArray body = m_buffer.mid(kLengthBytes, length);
+    m_buffer.remove(0, kLengthBytes + length);
+    return decodeFrameBody(body);
+}
+
+} // namespace wire

@@ -1,0 +1,107 @@
+#pragma once
+
+// The wire protocol between the client connection and the application server.
+//
+// Framing. A frame is a 4-byte big-endian length N followed by N bytes: one zlib stream
+// (RFC 1950, deflate) whose inflated content is exactly one CBOR map (RFC 8949). N may not
+// exceed kMaxFrameBytes and the inflated map may not exceed kMaxMessageBytes; a peer that
+// receives a longer frame, a frame that does not inflate, or content that is not one CBOR map
+// of the shape below ends the connection instead of guessing.
+//
+// Messages. Every request carries "id" (an integer chosen by the client, increasing) and
+// "op"; the reply carries the same "id", so a reply is only ever taken for its own request.
+//
+//   op "open"    : "provider", "sql", "params"          -> "packet"
+//   op "execute" : "provider", "sql", "params"          -> "rowsAffected"
+//   op "apply"   : "requests" (array of apply requests),
+//                  "maxErrors"                          -> "errorCount", "errors"
+//   op "call"    : "method", "args" (array of values)   -> "result", "args"
+//
+// A failed request is answered with "id" and "error" (the server's message) in place of the
+// result keys; the connection stays usable. An unknown "op" ends the connection.
+//
+// Values (packetcodec.h): null, booleans, integers, doubles, text and byte strings as
+// themselves; Decimal as a CBOR decimal fraction (tag 4: [exponent, mantissa], the exponent
+// being minus the scale, so 12.50 is [-2, 1250]); QDateTime as a tag 0 date-time text; a
+// DataPacket as a map {"f": fields, "r": rows}, so detail packets nest inside rows.
+//
+//   field : [name, type, size, scale, flags (1 required, 2 read-only, 4 key), nested fields]
+//   row   : [state, values] or, for a modified row, [state, values, original values]
+//   param : [name, value]
+//   apply request : {"provider", "sql", "params", "delta"}
+//   row error     : [request index, row index, message]
+
+#include <QByteArray>
+#include <QCborMap>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+namespace wire {
+
+inline constexpr qsizetype kMaxFrameBytes = 64 * 1024 * 1024; // compressed, as sent
+inline constexpr qsizetype kMaxMessageBytes = 512 * 1024 * 1024; // inflated CBOR
+inline constexpr int kLengthBytes = 4;
+
+// A frame that breaks the rules above; the message says which rule.
+class FrameError : public std::runtime_error
+{
+public:
+    explicit FrameError(const QString &reason)
+        : std::runtime_error(reason.toStdString())
+    { }
+    QString reason() const { return QString::fromUtf8(what()); }
+};
+
+// The whole frame, length prefix included. Throws FrameError when the message is too big.
+QByteArray encodeFrame(const QCborMap &message);
+
+// The length announced by a 4-byte prefix; throws FrameError when it exceeds kMaxFrameBytes.
+qsizetype frameLength(const char *prefix);
+
+// Inflates and parses a frame's body (the bytes after the prefix). Throws FrameError.
+QCborMap decodeFrameBody(const QByteArray &body, qsizetype maxMessageBytes = kMaxMessageBytes);
+
+// Collects bytes as they arrive and hands out whole messages; for event-driven readers.
+class FrameReader
+{
+public:
+    void append(const QByteArray &bytes) { m_buffer.append(bytes); }
+    // The next complete message, or nullopt while more bytes are needed. Throws FrameError.
+    std::optional<QCborMap> next();
+    // Bytes of a frame that has begun but is not complete (a peer that left mid-frame).
+    bool hasPartialFrame() const { return !m_buffer.isEmpty(); }
+
+private:
+    QByteArray m_buffer;
+};
+
+// Message keys, shared by both sides.
+namespace key {
+inline const QString id = QStringLiteral("id");
+inline const QString op = QStringLiteral("op");
+inline const QString error = QStringLiteral("error");
+inline const QString provider = QStringLiteral("provider");
+inline const QString sql = QStringLiteral("sql");
+inline const QString params = QStringLiteral("params");
+inline const QString packet = QStringLiteral("packet");
+inline const QString rowsAffected = QStringLiteral("rowsAffected");
+inline const QString requests = QStringLiteral("requests");
+inline const QString maxErrors = QStringLiteral("maxErrors");
+inline const QString errorCount = QStringLiteral("errorCount");
+inline const QString errors = QStringLiteral("errors");
+inline const QString method = QStringLiteral("method");
+inline const QString args = QStringLiteral("args");
+inline const QString result = QStringLiteral("result");
+inline const QString delta = QStringLiteral("delta");
+} // namespace key
+
+namespace op {
+inline const QString open = QStringLiteral("open");
+inline const QString execute = QStringLiteral("execute");
+inline const QString apply = QStringLiteral("apply");
+inline const QString call = QStringLiteral("call");
+} // namespace op
+
+} // namespace wire

@@ -1,0 +1,227 @@
+#include "platform/remote/socketconnection.h"
+
+#include "platform/remote/packetcodec.h"
+#include "tests/platform/remote/fakeserver.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kLoopback = QStringLiteral("127.0.0.1");
+
+// Answers every call with its method name and the arguments reversed, and refuses the
+// method "refuse" with a server message.
+QCborMap echo(const QCborMap &request)
+{
+    QCborMap reply;
+    const QString method = request.value(wire::key::method).toString();
+    if (method == QStringLiteral("refuse")) {
+        reply.insert(wire::key::error, QStringLiteral("拒绝: 没有权限"));
+        return reply;
+    }
+    QCborArray args = request.value(wire::key::args).toArray();
+    QCborArray reversed;
+    for (qsizetype i = args.size() - 1; i >= 0; --i)
+        reversed.append(args.at(i));
+    reply.insert(wire::key::result, method);
+    reply.insert(wire::key::args, reversed);
+    return reply;
+}
+
+bool mentionsSocket(const NetworkError &error)
+{
+    return error.message().contains(QStringLiteral(" socket"));
+}
+
+} // namespace
+
+TEST(SocketConnection, CallsTravelAndServerErrorsCarryTheServersMessage)
+{
+    FakeServer server(FakeServer::Mode::Answer, echo);
+    SocketConnection connection;
+    connection.broker().addServer(kLoopback, server.port());
+    connection.connectToServer();
+    ASSERT_TRUE(connection.connected());
+
+    const CallResult result = connection.call(
+        QStringLiteral("getdatetime"), { QStringLiteral("a"), QVariant::fromValue(Decimal(5, 1)) });
+    EXPECT_EQ(result.result.toString(), QStringLiteral("getdatetime"));
+    ASSERT_EQ(result.arguments.size(), 2);
+    EXPECT_EQ(result.arguments[0].value<Decimal>(), Decimal(5, 1));
+    EXPECT_EQ(result.arguments[1].toString(), QStringLiteral("a"));
+
+    try {
+        connection.call(QStringLiteral("refuse"), {});
+        ADD_FAILURE() << "no error";
+    } catch (const ServerError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("拒绝: 没有权限"));
+    }
+    // A refusal leaves the connection usable.
+    EXPECT_TRUE(connection.connected());
+    EXPECT_NO_THROW(connection.call(QStringLiteral("again"), {}));
+}
+
+TEST(SocketConnection, HooksRunAroundEveryConnect)
+{
+    FakeServer server(FakeServer::Mode::Answer, echo);
+    SocketConnection connection;
+    QStringList events;
+    connection.setBeforeConnect([&](SocketConnection &c) {
+        events.append(QStringLiteral("before"));
+        c.broker().clear();
+        c.broker().addServer(kLoopback, server.port());
+    });
+    connection.setAfterConnect(
+        [&](SocketConnection &c) { events.append(QStringLiteral("after ") + c.address()); });
+    connection.connectToServer();
+    connection.connectToServer(); // already connected: nothing
+    connection.close();
+    EXPECT_FALSE(connection.connected());
+    connection.connectToServer();
+    EXPECT_EQ(events,
+        (QStringList { QStringLiteral("before"), QStringLiteral("after 127.0.0.1"),
+            QStringLiteral("before"), QStringLiteral("after 127.0.0.1") }));
+}
+
+TEST(SocketConnection, BrokerSpreadsConnectsOverTheListedServers)
+{
+    std::vector<std::unique_ptr<FakeServer>> servers;
+    for (int i = 0; i < 3; ++i)
+        servers.push_back(std::make_unique<FakeServer>(FakeServer::Mode::Answer, echo));
+    QSet<quint16> used;
+    for (int attempt = 0; attempt < 60 && used.size() < 3; ++attempt) {
+        SocketConnection connection;
+        for (const auto &server : servers)
+            connection.broker().addServer(kLoopback, server->port());
+        connection.connectToServer();
+        used.insert(connection.connectedPort());
+    }
+    EXPECT_EQ(used.size(), 3);
+}
+
+TEST(SocketConnection, FailedServerIsMarkedAndTheNextOneTried)
+{
+    FakeServer live(FakeServer::Mode::Answer, echo);
+    const quint16 dead = FakeServer::closedPort();
+    SocketConnection connection;
+    connection.setConnectTimeout(3000);
+    connection.broker().addServer(kLoopback, dead);
+    connection.broker().addServer(kLoopback, live.port());
+    connection.broker().setChooser([](int) { return 0; }); // the first server still open
+
+    connection.connectToServer();
+    EXPECT_TRUE(connection.broker().hasFailed(0));
+    EXPECT_FALSE(connection.broker().hasFailed(1));
+    EXPECT_EQ(connection.connectedPort(), live.port());
+    EXPECT_EQ(connection.address(), kLoopback);
+}
+
+TEST(SocketConnection, NoServerAvailableWhenEveryServerFails)
+{
+    SocketConnection connection;
+    connection.setConnectTimeout(3000);
+    connection.broker().addServer(kLoopback, FakeServer::closedPort());
+    connection.broker().addServer(kLoopback, FakeServer::closedPort());
+    try {
+        connection.connectToServer();
+        ADD_FAILURE() << "connected";
+    } catch (const NoServerError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("No server available"));
+    }
+    EXPECT_TRUE(connection.address().isEmpty());
+    EXPECT_FALSE(connection.connected());
+
+    SocketConnection empty;
+    EXPECT_THROW(empty.connectToServer(), NoServerError);
+}
+
+TEST(SocketConnection, ReconnectTriesTheLastServerFirst)
+{
+    auto first = std::make_unique<FakeServer>(FakeServer::Mode::Answer, echo);
+    FakeServer second(FakeServer::Mode::Answer, echo);
+    const quint16 firstPort = first->port();
+    SocketConnection connection;
+    connection.setConnectTimeout(3000);
+    // Server selection lists the first server only at the first connect.
+    int connects = 0;
+    connection.setBeforeConnect([&](SocketConnection &c) {
+        c.broker().clear();
+        c.broker().addServer(kLoopback, connects++ == 0 ? firstPort : second.port());
+    });
+    connection.connectToServer();
+    ASSERT_EQ(connection.connectedPort(), firstPort);
+
+    connection.close();
+    connection.connectToServer();
+    EXPECT_EQ(connection.connectedPort(), firstPort); // not listed now, but tried first
+    connection.call(QStringLiteral("ping"), {}); // answered only once the server counted it
+    EXPECT_EQ(first->accepted(), 2);
+    EXPECT_EQ(second.accepted(), 0);
+
+    connection.close();
+    first.reset();
+    connection.connectToServer();
+    EXPECT_EQ(connection.connectedPort(), second.port());
+}
+
+TEST(SocketConnection, AnAddressGivenWithoutBrokerFailsWithTheSocketError)
+{
+    SocketConnection connection;
+    connection.setAddress(kLoopback);
+    connection.setPort(FakeServer::closedPort());
+    try {
+        connection.connectToServer();
+        ADD_FAILURE() << "connected";
+    } catch (const NetworkError &error) {
+        EXPECT_TRUE(mentionsSocket(error)) << error.what();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("connection refused")));
+    }
+}
+
+TEST(SocketConnection, NetworkFailuresCloseTheConnection)
+{
+    QCborMap wrongId;
+    wrongId.insert(wire::key::id, 999);
+    const struct
+    {
+        const char *name;
+        FakeServer::Mode mode;
+        QByteArray raw;
+        const char *expected;
+    } cases[] = {
+        { "silent server", FakeServer::Mode::Silent, {}, "no reply within" },
+        { "server gone mid-call", FakeServer::Mode::CloseOnRequest, {}, "closed the connection" },
+        { "garbage reply", FakeServer::Mode::RawReply, QByteArray("\x00\x00\x00\x05hello", 9),
+            "bad reply" },
+        { "oversized reply", FakeServer::Mode::RawReply, QByteArray("\x7f\xff\xff\xff", 4),
+            "bad reply" },
+        { "reply to another request", FakeServer::Mode::RawReply, wire::encodeFrame(wrongId),
+            "another request" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeServer server(c.mode, echo, c.raw);
+        SocketConnection connection;
+        connection.setReadTimeout(300);
+        connection.broker().addServer(kLoopback, server.port());
+        connection.connectToServer();
+        try {
+            connection.call(QStringLiteral("getdate"), {});
+            ADD_FAILURE() << "no error";
+        } catch (const NetworkError &error) {
+            EXPECT_TRUE(mentionsSocket(error)) << error.what();
+            EXPECT_TRUE(error.message().contains(QString::fromLatin1(c.expected))) << error.what();
+        }
+        EXPECT_FALSE(connection.connected());
+        // The next request cannot take a late reply: it finds the connection closed.
+        try {
+            connection.call(QStringLiteral("getdate"), {});
+            ADD_FAILURE() << "no error";
+        } catch (const NetworkError &error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("not connected"))) << error.what();
+        }
+    }
+}

@@ -1,0 +1,120 @@
+#include "platform/remote/wireprotocol.h"
+
+#include <QCborArray>
+#include <QCborValue>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+namespace {
+
+QCborMap sampleMessage()
+{
+    QCborMap message;
+    message.insert(wire::key::id, 7);
+    message.insert(wire::key::op, wire::op::open);
+    message.insert(wire::key::sql, QStringLiteral("select * from cssz"));
+    return message;
+}
+
+QByteArray withPrefix(const QByteArray &body)
+{
+    QByteArray frame(wire::kLengthBytes, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(body.size()), frame.data());
+    return frame + body;
+}
+
+QByteArray zlibOf(const QByteArray &plain)
+{
+    uLongf size = compressBound(uLong(plain.size()));
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    compress(reinterpret_cast<Bytef *>(out.data()), &size,
+        reinterpret_cast<const Bytef *>(plain.constData()), uLong(plain.size()));
+    out.resize(qsizetype(size));
+    return out;
+}
+
+} // namespace
+
+TEST(WireProtocol, FrameIsBigEndianLengthAndZlibStream)
+{
+    const QByteArray frame = wire::encodeFrame(sampleMessage());
+    ASSERT_GT(frame.size(), wire::kLengthBytes);
+    EXPECT_EQ(
+        qFromBigEndian<quint32>(frame.constData()), quint32(frame.size() - wire::kLengthBytes));
+    EXPECT_EQ(quint8(frame.at(wire::kLengthBytes)), 0x78); // zlib header
+    EXPECT_EQ(wire::decodeFrameBody(frame.mid(wire::kLengthBytes)), sampleMessage());
+}
+
+TEST(WireProtocol, ReaderWaitsForWholeFramesAndSplitsJoinedOnes)
+{
+    const QByteArray one = wire::encodeFrame(sampleMessage());
+    QCborMap second = sampleMessage();
+    second.insert(wire::key::id, 8);
+    const QByteArray stream = one + wire::encodeFrame(second);
+
+    wire::FrameReader reader;
+    // One byte at a time: no message before its last byte.
+    int seen = 0;
+    for (qsizetype i = 0; i < stream.size(); ++i) {
+        reader.append(stream.mid(i, 1));
+        while (std::optional<QCborMap> message = reader.next()) {
+            ++seen;
+            EXPECT_EQ(message->value(wire::key::id).toInteger(), 6 + seen);
+            EXPECT_EQ(i + 1, seen == 1 ? one.size() : stream.size());
+        }
+    }
+    EXPECT_EQ(seen, 2);
+    EXPECT_FALSE(reader.hasPartialFrame());
+}
+
+TEST(WireProtocol, BadFramesAreRefusedWithAReason)
+{
+    const QByteArray good = wire::encodeFrame(sampleMessage());
+    QByteArray oversized(wire::kLengthBytes, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(wire::kMaxFrameBytes + 1), oversized.data());
+    QByteArray flipped = good;
+    flipped[flipped.size() - 3] = char(flipped.at(flipped.size() - 3) ^ 0x5a);
+    QCborArray pair;
+    pair.append(1);
+    pair.append(2);
+
+    const struct
+    {
+        const char *name;
+        QByteArray frame;
+    } cases[] = {
+        { "oversized", oversized },
+        { "empty", QByteArray(wire::kLengthBytes, '\0') },
+        { "not zlib", withPrefix(QByteArray("plain CBOR is not accepted")) },
+        { "corrupt zlib", flipped },
+        { "truncated zlib", withPrefix(good.mid(wire::kLengthBytes, 6)) },
+        { "not CBOR", withPrefix(zlibOf(QByteArray("\xff\xff\xff", 3))) },
+        { "not a map", withPrefix(zlibOf(QCborValue(pair).toCbor())) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        wire::FrameReader reader;
+        reader.append(c.frame);
+        try {
+            reader.next();
+            ADD_FAILURE() << "accepted";
+        } catch (const wire::FrameError &error) {
+            EXPECT_FALSE(error.reason().isEmpty());
+        }
+    }
+}
+
+TEST(WireProtocol, InflatedSizeIsCappedAgainstCompressionBombs)
+{
+    // A few kilobytes that would inflate to a megabyte, against a limit of 64 KiB.
+    const QByteArray body = zlibOf(QByteArray(1024 * 1024, '\0'));
+    ASSERT_LT(body.size(), 8 * 1024);
+    EXPECT_THROW(wire::decodeFrameBody(body, 64 * 1024), wire::FrameError);
+    // The same limit lets a message of its own size through.
+    QCborMap message;
+    message.insert(QStringLiteral("blob"), QByteArray(60 * 1024, 'x'));
+    const QByteArray frame = wire::encodeFrame(message);
+    EXPECT_EQ(wire::decodeFrameBody(frame.mid(wire::kLengthBytes), 64 * 1024), message);
+}
