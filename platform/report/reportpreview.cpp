@@ -1,0 +1,254 @@
+#include "platform/report/reportpreview.h"
+
+#include "platform/report/reportexport.h"
+#include "platform/report/reportpainter.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace report {
+
+namespace {
+
+constexpr double screenDpi = 96.0;
+constexpr double minimumZoom = 0.25;
+constexpr double maximumZoom = 4.0;
+constexpr double zoomStep = 1.25;
+
+ReportPreview::Hooks &hooks()
+{
+    static ReportPreview::Hooks installed;
+    return installed;
+}
+
+} // namespace
+
+ReportPreview::ReportPreview(Report report, QWidget *parent)
+    : QDialog(parent)
+    , m_report(std::move(report))
+    , m_prepared(m_report.prepare())
+{
+    setObjectName(QStringLiteral("ReportPreview"));
+    setWindowTitle(QStringLiteral("打印预览"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildToolBar();
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("pageScroll"));
+    m_scroll->setAlignment(Qt::AlignCenter);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_pageView = new QLabel(m_scroll);
+    m_pageView->setObjectName(QStringLiteral("pageView"));
+    m_scroll->setWidget(m_pageView);
+    layout->addWidget(m_scroll);
+    resize(900, 700);
+    showPage();
+}
+
+void ReportPreview::buildToolBar()
+{
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("previewToolBar"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto add = [&](const char *name, const QString &caption, void (ReportPreview::*slot)()) {
+        QAction *action = bar->addAction(caption, this, slot);
+        action->setObjectName(QLatin1String(name));
+    };
+    add("actionFirst", QStringLiteral("第一页"), &ReportPreview::firstPage);
+    add("actionPrevious", QStringLiteral("上一页"), &ReportPreview::previousPage);
+    add("actionNext", QStringLiteral("下一页"), &ReportPreview::nextPage);
+    add("actionLast", QStringLiteral("最后一页"), &ReportPreview::lastPage);
+    m_pageLabel = new QLabel(bar);
+    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    m_pageLabel->setContentsMargins(8, 0, 8, 0);
+    bar->addWidget(m_pageLabel);
+    bar->addSeparator();
+    add("actionZoomIn", QStringLiteral("放大"), &ReportPreview::zoomIn);
+    add("actionZoomOut", QStringLiteral("缩小"), &ReportPreview::zoomOut);
+    add("actionFitWidth", QStringLiteral("页宽"), &ReportPreview::fitWidth);
+    bar->addSeparator();
+    add("actionPageSetup", QStringLiteral("页面设置"), &ReportPreview::pageSetup);
+    add("actionPrint", QStringLiteral("打印"), &ReportPreview::print);
+    bar->addSeparator();
+    add("actionExportPdf", QStringLiteral("导出PDF"), &ReportPreview::exportPdfAsked);
+    add("actionExportImages", QStringLiteral("导出图片"), &ReportPreview::exportImagesAsked);
+    add("actionExportHtml", QStringLiteral("导出HTML"), &ReportPreview::exportHtmlAsked);
+    add("actionExportSheet", QStringLiteral("导出表格"), &ReportPreview::exportSpreadsheetAsked);
+    bar->addSeparator();
+    add("actionClose", QStringLiteral("退出"), &ReportPreview::reject);
+    layout()->addWidget(bar);
+}
+
+void ReportPreview::showPage()
+{
+    const QImage image = renderPage(m_prepared, m_page, screenDpi * m_zoom);
+    m_pageView->setPixmap(QPixmap::fromImage(image));
+    m_pageView->resize(image.size());
+    m_pageLabel->setText(QStringLiteral("第 %1 / %2 页").arg(m_page + 1).arg(pageCount()));
+}
+
+void ReportPreview::setCurrentPage(int page)
+{
+    m_page = std::clamp(page, 0, std::max(0, pageCount() - 1));
+    showPage();
+}
+
+void ReportPreview::setZoom(double zoom)
+{
+    m_zoom = std::clamp(zoom, minimumZoom, maximumZoom);
+    showPage();
+}
+
+void ReportPreview::applyPageSetup(const PageSetup &setup)
+{
+    m_report.definition().page = setup;
+    m_prepared = m_report.prepare();
+    setCurrentPage(m_page);
+}
+
+bool ReportPreview::exportPdf(const QString &path) const
+{
+    return writePdf(m_prepared, path, windowTitle());
+}
+
+QStringList ReportPreview::exportImages(const QString &basePath, const QString &suffix) const
+{
+    return writePageImages(m_prepared, basePath, suffix);
+}
+
+bool ReportPreview::exportHtml(const QString &path) const
+{
+    return writeHtml(m_prepared, path, windowTitle());
+}
+
+bool ReportPreview::exportSpreadsheet(const QString &path) const
+{
+    return spreadsheetExport().write(m_prepared, path);
+}
+
+void ReportPreview::setHooks(Hooks installed)
+{
+    hooks() = std::move(installed);
+}
+
+void ReportPreview::firstPage()
+{
+    setCurrentPage(0);
+}
+void ReportPreview::previousPage()
+{
+    setCurrentPage(m_page - 1);
+}
+void ReportPreview::nextPage()
+{
+    setCurrentPage(m_page + 1);
+}
+void ReportPreview::lastPage()
+{
+    setCurrentPage(pageCount() - 1);
+}
+void ReportPreview::zoomIn()
+{
+    setZoom(m_zoom * zoomStep);
+}
+void ReportPreview::zoomOut()
+{
+    setZoom(m_zoom / zoomStep);
+}
+
+void ReportPreview::fitWidth()
+{
+    const double paperWidth = m_prepared.page.paperSizeMm().width() / 25.4 * screenDpi;
+    const int room = m_scroll->viewport()->width() - 8;
+    if (paperWidth > 0 && room > 0)
+        setZoom(room / paperWidth);
+}
+
+void ReportPreview::pageSetup()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(m_report.definition().page.pageLayout());
+    QPageSetupDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        applyPageSetup(PageSetup::fromPageLayout(printer.pageLayout()));
+}
+
+void ReportPreview::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(windowTitle());
+    printer.setPageLayout(m_prepared.page.pageLayout());
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!printReport(m_prepared, printer))
+        reportExport(false);
+}
+
+QString ReportPreview::askFileName(const QString &caption, const QString &filter)
+{
+    if (hooks().askSaveFileName)
+        return hooks().askSaveFileName(this, caption, filter);
+    return QFileDialog::getSaveFileName(this, caption, QString(), filter);
+}
+
+void ReportPreview::reportExport(bool written)
+{
+    if (written)
+        return;
+    const QString title = QStringLiteral("错误");
+    const QString text = QStringLiteral("导出数据失败,请检查设置！");
+    if (hooks().warn)
+        hooks().warn(this, title, text);
+    else
+        QMessageBox::warning(this, title, text);
+}
+
+void ReportPreview::exportPdfAsked()
+{
+    const QString path = askFileName(QStringLiteral("导出PDF"), QStringLiteral("PDF (*.pdf)"));
+    if (!path.isEmpty())
+        reportExport(exportPdf(path));
+}
+
+void ReportPreview::exportImagesAsked()
+{
+    const QString path
+        = askFileName(QStringLiteral("导出图片"), QStringLiteral("PNG (*.png);;JPEG (*.jpg)"));
+    if (path.isEmpty())
+        return;
+    // One file per page beside the chosen name: 报表.png gives 报表_1.png, 报表_2.png...
+    const QFileInfo chosen(path);
+    QString suffix = chosen.suffix().toLower();
+    if (suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg"))
+        suffix = QStringLiteral("png");
+    const QString base = chosen.path() + QLatin1Char('/') + chosen.completeBaseName();
+    reportExport(!exportImages(base, suffix).isEmpty());
+}
+
+void ReportPreview::exportHtmlAsked()
+{
+    const QString path = askFileName(QStringLiteral("导出HTML"), QStringLiteral("HTML (*.html)"));
+    if (!path.isEmpty())
+        reportExport(exportHtml(path));
+}
+
+void ReportPreview::exportSpreadsheetAsked()
+{
+    const QString path = askFileName(QStringLiteral("导出表格"), spreadsheetExport().fileFilter);
+    if (!path.isEmpty())
+        reportExport(exportSpreadsheet(path));
+}
+
+} // namespace report

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/report/report.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QScrollArea;
+
+namespace report {
+
+// The preview of a prepared report: page navigation, zoom, page setup (which lays the
+// report out again), printing, and export of the prepared pages to PDF, pictures, HTML
+// and a spreadsheet. Its file and message questions go through hooks so that the
+// program can route them through its dialog service.
+class ReportPreview : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Prepares the report; throws ReportError as Report::prepare does. The data links
+    // of the report must outlive the preview (page setup prepares it again).
+    explicit ReportPreview(Report report, QWidget *parent = nullptr);
+
+    const PreparedReport &prepared() const { return m_prepared; }
+    int pageCount() const { return m_prepared.pageCount(); }
+    int currentPage() const { return m_page; } // 0-based
+    void setCurrentPage(int page);
+    double zoom() const { return m_zoom; }
+    void setZoom(double zoom);
+
+    // New paper, orientation or margins: the report is laid out again.
+    void applyPageSetup(const PageSetup &setup);
+
+    bool exportPdf(const QString &path) const;
+    QStringList exportImages(const QString &basePath, const QString &suffix) const;
+    bool exportHtml(const QString &path) const;
+    bool exportSpreadsheet(const QString &path) const;
+
+    struct Hooks
+    {
+        // Returns the chosen file name, empty when the operator cancels.
+        std::function<QString(QWidget *parent, const QString &caption, const QString &filter)>
+            askSaveFileName;
+        std::function<void(QWidget *parent, const QString &title, const QString &text)> warn;
+    };
+    // Empty members restore the standard dialogs.
+    static void setHooks(Hooks hooks);
+
+public slots:
+    void firstPage();
+    void previousPage();
+    void nextPage();
+    void lastPage();
+    void zoomIn();
+    void zoomOut();
+    void fitWidth();
+    void pageSetup();
+    void print();
+    void exportPdfAsked();
+    void exportImagesAsked();
+    void exportHtmlAsked();
+    void exportSpreadsheetAsked();
+
+private:
+    void buildToolBar();
+    void showPage();
+    QString askFileName(const QString &caption, const QString &filter);
+    void reportExport(bool written);
+
+    Report m_report;
+    PreparedReport m_prepared;
+    int m_page = 0;
+    double m_zoom = 1.0;
+    QScrollArea *m_scroll = nullptr;
+    QLabel *m_pageView = nullptr;
+    QLabel *m_pageLabel = nullptr;
+};
+
+} // namespace report
