@@ -107,7 +107,7 @@ TransferResult invalidPath(const QString &remotePath)
         TransferError::InvalidRequest, QStringLiteral("远程文件路径无效: ") + remotePath);
 }
 
-// Best effort: a temporary file whose rename failed should not stay on the server.
+// Best effort: the temporary file of a failed upload should not stay on the server.
 void removeRemote(const FtpServer &server, const FtpOptions &options, const QByteArray &folder,
     const QString &name)
 {
@@ -157,17 +157,18 @@ TransferResult ftpUpload(const FtpServer &server, const QString &localFile,
     curl_slist_append(commands.get(), renameFrom.constData());
     curl_slist_append(commands.get(), renameTo.constData());
 
-    bool readFailed = false;
     struct Reader
     {
         QFile *file;
-        bool *failed;
-    } reader { &file, &readFailed };
+        bool started = false; // the server took the STOR: a temporary file may exist
+        bool failed = false;
+    } reader { &file };
     auto read = [](char *buffer, size_t size, size_t count, void *data) -> size_t {
         auto *r = static_cast<Reader *>(data);
+        r->started = true;
         const qint64 got = r->file->read(buffer, qint64(size * count));
         if (got < 0) {
-            *r->failed = true;
+            r->failed = true;
             return CURL_READFUNC_ABORT;
         }
         return size_t(got);
@@ -181,18 +182,22 @@ TransferResult ftpUpload(const FtpServer &server, const QString &localFile,
     curl_easy_setopt(h, CURLOPT_POSTQUOTE, commands.get());
 
     const CURLcode code = transfer.perform();
-    if (readFailed && !transfer.wasCancelled())
-        return failure(TransferError::LocalFile,
+    TransferResult result;
+    if (reader.failed && !transfer.wasCancelled())
+        result = failure(TransferError::LocalFile,
             QStringLiteral("无法读取本地文件 ") + localFile + QStringLiteral(": ")
                 + file.errorString());
-    if (code == CURLE_QUOTE_ERROR) {
-        removeRemote(server, options, folder, temporary);
-        return failure(TransferError::Failed,
+    else if (code == CURLE_QUOTE_ERROR)
+        result = failure(TransferError::Failed,
             QStringLiteral("远程文件无法改名为 ") + remotePath + QStringLiteral(" (")
                 + transfer.curlDetail(code) + u')',
             transfer.responseCode());
-    }
-    return detail::resultOf(transfer, code, contextOf(server, remotePath));
+    else
+        result = detail::resultOf(transfer, code, contextOf(server, remotePath));
+    // A broken or cancelled upload should leave nothing half-sent on the server either.
+    if (!result.ok() && reader.started)
+        removeRemote(server, options, folder, temporary);
+    return result;
 }
 
 TransferResult ftpDownload(const FtpServer &server, const QString &remotePath,

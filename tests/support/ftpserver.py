@@ -44,6 +44,8 @@ def main():
         Handler.ftp_EPRT = refuse
     Handler.authorizer = authorizer
     Handler.banner = "test server ready."
+    # A refused login answers at once; the tests need no protection against guessing.
+    Handler.auth_failed_timeout = 0
 
     logging.basicConfig(level=logging.WARNING, stream=sys.stderr)
     server = FTPServer(("127.0.0.1", 0), Handler)

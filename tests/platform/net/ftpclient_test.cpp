@@ -261,6 +261,27 @@ TEST(FtpClientFallback, ACancelIsNotRetried)
     EXPECT_FALSE(QFileInfo::exists(server.root() + "/a.jpg"));
 }
 
+TEST_F(FtpClient, AnUploadCancelledHalfWayLeavesNothingOnTheServer)
+{
+    const QByteArray content = pattern(16 * 1024 * 1024);
+    const QString local = localFile("big.bin", content);
+    net::TransferControl control;
+    qint64 doneAtCancel = 0;
+    control.setProgressHandler([&](qint64 done, qint64) {
+        if (done >= 1024 * 1024 && doneAtCancel == 0) {
+            doneAtCancel = done;
+            control.cancel();
+        }
+    });
+    const net::TransferResult result
+        = net::ftpUpload(accountOf(m_server), local, "/up/big.bin", quick(), &control);
+    EXPECT_EQ(result.error, net::TransferError::Cancelled);
+    EXPECT_GT(doneAtCancel, 0);
+    EXPECT_LT(doneAtCancel, content.size()) << "the cancel came half way";
+    EXPECT_TRUE(entries(m_server.root() + "/up").isEmpty())
+        << entries(m_server.root() + "/up").join(",").toStdString();
+}
+
 TEST(FtpClientFailures, ConnectAndSilenceGiveClearErrors)
 {
     const QString local = testfolders::freshFolder("ftp-fail") + "/a.txt";
