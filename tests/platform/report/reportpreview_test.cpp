@@ -1,0 +1,142 @@
+#include "platform/report/reportpreview.h"
+#include "platform/report/rowsource.h"
+#include "tests/platform/report/reportfixtures.h"
+#include "tests/support/testfolders.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using namespace report;
+using namespace reporttest;
+
+namespace {
+
+class ReportPreviewTest : public ::testing::Test
+{
+protected:
+    ReportPreviewTest()
+        : m_rows({ "code" })
+    {
+        for (int i = 1; i <= 80; ++i)
+            m_rows.addRow({ QStringLiteral("C%1").arg(i) });
+        m_report = Report(listDefinition());
+        m_report.setDataLink("rows", &m_rows);
+        ReportPreview::setHooks({ [this](QWidget *, const QString &caption, const QString &) {
+                                     m_asked.append(caption);
+                                     return m_answer;
+                                 },
+            [this](QWidget *, const QString &title, const QString &text) {
+                m_warnings.append(title + ":" + text);
+            } });
+    }
+    ~ReportPreviewTest() override { ReportPreview::setHooks({}); }
+
+    static void trigger(ReportPreview &preview, const char *action)
+    {
+        QAction *found = preview.findChild<QAction *>(QLatin1String(action));
+        ASSERT_NE(found, nullptr) << action;
+        found->trigger();
+    }
+
+    static QString pageLabel(const ReportPreview &preview)
+    {
+        return preview.findChild<QLabel *>("pageLabel")->text();
+    }
+
+    TableRowSource m_rows;
+    Report m_report;
+    QString m_answer;
+    QStringList m_asked;
+    QStringList m_warnings;
+};
+
+} // namespace
+
+TEST_F(ReportPreviewTest, NavigatesThePagesAndStaysWithinThem)
+{
+    ReportPreview preview(m_report);
+    ASSERT_EQ(preview.pageCount(), 3);
+    EXPECT_EQ(pageLabel(preview), "第 1 / 3 页");
+    struct Step
+    {
+        const char *action;
+        int page;
+    };
+    for (const Step &step :
+        { Step { "actionPrevious", 0 }, Step { "actionNext", 1 }, Step { "actionNext", 2 },
+            Step { "actionNext", 2 }, Step { "actionFirst", 0 }, Step { "actionLast", 2 } }) {
+        trigger(preview, step.action);
+        EXPECT_EQ(preview.currentPage(), step.page) << step.action;
+    }
+    EXPECT_EQ(pageLabel(preview), "第 3 / 3 页");
+}
+
+TEST_F(ReportPreviewTest, ZoomScalesThePageWithinLimits)
+{
+    ReportPreview preview(m_report);
+    const QSize normal = preview.findChild<QLabel *>("pageView")->size();
+    trigger(preview, "actionZoomIn");
+    EXPECT_DOUBLE_EQ(preview.zoom(), 1.25);
+    EXPECT_GT(preview.findChild<QLabel *>("pageView")->width(), normal.width());
+    preview.setZoom(100);
+    EXPECT_DOUBLE_EQ(preview.zoom(), 4.0);
+    preview.setZoom(0.01);
+    EXPECT_DOUBLE_EQ(preview.zoom(), 0.25);
+}
+
+TEST_F(ReportPreviewTest, PageSetupLaysTheReportOutAgain)
+{
+    ReportPreview preview(m_report);
+    trigger(preview, "actionLast");
+    PageSetup landscape;
+    landscape.orientation = QPageLayout::Landscape;
+    preview.applyPageSetup(landscape);
+    EXPECT_EQ(preview.prepared().page.paperSizeMm().toSize(), QSize(297, 210));
+    // The page body ends at 190 mm: 23 rows on the first page, 27 on the next ones.
+    EXPECT_EQ(preview.pageCount(), 4);
+    EXPECT_EQ(preview.currentPage(), 2);
+    EXPECT_EQ(preview.prepared().pages[0].itemNamed("pageno")->rectMm.top(), 192);
+}
+
+TEST_F(ReportPreviewTest, ExportsThePreparedPagesToTheChosenFiles)
+{
+    const QString folder = testfolders::freshFolder("preview");
+    ReportPreview preview(m_report);
+    struct Case
+    {
+        const char *action;
+        QString answer;
+        QString written;
+    };
+    const Case cases[] = {
+        { "actionExportPdf", folder + "/list.pdf", folder + "/list.pdf" },
+        { "actionExportImages", folder + "/list.jpg", folder + "/list_3.jpg" },
+        { "actionExportImages", folder + "/pages", folder + "/pages_2.png" },
+        { "actionExportHtml", folder + "/list.html", folder + "/list.html" },
+        { "actionExportSheet", folder + "/list.csv", folder + "/list.csv" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.action);
+        m_answer = c.answer;
+        trigger(preview, c.action);
+        EXPECT_TRUE(QFile::exists(c.written));
+    }
+    EXPECT_EQ(m_asked, QStringList({ "导出PDF", "导出图片", "导出图片", "导出HTML", "导出表格" }));
+    EXPECT_TRUE(m_warnings.isEmpty());
+}
+
+TEST_F(ReportPreviewTest, AnExportThatWritesNothingIsReportedAndACancelIsNot)
+{
+    ReportPreview preview(m_report);
+    m_answer.clear();
+    trigger(preview, "actionExportPdf");
+    EXPECT_TRUE(m_warnings.isEmpty());
+    m_answer = testfolders::programFolder() + "/no/such/folder/list.pdf";
+    for (const char *action :
+        { "actionExportPdf", "actionExportHtml", "actionExportSheet", "actionExportImages" })
+        trigger(preview, action);
+    EXPECT_EQ(m_warnings, QStringList(4, "错误:导出数据失败,请检查设置！"));
+}
