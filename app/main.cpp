@@ -1,10 +1,12 @@
-#include <QApplication>
+#include "platform/dialogs/application.h"
+
 #include <QMainWindow>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
     const QString title = QStringLiteral("配套厂客户端");
+    // Every exception that escapes an event handler ends in the error route, never in Qt.
+    Application app(argc, argv, title);
     QApplication::setApplicationName(title);
 
     QMainWindow window;

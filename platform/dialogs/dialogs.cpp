@@ -27,7 +27,7 @@ DialogButton escapeAnswer(const QList<DialogButton> &buttons)
         return DialogButton::No;
     if (buttons.size() == 1)
         return buttons.first();
-    return DialogButton::None;
+    return DialogButton::NoButton;
 }
 
 DialogButton Dialogs::message(const MessageRequest &request)

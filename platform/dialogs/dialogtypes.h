@@ -7,9 +7,9 @@
 // go to the real widgets and to the scripted responder of the tests, so a test sees
 // exactly what the operator would see.
 
-enum class DialogIcon { None, Information, Warning, Error, Question };
+enum class DialogIcon { NoIcon, Information, Warning, Error, Question };
 
-enum class DialogButton { None, Ok, Cancel, Yes, No };
+enum class DialogButton { NoButton, Ok, Cancel, Yes, No };
 
 // System-modal boxes stay above every other window, as the platform's system-modal
 // boxes did; otherwise a box is modal to the application.
@@ -19,10 +19,10 @@ struct MessageRequest
 {
     QString title;
     QString text;
-    DialogIcon icon = DialogIcon::None;
+    DialogIcon icon = DialogIcon::NoIcon;
     QList<DialogButton> buttons { DialogButton::Ok };
-    // The button that Enter presses; None takes the first button.
-    DialogButton defaultButton = DialogButton::None;
+    // The button that Enter presses; NoButton takes the first button.
+    DialogButton defaultButton = DialogButton::NoButton;
     Modality modality = Modality::Application;
 };
 

@@ -19,7 +19,7 @@ QString iconName(DialogIcon icon)
         return QStringLiteral("error");
     case DialogIcon::Question:
         return QStringLiteral("question");
-    case DialogIcon::None:
+    case DialogIcon::NoIcon:
         break;
     }
     return QStringLiteral("no");
@@ -204,9 +204,9 @@ DialogButton ScriptedDialogs::message(const MessageRequest &request)
     call.text = request.text;
     call.icon = request.icon;
     call.buttons = request.buttons;
-    call.defaultButton = request.defaultButton != DialogButton::None
+    call.defaultButton = request.defaultButton != DialogButton::NoButton
         ? request.defaultButton
-        : request.buttons.value(0, DialogButton::None);
+        : request.buttons.value(0, DialogButton::NoButton);
     call.modality = request.modality;
     const DialogButton safe = escapeAnswer(request.buttons);
     const auto expectation = take(call);

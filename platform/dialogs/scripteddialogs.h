@@ -32,9 +32,10 @@ struct DialogCall
     QString title; // the box's, the dialog's or the modal window's title
     // The message, the input box's prompt, or the file name a file dialog proposes.
     QString text;
-    DialogIcon icon = DialogIcon::None;
+    DialogIcon icon = DialogIcon::NoIcon;
     QList<DialogButton> buttons;
-    DialogButton defaultButton = DialogButton::None; // as the box has it: None means the first
+    DialogButton defaultButton
+        = DialogButton::NoButton; // as the box has it: NoButton means the first
     Modality modality = Modality::Application;
     FileRequest file; // file dialogs
     QString defaultValue; // input boxes
@@ -60,7 +61,7 @@ private:
     std::optional<QString> m_title;
     std::optional<QString> m_text;
     std::optional<DialogIcon> m_icon;
-    DialogButton m_button = DialogButton::None;
+    DialogButton m_button = DialogButton::NoButton;
     std::optional<QString> m_typed; // file name or input text; nullopt cancels
     int m_filterIndex = 0; // 0 keeps the entry the dialog starts with
     std::function<void(QDialog &)> m_drive;

@@ -23,7 +23,7 @@ QMessageBox::Icon boxIcon(DialogIcon icon)
         return QMessageBox::Critical;
     case DialogIcon::Question:
         return QMessageBox::Question;
-    case DialogIcon::None:
+    case DialogIcon::NoIcon:
         break;
     }
     return QMessageBox::NoIcon;
@@ -40,7 +40,7 @@ QMessageBox::StandardButton boxButton(DialogButton button)
         return QMessageBox::Yes;
     case DialogButton::No:
         return QMessageBox::No;
-    case DialogButton::None:
+    case DialogButton::NoButton:
         break;
     }
     return QMessageBox::NoButton;
@@ -57,7 +57,7 @@ QString buttonText(DialogButton button)
         return QStringLiteral("是");
     case DialogButton::No:
         return QStringLiteral("否");
-    case DialogButton::None:
+    case DialogButton::NoButton:
         break;
     }
     return {};
@@ -70,7 +70,7 @@ DialogButton answerOf(QMessageBox::StandardButton button)
         if (boxButton(candidate) == button)
             return candidate;
     }
-    return DialogButton::None;
+    return DialogButton::NoButton;
 }
 
 void applyModality(QWidget *box, Modality modality)
@@ -113,9 +113,9 @@ DialogButton WidgetDialogs::message(const MessageRequest &request)
         if (QPushButton *added = box->addButton(boxButton(button)))
             added->setText(buttonText(button));
     }
-    const DialogButton defaultButton = request.defaultButton != DialogButton::None
+    const DialogButton defaultButton = request.defaultButton != DialogButton::NoButton
         ? request.defaultButton
-        : request.buttons.value(0, DialogButton::None);
+        : request.buttons.value(0, DialogButton::NoButton);
     if (request.buttons.contains(defaultButton))
         box->setDefaultButton(boxButton(defaultButton));
     applyModality(box, request.modality);
