@@ -177,11 +177,19 @@ void ReportPreview::fitWidth()
 
 void ReportPreview::pageSetup()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(m_report.definition().page.pageLayout());
-    QPageSetupDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        applyPageSetup(PageSetup::fromPageLayout(printer.pageLayout()));
+    QPageLayout layout = m_report.definition().page.pageLayout();
+    bool accepted = false;
+    if (hooks().editPageLayout) {
+        accepted = hooks().editPageLayout(this, layout);
+    } else {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(layout);
+        QPageSetupDialog dialog(&printer, this);
+        accepted = dialog.exec() == QDialog::Accepted;
+        layout = printer.pageLayout();
+    }
+    if (accepted)
+        applyPageSetup(PageSetup::fromPageLayout(layout));
 }
 
 void ReportPreview::print()
@@ -189,11 +197,15 @@ void ReportPreview::print()
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(windowTitle());
     printer.setPageLayout(m_prepared.page.pageLayout());
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (!printReport(m_prepared, printer))
-        reportExport(false);
+    bool accepted = false;
+    if (hooks().choosePrinter) {
+        accepted = hooks().choosePrinter(this, printer);
+    } else {
+        QPrintDialog dialog(&printer, this);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    if (accepted && !printReport(m_prepared, printer))
+        warn(QStringLiteral("打印失败！"));
 }
 
 QString ReportPreview::askFileName(const QString &caption, const QString &filter)
@@ -203,16 +215,19 @@ QString ReportPreview::askFileName(const QString &caption, const QString &filter
     return QFileDialog::getSaveFileName(this, caption, QString(), filter);
 }
 
-void ReportPreview::reportExport(bool written)
+void ReportPreview::warn(const QString &text)
 {
-    if (written)
-        return;
     const QString title = QStringLiteral("错误");
-    const QString text = QStringLiteral("导出数据失败,请检查设置！");
     if (hooks().warn)
         hooks().warn(this, title, text);
     else
         QMessageBox::warning(this, title, text);
+}
+
+void ReportPreview::reportExport(bool written)
+{
+    if (!written)
+        warn(QStringLiteral("导出数据失败,请检查设置！"));
 }
 
 void ReportPreview::exportPdfAsked()

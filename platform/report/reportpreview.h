@@ -7,6 +7,7 @@
 #include <functional>
 
 class QLabel;
+class QPrinter;
 class QScrollArea;
 
 namespace report {
@@ -39,12 +40,18 @@ public:
     bool exportHtml(const QString &path) const;
     bool exportSpreadsheet(const QString &path) const;
 
+    // The questions the preview asks, so that the program can route them through its
+    // dialog service and tests can answer them.
     struct Hooks
     {
         // Returns the chosen file name, empty when the operator cancels.
         std::function<QString(QWidget *parent, const QString &caption, const QString &filter)>
             askSaveFileName;
         std::function<void(QWidget *parent, const QString &title, const QString &text)> warn;
+        // Lets the operator choose and set up the printer; false when cancelled.
+        std::function<bool(QWidget *parent, QPrinter &printer)> choosePrinter;
+        // Lets the operator change paper, orientation and margins; false when cancelled.
+        std::function<bool(QWidget *parent, QPageLayout &layout)> editPageLayout;
     };
     // Empty members restore the standard dialogs.
     static void setHooks(Hooks hooks);
@@ -68,6 +75,7 @@ private:
     void buildToolBar();
     void showPage();
     QString askFileName(const QString &caption, const QString &filter);
+    void warn(const QString &text);
     void reportExport(bool written);
 
     Report m_report;

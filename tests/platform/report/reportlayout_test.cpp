@@ -313,3 +313,32 @@ TEST(ReportLayout, PageHeaderAndFooterCanSkipTheFirstPage)
     EXPECT_EQ(prepared.pages[0].itemsNamed("code").size(), 41u);
     EXPECT_EQ(prepared.pages[1].itemNamed("pageno")->text(), "2 of 2");
 }
+
+TEST(ReportLayout, StackedMemosPushEachOtherDownInsideOneFrame)
+{
+    // The claim sheet's two text blocks: the second moves down by the growth of the
+    // first, and the frame around both stretches by both.
+    const QString longText = QString("更换机油压力传感器，").repeated(12);
+    ReportDefinition definition;
+    Band &title = definition.addBand(BandKind::Title, 30);
+    ReportItem frame;
+    frame.kind = ItemKind::Frame;
+    frame.name = "frame";
+    frame.rectMm = QRectF(0, 0, 100, 30);
+    frame.borders = AllSides;
+    title.items.push_back(frame);
+    title.items.push_back(memoItem("block1", QRectF(0, 5, 100, 6), longText));
+    title.items.push_back(textItem("caption2", QRectF(0, 12, 30, 6), "检查结果"));
+    title.items.push_back(memoItem("block2", QRectF(0, 18, 100, 6), longText));
+    const PreparedReport prepared = Report(definition).prepare();
+    const PreparedPage &page = prepared.pages.at(0);
+    const PlacedItem *block1 = page.itemNamed("block1");
+    const PlacedItem *block2 = page.itemNamed("block2");
+    const double growth1 = block1->rectMm.height() - 6;
+    const double growth2 = block2->rectMm.height() - 6;
+    ASSERT_GT(growth1, 0);
+    EXPECT_DOUBLE_EQ(growth1, growth2);
+    EXPECT_DOUBLE_EQ(page.itemNamed("caption2")->rectMm.top(), 10 + 12 + growth1);
+    EXPECT_DOUBLE_EQ(block2->rectMm.top(), 10 + 18 + growth1);
+    EXPECT_DOUBLE_EQ(page.itemNamed("frame")->rectMm.height(), 30 + growth1 + growth2);
+}

@@ -1,3 +1,4 @@
+#include "platform/report/reporterror.h"
 #include "platform/report/reportpreview.h"
 #include "platform/report/rowsource.h"
 #include "tests/platform/report/reportfixtures.h"
@@ -6,6 +7,9 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -139,4 +143,53 @@ TEST_F(ReportPreviewTest, AnExportThatWritesNothingIsReportedAndACancelIsNot)
         { "actionExportPdf", "actionExportHtml", "actionExportSheet", "actionExportImages" })
         trigger(preview, action);
     EXPECT_EQ(m_warnings, QStringList(4, "错误:导出数据失败,请检查设置！"));
+}
+
+TEST_F(ReportPreviewTest, PrintsOnThePrinterTheOperatorChose)
+{
+    const QString path = testfolders::freshFolder("preview-print") + "/printed.pdf";
+    int asked = 0;
+    bool answer = false;
+    ReportPreview::setHooks({ {}, {}, [&](QWidget *, QPrinter &printer) {
+                                 ++asked;
+                                 printer.setOutputFormat(QPrinter::PdfFormat);
+                                 printer.setOutputFileName(path);
+                                 return answer;
+                             } });
+    ReportPreview preview(m_report);
+    trigger(preview, "actionPrint");
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(QFile::exists(path));
+    answer = true;
+    trigger(preview, "actionPrint");
+    ASSERT_TRUE(QFile::exists(path));
+    QProcess info;
+    info.start("pdfinfo", { path });
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression("Pages:\\s+3")));
+}
+
+TEST_F(ReportPreviewTest, PageSetupDialogChangesTheLayoutOnlyWhenAccepted)
+{
+    bool answer = false;
+    ReportPreview::setHooks({ {}, {}, {}, [&](QWidget *, QPageLayout &layout) {
+                                 EXPECT_EQ(layout.orientation(), QPageLayout::Portrait);
+                                 layout.setOrientation(QPageLayout::Landscape);
+                                 layout.setMargins(QMarginsF(20, 20, 20, 20));
+                                 return answer;
+                             } });
+    ReportPreview preview(m_report);
+    trigger(preview, "actionPageSetup");
+    EXPECT_EQ(preview.prepared().page.orientation, QPageLayout::Portrait);
+    answer = true;
+    trigger(preview, "actionPageSetup");
+    EXPECT_EQ(preview.prepared().page.orientation, QPageLayout::Landscape);
+    EXPECT_EQ(preview.prepared().pages[0].itemNamed("header")->rectMm.topLeft(), QPointF(20, 20));
+}
+
+TEST_F(ReportPreviewTest, AReportThatCannotBePreparedOpensNoPreview)
+{
+    Report unbound(listDefinition());
+    EXPECT_THROW(ReportPreview preview(unbound), ReportError);
 }
