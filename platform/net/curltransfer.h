@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <chrono>
 #include <memory>
 
 // The libcurl plumbing shared by the HTTP and FTP transfers; not for callers.

@@ -123,6 +123,21 @@ void removeRemote(const FtpServer &server, const FtpOptions &options, const QByt
 
 } // namespace
 
+TransferResult ftpConnect(const FtpServer &server, const FtpOptions &options)
+{
+    const QByteArray address = folderAddress(server, RemotePath {});
+    if (address.isEmpty())
+        return invalidHost(server);
+    CurlTransfer transfer(CurlTransfer::Direction::Download, nullptr);
+    TransferResult prepared = prepare(transfer, server, options, address);
+    if (!prepared.ok())
+        return prepared;
+    // Stops once the login is through; nothing is listed or transferred.
+    curl_easy_setopt(transfer.handle(), CURLOPT_CONNECT_ONLY, 1L);
+    const CURLcode code = transfer.perform();
+    return detail::resultOf(transfer, code, contextOf(server, QStringLiteral("/")));
+}
+
 TransferResult ftpUpload(const FtpServer &server, const QString &localFile,
     const QString &remotePath, const FtpOptions &options, TransferControl *control)
 {

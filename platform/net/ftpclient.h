@@ -33,6 +33,10 @@ struct FtpOptions
     int totalTimeoutMs = 0; // 0: none
 };
 
+// Connects and logs in, then leaves again: whether the server and the account work, for the
+// windows that connect first and transfer after other steps.
+TransferResult ftpConnect(const FtpServer &server, const FtpOptions &options);
+
 // Stores localFile under remotePath, creating the missing folders of the path. The file is
 // sent under a temporary name beside its target and renamed to it when complete, so no
 // reader of the server sees half a file; a file of the target's name is replaced.

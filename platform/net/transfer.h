@@ -56,7 +56,8 @@ struct TransferResult
 // Follows and cancels one transfer. The progress handler runs on the thread that runs the
 // transfer, so a window hands the numbers to the GUI thread by a queued signal.
 // cancel() may be called from any thread; the transfer ends with TransferError::Cancelled
-// at its next progress step, and a download to a file leaves nothing behind.
+// at its next progress step, a download to a file leaves nothing behind and an FTP upload
+// removes what it had sent. The handler must not set another handler.
 class TransferControl
 {
 public:
@@ -66,8 +67,6 @@ public:
     void setProgressHandler(ProgressHandler handler);
     void cancel() { m_cancelled.store(true); }
     bool isCancelled() const { return m_cancelled.load(); }
-    // Clears a cancel so the same control can serve the next attempt.
-    void reset() { m_cancelled.store(false); }
 
     // Called by the transfers.
     void report(qint64 done, qint64 total);

@@ -107,10 +107,19 @@ TEST_F(FtpClient, DownloadsInBothModes)
     ASSERT_TRUE(fileservers::writeFile(m_server.root() + "/Image/tqfj/p1.jpg", content));
     for (const net::FtpMode mode : { net::FtpMode::Passive, net::FtpMode::Active }) {
         const QString local = m_local + (mode == net::FtpMode::Passive ? "/p.jpg" : "/a.jpg");
-        const net::TransferResult result
-            = net::ftpDownload(accountOf(m_server), "/Image/tqfj/p1.jpg", local, quick(mode));
+        net::TransferControl control;
+        qint64 lastDone = 0;
+        qint64 lastTotal = 0;
+        control.setProgressHandler([&](qint64 done, qint64 total) {
+            lastDone = done;
+            lastTotal = total;
+        });
+        const net::TransferResult result = net::ftpDownload(
+            accountOf(m_server), "/Image/tqfj/p1.jpg", local, quick(mode), &control);
         ASSERT_TRUE(result.ok()) << result.message.toStdString();
         EXPECT_EQ(fileservers::readFile(local), content);
+        EXPECT_EQ(lastDone, content.size());
+        EXPECT_EQ(lastTotal, content.size()) << "the window's bar needs the size up front";
     }
     EXPECT_EQ(entries(m_local).size(), 2);
 }
@@ -311,6 +320,32 @@ TEST(FtpClientFailures, ConnectAndSilenceGiveClearErrors)
     const net::FtpServer noHost { "bad/host", 21, {} };
     EXPECT_EQ(
         net::ftpUpload(noHost, local, "/a.txt", options).error, net::TransferError::InvalidRequest);
+}
+
+TEST(FtpClientConnect, TellsWhetherServerAndAccountWork)
+{
+    FtpTestServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    const ClosedPort closed;
+    net::FtpServer wrongPassword = accountOf(server);
+    wrongPassword.credentials.password = "not-it";
+    struct Case
+    {
+        const char *name;
+        net::FtpServer account;
+        net::TransferError error;
+    };
+    const Case cases[] = {
+        { "account", accountOf(server), net::TransferError::None },
+        { "wrong password", wrongPassword, net::TransferError::LoginRefused },
+        { "closed port", { "127.0.0.1", closed.port(), { "u", "p" } },
+            net::TransferError::ConnectFailed },
+    };
+    for (const Case &c : cases) {
+        for (const net::FtpMode mode : { net::FtpMode::Passive, net::FtpMode::Active })
+            EXPECT_EQ(net::ftpConnect(c.account, quick(mode)).error, c.error) << c.name;
+    }
+    EXPECT_TRUE(entries(server.root()).isEmpty());
 }
 
 TEST(FtpClientFailures, AMissingLocalFileIsALocalFileError)
