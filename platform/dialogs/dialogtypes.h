@@ -31,7 +31,7 @@ struct MessageRequest
 // "*.jpg;*.jpeg"; entries are numbered from 1.
 struct FileRequest
 {
-    QString title; // empty: "打开" or "另存为"
+    QString title; // empty: see shownTitle()
     QString filter;
     int filterIndex = 1;
     QString fileName; // the name proposed, with or without a folder
@@ -40,6 +40,14 @@ struct FileRequest
     // when the entry's pattern names none; empty appends nothing (see filefilter.h).
     QString defaultExt;
     bool overwritePrompt = false; // save dialogs only
+
+    // The caption the dialog shows: the title, or the platform's own "打开" and "另存为".
+    QString shownTitle(bool save) const
+    {
+        if (!title.isEmpty())
+            return title;
+        return save ? QStringLiteral("另存为") : QStringLiteral("打开");
+    }
 };
 
 struct FileChoice

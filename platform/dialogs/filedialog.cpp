@@ -19,9 +19,7 @@ FileDialog::FileDialog(QFileDialog::AcceptMode mode, const FileRequest &request,
     // The overwrite question is asked here, on the name with its extension.
     setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite
         | QFileDialog::HideNameFilterDetails);
-    setWindowTitle(!request.title.isEmpty() ? request.title
-            : save                          ? QStringLiteral("另存为")
-                                            : QStringLiteral("打开"));
+    setWindowTitle(request.shownTitle(save));
     setLabelText(
         QFileDialog::LookIn, save ? QStringLiteral("保存在:") : QStringLiteral("查找范围:"));
     setLabelText(QFileDialog::FileName, QStringLiteral("文件名:"));

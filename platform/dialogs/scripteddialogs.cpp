@@ -224,7 +224,7 @@ std::optional<FileChoice> ScriptedDialogs::chooseFile(DialogKind kind, const Fil
 {
     DialogCall call;
     call.kind = kind;
-    call.title = request.title;
+    call.title = request.shownTitle(kind == DialogKind::SaveFile);
     call.text = request.fileName;
     call.file = request;
     const auto expectation = take(call);

@@ -29,13 +29,13 @@ QString dialogKindName(DialogKind kind);
 struct DialogCall
 {
     DialogKind kind = DialogKind::Message;
-    QString title; // the box's, the dialog's or the modal window's title
+    QString title; // the title shown by the box, the file dialog or the modal window
     // The message, the input box's prompt, or the file name a file dialog proposes.
     QString text;
     DialogIcon icon = DialogIcon::NoIcon;
     QList<DialogButton> buttons;
-    DialogButton defaultButton
-        = DialogButton::NoButton; // as the box has it: NoButton means the first
+    // As the box has it: NoButton in the request gives its first button.
+    DialogButton defaultButton = DialogButton::NoButton;
     Modality modality = Modality::Application;
     FileRequest file; // file dialogs
     QString defaultValue; // input boxes

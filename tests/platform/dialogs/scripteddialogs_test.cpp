@@ -114,6 +114,7 @@ TEST(ScriptedDialogs, AnswersTheExpectedCallsInOrderAndRecordsThem)
     EXPECT_EQ(script.calls().at(1).file.defaultExt, QStringLiteral("*"));
     EXPECT_EQ(script.calls().at(2).defaultValue, QStringLiteral("50"));
     EXPECT_EQ(script.calls().at(4).kind, DialogKind::OpenFile);
+    EXPECT_EQ(script.calls().at(4).title, QStringLiteral("打开")); // the caption shown
 }
 
 struct SafeCase
