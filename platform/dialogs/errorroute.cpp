@@ -3,6 +3,7 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QtDebug>
 
 namespace {
@@ -40,6 +41,14 @@ QString ErrorRoute::title()
 
 void ErrorRoute::report(std::exception_ptr error) noexcept
 {
+    // An error in a worker thread's event loop is shown by the GUI thread, which alone may
+    // open boxes and owns the hook.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(
+            app, [error] { report(error); }, Qt::QueuedConnection);
+        return;
+    }
     if (!hook) {
         showErrorBox(error);
         return;

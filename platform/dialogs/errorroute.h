@@ -21,7 +21,8 @@ public:
     static void setTitle(const QString &title);
     static QString title();
 
-    // Never throws: what the hook itself throws is shown in the error box instead.
+    // Never throws: what the hook itself throws is shown in the error box instead. Called
+    // from another thread, it hands the error to the GUI thread's event loop.
     static void report(std::exception_ptr error) noexcept;
     // The error's own message: what() of a std::exception, as UTF-8.
     static QString messageOf(std::exception_ptr error);

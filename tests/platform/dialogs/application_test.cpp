@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -123,6 +124,29 @@ TEST(ExceptionRoute, AnExceptionInAQueuedSlotNeverLeavesTheEventLoop)
     ASSERT_EQ(hook.messages.size(), 2);
     EXPECT_TRUE(hook.messages.contains(QStringLiteral("CDS_tmp: Field 'cs' not found")));
     EXPECT_TRUE(hook.messages.contains(QStringLiteral("timer tick failed")));
+}
+
+TEST(ExceptionRoute, AnErrorInAWorkerThreadReachesTheHookOnTheGuiThread)
+{
+    QEventLoop loop;
+    QThread *hookThread = nullptr;
+    const ErrorRoute::Hook previous = ErrorRoute::setHook([&](std::exception_ptr error) {
+        hookThread = QThread::currentThread();
+        EXPECT_EQ(ErrorRoute::messageOf(error), QStringLiteral("worker failed"));
+        loop.quit();
+    });
+    QThread worker;
+    Thrower thrower;
+    thrower.toThrow = [] { throw std::runtime_error("worker failed"); };
+    thrower.moveToThread(&worker);
+    worker.start();
+    QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit); // fail-safe only
+    loop.exec();
+    worker.quit();
+    worker.wait();
+    ErrorRoute::setHook(previous);
+    EXPECT_EQ(hookThread, QThread::currentThread());
 }
 
 TEST(ExceptionRoute, WithoutAHookTheErrorBoxShowsTheMessageUnderTheApplicationTitle)
