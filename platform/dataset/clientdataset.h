@@ -1,0 +1,347 @@
+#pragma once
+
+#include "platform/dataset/dataseterror.h"
+#include "platform/dataset/field.h"
+#include "platform/remote/datapacket.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class FilterExpression;
+class RemoteConnection;
+
+enum class DataSetState : quint8 { Inactive, Browse, Edit, Insert };
+
+enum class LocateOption : quint8 {
+    CaseInsensitive = 1,
+    PartialKey = 2, // the row's text starts with the searched text
+};
+Q_DECLARE_FLAGS(LocateOptions, LocateOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(LocateOptions)
+
+enum class PostErrorAction : quint8 {
+    Fail, // the post raises the error
+    Abort, // the post ends silently; the dataset stays in Edit or Insert
+};
+
+// A row the server refused during an apply.
+struct ReconcileError
+{
+    QString message; // the server's text
+    RowState kind; // Inserted, Modified or Deleted
+    QVariantList values; // the row's data field values as sent
+};
+
+// The client's copy of server data: rows fetched through a provider (or made in memory),
+// one shared cursor, a filter, an order, editing with a change log, and applying that log.
+//
+// Rows live in a store in fetch order; the cursor moves over the view, which holds the
+// rows that pass the filter in the current order. Deleted rows stay in the store (for the
+// change log) and never appear in the view.
+//
+// A posted row that no longer passes the filter leaves the view at once, and the cursor
+// moves to the row that took its place (the next one), or to the new last row when it was
+// the last. A posted row in an ordered dataset moves to its place and the cursor stays on
+// it. Moving the cursor posts a pending edit first.
+//
+// A change the server rejects stays in the change log, marked rejected, while the window
+// offers a retry: editing that row again clears the mark and the next apply sends it. A row
+// still marked rejected is reverted before any other apply of its dataset, and a window
+// that closes or leaves the row unsaved reverts it with revertRejected(). A rejected delete
+// is reverted at once.
+class ClientDataSet : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Bookmark = quint64;
+    using CalcHandler = std::function<void(ClientDataSet &dataSet)>;
+    using ReconcileHandler = std::function<void(ClientDataSet &dataSet, const ReconcileError &)>;
+    using PostErrorHandler
+        = std::function<PostErrorAction(ClientDataSet &dataSet, const DataSetError &error)>;
+
+    explicit ClientDataSet(const QString &name = {}, QObject *parent = nullptr);
+    ~ClientDataSet() override;
+
+    QString name() const { return objectName(); }
+
+    // --- Where the data comes from
+    void setConnection(RemoteConnection *connection) { m_connection = connection; }
+    RemoteConnection *connection() const { return m_connection; }
+    void setProviderName(const QString &provider) { m_provider = provider; }
+    const QString &providerName() const { return m_provider; }
+    void setCommandText(const QString &text) { m_commandText = text; }
+    const QString &commandText() const { return m_commandText; }
+    void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const;
+    const Params &params() const { return m_params; }
+    void clearParams() { m_params.clear(); }
+
+    // --- Fields
+    // Persistent fields, defined while the dataset is closed; they keep their settings
+    // across openings.
+    Field *addField(
+        const QString &name, FieldType type, int size = 0, FieldKind kind = FieldKind::Data);
+    Field *addLookupField(const QString &name, FieldType type, int size,
+        ClientDataSet *lookupDataSet, const QString &keyFields, const QString &lookupKeyFields,
+        const QString &resultField);
+    int fieldCount() const { return int(m_fields.size()); }
+    Field *field(int index) const { return m_fields.at(index); }
+    const QVector<Field *> &fields() const { return m_fields; }
+    Field *findField(const QString &name) const; // case-insensitive; nullptr when absent
+    // Raises "<dataset>: Field '<name>' not found" when absent.
+    Field *fieldByName(const QString &name) const;
+    QVariant fieldValue(const QString &name) const { return fieldByName(name)->value(); }
+    // Sets the calculated fields of the current record; runs per row on fetch and after
+    // every change of a field while editing.
+    void setCalcHandler(CalcHandler handler) { m_calcHandler = std::move(handler); }
+
+    // --- Opening and closing
+    void open();
+    void close();
+    bool isActive() const { return m_state != DataSetState::Inactive; }
+    void setActive(bool active) { active ? open() : close(); }
+    DataSetState state() const { return m_state; }
+    // Runs the last command again; refused while changes are pending.
+    void refresh();
+    // Runs the command text as a statement without rows; answers the rows affected.
+    qint64 execute();
+    // An in-memory dataset with the persistent fields and no rows.
+    void createDataSet();
+    // Removes every row and the change log.
+    void emptyDataSet();
+
+    // --- Data packets: the whole data with its change log (and nested details)
+    DataPacket data() const;
+    // Replaces fields, rows and change log, and opens the dataset.
+    void setData(const DataPacket &packet);
+    // The changed rows only, as an apply sends them.
+    DataPacket delta() const;
+
+    // --- The cursor
+    void first();
+    void last();
+    void next();
+    void prior();
+    int moveBy(int distance); // answers the distance moved
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    int recNo() const; // 1-based within the view; -1 when there is no row
+    void setRecNo(int recNo); // clamped into the view
+    int recordCount() const { return int(m_view.size()); }
+    bool isEmpty() const { return m_view.isEmpty(); }
+    Bookmark bookmark() const;
+    bool bookmarkValid(Bookmark bookmark) const;
+    void gotoBookmark(Bookmark bookmark);
+    // Fields ";"-separated, one value each; moves to the first match in the view.
+    bool locate(const QString &keyFields, const QVariantList &values, LocateOptions options = {});
+    bool locate(const QString &keyField, const QVariant &value, LocateOptions options = {})
+    {
+        return locate(keyField, QVariantList { value }, options);
+    }
+    // The result field of the first row whose key fields equal the values (null when none);
+    // searches every row of the store, filter or not, and leaves the cursor alone.
+    QVariant lookup(
+        const QString &keyFields, const QVariantList &values, const QString &resultField) const;
+    // While disabled, no signal reaches the bound views; enabling tells them once.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
+
+    // --- Filter
+    // Raises DataSetError naming the position when the expression does not parse; the
+    // previous filter then stays.
+    void setFilter(const QString &expression);
+    const QString &filter() const { return m_filterText; }
+    void setFiltered(bool filtered);
+    bool isFiltered() const { return m_filtered; }
+
+    // --- Order
+    // Ascending on the ";"-separated fields; clears the index name.
+    void setIndexFieldNames(const QString &fields);
+    const QString &indexFieldNames() const { return m_indexFieldNames; }
+    void addIndex(const QString &name, const QString &fields, const QString &descFields = {});
+    bool hasIndex(const QString &name) const;
+    void clearIndexDefs();
+    // Orders by a defined index; clears the index field names. An empty name: storage order.
+    void setIndexName(const QString &name);
+    const QString &indexName() const { return m_indexName; }
+
+    // --- Editing
+    void edit();
+    void insert(); // before the current row
+    void append(); // at the end
+    void post();
+    void cancel();
+    void deleteRecord();
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool isReadOnly() const { return m_readOnly; }
+    void setPostErrorHandler(PostErrorHandler handler) { m_postErrorHandler = std::move(handler); }
+
+    // --- The change log
+    int changeCount() const; // changed rows, the nested details' included
+    RowState updateStatus() const; // of the current row
+    void revertRecord(); // undoes the current row's change
+    void cancelUpdates(); // undoes every change
+    void mergeChangeLog(); // takes the changes as the new fetched state
+    // Applies the change log through the connection; answers the number of rows that
+    // failed. With maxErrors >= 0 nothing is kept once more rows fail than that.
+    int applyUpdates(int maxErrors);
+    void setReconcileHandler(ReconcileHandler handler) { m_reconcileHandler = std::move(handler); }
+    int rejectedCount() const;
+    bool isRejected() const; // the current row
+    QString rejectMessage() const;
+    void revertRejected();
+
+    // --- Nested details: this dataset shows the detail rows of the master's current row.
+    void setDataSetField(Field *masterField);
+    Field *dataSetField() const { return m_masterField; }
+
+    // --- Maintained aggregates: sums over the rows of the view
+    void addSumAggregate(const QString &name, const QString &fieldName);
+    QVariant aggregateValue(const QString &name) const;
+
+    // --- Rows read without moving the cursor (for views)
+    QString displayTextAt(int row, int fieldIndex) const;
+    QString textAt(int row, int fieldIndex) const;
+    QVariant valueAt(int row, int fieldIndex) const;
+    int currentRow() const { return m_cursor; } // 0-based view position; -1 when none
+
+signals:
+    void beforeOpen();
+    void afterOpen();
+    void afterClose();
+    void afterPost();
+    void stateChanged();
+    // Everything may have changed (open, close, filter, order, refresh, apply).
+    void dataSetChanged();
+    void rowChanged(int row);
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void currentChanged(int row);
+    void fieldChanged(Field *field);
+
+private:
+    struct Row
+    {
+        QVector<QVariant> values; // one per field, calculated and lookup fields included
+        QVector<QVariant> original; // data values as fetched; Modified rows only
+        RowState state = RowState::Unchanged;
+        Bookmark id = 0;
+        bool rejected = false;
+        QString rejectMessage;
+    };
+    struct IndexDef
+    {
+        QString name;
+        QStringList fields;
+        QStringList descFields;
+    };
+    struct SortKey
+    {
+        int field;
+        bool descending;
+    };
+    struct Aggregate
+    {
+        QString name;
+        QString fieldName;
+    };
+    struct ApplyBatch;
+
+    friend class Field;
+    friend int applyUpdates(const QList<ClientDataSet *> &dataSets, int maxErrors);
+
+    QString qualified(const QString &message) const;
+    void checkActive() const;
+    void checkBrowseMode();
+    void checkWritable() const;
+    void setState(DataSetState state);
+
+    const QVector<QVariant> *activeRecord() const;
+    void setFieldValue(Field *field, const QVariant &value);
+    void calculate(QVector<QVariant> &values) const;
+
+    void loadPacket(const DataPacket &packet);
+    void resetFields();
+    void openWithRows();
+    void rebuildView(Row *keep, int fallback);
+    QVector<SortKey> sortKeys() const;
+    bool passesFilter(const Row &row) const;
+    void moveTo(int position);
+    int viewIndexOf(const Row *row) const;
+    void removeFromStore(Row *row);
+    void revertRow(Row &row);
+    void validate(const QVector<QVariant> &values) const;
+    bool valuesDiffer(const Row &row, const QVector<QVariant> &values) const;
+    PacketRow packetRow(const Row &row, bool changesOnly) const;
+    QVector<FieldDesc> fieldDescs() const;
+    QVector<int> dataFieldIndexes() const;
+
+    void notifyReset();
+    void notifyRowChanged(int row);
+    void notifyRowInserted(int row);
+    void notifyRowRemoved(int row);
+    void notifyCurrent();
+
+    void bindFilter();
+    DataPacket collectChanges(QVector<Row *> *rows) const;
+    bool nestedChanges(const Row &row) const;
+    void masterMoved();
+    void writeBackToMaster();
+    void writeNested(Field *field, const DataPacket &packet);
+
+    RemoteConnection *m_connection = nullptr;
+    QString m_provider;
+    QString m_commandText;
+    Params m_params;
+
+    std::vector<std::unique_ptr<Field>> m_persistent;
+    std::vector<std::unique_ptr<Field>> m_generated;
+    QVector<Field *> m_fields;
+    CalcHandler m_calcHandler;
+
+    DataSetState m_state = DataSetState::Inactive;
+    std::vector<std::unique_ptr<Row>> m_rows;
+    QVector<Row *> m_view;
+    int m_cursor = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    Bookmark m_nextId = 1;
+    QVector<QVariant> m_buffer;
+    Row *m_insertRow = nullptr;
+    mutable const QVector<QVariant> *m_readRecord = nullptr;
+    mutable QVector<QVariant> *m_calcRecord = nullptr;
+
+    QString m_filterText;
+    std::unique_ptr<FilterExpression> m_filterExpression;
+    bool m_filtered = false;
+
+    QString m_indexFieldNames;
+    QString m_indexName;
+    QVector<IndexDef> m_indexDefs;
+
+    bool m_readOnly = false;
+    PostErrorHandler m_postErrorHandler;
+    ReconcileHandler m_reconcileHandler;
+    QVector<Aggregate> m_aggregates;
+
+    int m_disableCount = 0;
+    bool m_resetPending = false;
+
+    ClientDataSet *m_master = nullptr;
+    Field *m_masterField = nullptr;
+    QVector<ClientDataSet *> m_details;
+    bool m_loadingNested = false;
+    bool m_writingBack = false;
+};
+
+// Applies the change logs of several datasets (a header and its lines) in one server
+// transaction through the first dataset's connection; answers the number of failed rows.
+// Each dataset's reconcile handler hears of its own failed rows.
+int applyUpdates(const QList<ClientDataSet *> &dataSets, int maxErrors);

@@ -1,0 +1,513 @@
+// The cursor, the view (filter and order), locating and reading rows of ClientDataSet.
+#include "platform/dataset/clientdataset.h"
+
+#include "platform/dataset/fieldvalues.h"
+#include "platform/dataset/filterexpression.h"
+
+#include <algorithm>
+
+namespace {
+
+QStringList splitFields(const QString &fields)
+{
+    QStringList names;
+    for (const QString &name : fields.split(u';', Qt::SkipEmptyParts)) {
+        const QString trimmed = name.trimmed();
+        if (!trimmed.isEmpty())
+            names.append(trimmed);
+    }
+    return names;
+}
+
+bool isTextType(FieldType type)
+{
+    return type == FieldType::String || type == FieldType::Memo;
+}
+
+} // namespace
+
+// --- The view
+
+QVector<ClientDataSet::SortKey> ClientDataSet::sortKeys() const
+{
+    QVector<SortKey> keys;
+    if (!m_indexName.isEmpty()) {
+        for (const IndexDef &def : m_indexDefs)
+            if (def.name.compare(m_indexName, Qt::CaseInsensitive) == 0)
+                for (const QString &name : def.fields)
+                    keys.append({ fieldByName(name)->index(),
+                        def.descFields.contains(name, Qt::CaseInsensitive) });
+        return keys;
+    }
+    for (const QString &name : splitFields(m_indexFieldNames))
+        keys.append({ fieldByName(name)->index(), false });
+    return keys;
+}
+
+bool ClientDataSet::passesFilter(const Row &row) const
+{
+    if (!m_filtered || !m_filterExpression)
+        return true;
+    return m_filterExpression->matches(row.values);
+}
+
+void ClientDataSet::bindFilter()
+{
+    if (m_filterExpression && m_filtered)
+        m_filterExpression->bind(
+            [this](const QString &name) { return fieldByName(name)->index(); });
+}
+
+void ClientDataSet::rebuildView(Row *keep, int fallback)
+{
+    m_view.clear();
+    m_view.reserve(int(m_rows.size()));
+    for (const auto &row : m_rows) {
+        if (row->state == RowState::Deleted)
+            continue;
+        if (row.get() != m_insertRow && !passesFilter(*row))
+            continue;
+        m_view.append(row.get());
+    }
+    const QVector<SortKey> keys = sortKeys();
+    if (!keys.isEmpty() && m_view.size() > 1) {
+        // Keys are computed once per row: the collation key of a text costs an encoding.
+        struct Item
+        {
+            Row *row;
+            QVector<QVariant> key;
+        };
+        std::vector<Item> items;
+        items.reserve(m_view.size());
+        for (Row *row : std::as_const(m_view)) {
+            Item item { row, {} };
+            item.key.reserve(keys.size());
+            for (const SortKey &key : keys) {
+                const QVariant &value = row->values[key.field];
+                if (isTextType(m_fields[key.field]->type()) && !value.isNull())
+                    item.key.append(QVariant(collationKey(value.toString())));
+                else
+                    item.key.append(value);
+            }
+            items.push_back(std::move(item));
+        }
+        std::stable_sort(items.begin(), items.end(), [&keys](const Item &a, const Item &b) {
+            for (int i = 0; i < keys.size(); ++i) {
+                const int order = compareValues(a.key[i], b.key[i]);
+                if (order != 0)
+                    return keys[i].descending ? order > 0 : order < 0;
+            }
+            return false;
+        });
+        for (int i = 0; i < int(items.size()); ++i)
+            m_view[i] = items[i].row;
+    }
+    int position = keep ? viewIndexOf(keep) : -1;
+    if (position < 0)
+        position = std::clamp(fallback, 0, std::max(0, int(m_view.size()) - 1));
+    m_cursor = m_view.isEmpty() ? -1 : position;
+    m_bof = m_eof = m_view.isEmpty();
+}
+
+int ClientDataSet::viewIndexOf(const Row *row) const
+{
+    for (int i = 0; i < m_view.size(); ++i)
+        if (m_view[i] == row)
+            return i;
+    return -1;
+}
+
+// --- Moving
+
+void ClientDataSet::moveTo(int position)
+{
+    if (position == m_cursor)
+        return;
+    m_cursor = position;
+    notifyCurrent();
+}
+
+void ClientDataSet::first()
+{
+    checkActive();
+    checkBrowseMode();
+    moveTo(m_view.isEmpty() ? -1 : 0);
+    m_bof = true;
+    m_eof = m_view.isEmpty();
+}
+
+void ClientDataSet::last()
+{
+    checkActive();
+    checkBrowseMode();
+    moveTo(int(m_view.size()) - 1);
+    m_eof = true;
+    m_bof = m_view.isEmpty();
+}
+
+void ClientDataSet::next()
+{
+    checkActive();
+    checkBrowseMode();
+    if (m_cursor + 1 >= m_view.size()) {
+        m_eof = true;
+        return;
+    }
+    moveTo(m_cursor + 1);
+    m_bof = m_eof = false;
+}
+
+void ClientDataSet::prior()
+{
+    checkActive();
+    checkBrowseMode();
+    if (m_cursor <= 0) {
+        m_bof = true;
+        return;
+    }
+    moveTo(m_cursor - 1);
+    m_bof = m_eof = false;
+}
+
+int ClientDataSet::moveBy(int distance)
+{
+    int moved = 0;
+    for (; distance > 0 && !m_eof; --distance) {
+        next();
+        if (!m_eof)
+            ++moved;
+    }
+    for (; distance < 0 && !m_bof; ++distance) {
+        prior();
+        if (!m_bof)
+            --moved;
+    }
+    return moved;
+}
+
+int ClientDataSet::recNo() const
+{
+    return m_cursor < 0 ? -1 : m_cursor + 1;
+}
+
+void ClientDataSet::setRecNo(int recNo)
+{
+    checkActive();
+    checkBrowseMode();
+    if (m_view.isEmpty())
+        return;
+    moveTo(std::clamp(recNo - 1, 0, int(m_view.size()) - 1));
+    m_bof = m_eof = false;
+}
+
+ClientDataSet::Bookmark ClientDataSet::bookmark() const
+{
+    return m_cursor < 0 ? 0 : m_view[m_cursor]->id;
+}
+
+bool ClientDataSet::bookmarkValid(Bookmark bookmark) const
+{
+    for (const Row *row : m_view)
+        if (row->id == bookmark)
+            return true;
+    return false;
+}
+
+void ClientDataSet::gotoBookmark(Bookmark bookmark)
+{
+    checkActive();
+    checkBrowseMode();
+    for (int i = 0; i < m_view.size(); ++i)
+        if (m_view[i]->id == bookmark) {
+            moveTo(i);
+            m_bof = m_eof = false;
+            return;
+        }
+    throw DataSetError(qualified(QStringLiteral("Record not found")));
+}
+
+// --- Locating
+
+namespace {
+
+bool keyMatches(
+    const Field *field, const QVariant &have, const QVariant &want, LocateOptions options)
+{
+    const bool wantNull = want.isNull() || !want.isValid();
+    const bool haveNull = have.isNull() || !have.isValid();
+    if (wantNull || haveNull)
+        return wantNull && haveNull;
+    if (isTextType(field->type())) {
+        const Qt::CaseSensitivity cs = options.testFlag(LocateOption::CaseInsensitive)
+            ? Qt::CaseInsensitive
+            : Qt::CaseSensitive;
+        const QString text = have.toString();
+        const QString wanted = want.toString();
+        if (options.testFlag(LocateOption::PartialKey))
+            return text.startsWith(wanted, cs);
+        return text.compare(wanted, cs) == 0;
+    }
+    const auto converted = convertValue(want, field->type(), field->scale());
+    return converted && compareValues(have, *converted) == 0;
+}
+
+} // namespace
+
+bool ClientDataSet::locate(
+    const QString &keyFields, const QVariantList &values, LocateOptions options)
+{
+    checkActive();
+    checkBrowseMode();
+    const QStringList names = splitFields(keyFields);
+    if (names.size() != values.size())
+        throw DataSetError(qualified(QStringLiteral("Locate needs one value per field")));
+    QVector<const Field *> keys;
+    for (const QString &name : names)
+        keys.append(fieldByName(name));
+    for (int i = 0; i < m_view.size(); ++i) {
+        bool all = true;
+        for (int k = 0; k < keys.size() && all; ++k)
+            all = keyMatches(keys[k], m_view[i]->values[keys[k]->index()], values[k], options);
+        if (all) {
+            moveTo(i);
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariant ClientDataSet::lookup(
+    const QString &keyFields, const QVariantList &values, const QString &resultField) const
+{
+    if (!isActive())
+        return {};
+    const QStringList names = splitFields(keyFields);
+    QVector<const Field *> keys;
+    for (const QString &name : names)
+        keys.append(fieldByName(name));
+    const Field *result = fieldByName(resultField);
+    for (const auto &row : m_rows) {
+        if (row->state == RowState::Deleted || row.get() == m_insertRow)
+            continue;
+        bool all = keys.size() == values.size();
+        for (int k = 0; k < keys.size() && all; ++k)
+            all = keyMatches(keys[k], row->values[keys[k]->index()], values[k], {});
+        if (all)
+            return row->values[result->index()];
+    }
+    return {};
+}
+
+// --- Filter and order
+
+void ClientDataSet::setFilter(const QString &expression)
+{
+    std::unique_ptr<FilterExpression> parsed;
+    if (!expression.trimmed().isEmpty())
+        parsed = FilterExpression::parse(expression);
+    if (isActive() && m_filtered && parsed)
+        parsed->bind([this](const QString &name) { return fieldByName(name)->index(); });
+    if (isActive())
+        checkBrowseMode();
+    m_filterText = expression;
+    m_filterExpression = std::move(parsed);
+    if (isActive() && m_filtered) {
+        rebuildView(nullptr, 0);
+        notifyReset();
+    }
+}
+
+void ClientDataSet::setFiltered(bool filtered)
+{
+    if (filtered == m_filtered)
+        return;
+    if (isActive())
+        checkBrowseMode();
+    m_filtered = filtered;
+    if (!isActive())
+        return;
+    try {
+        bindFilter();
+    } catch (...) {
+        m_filtered = false;
+        throw;
+    }
+    rebuildView(nullptr, 0);
+    m_bof = true;
+    notifyReset();
+}
+
+void ClientDataSet::setIndexFieldNames(const QString &fields)
+{
+    const QString previousFields = m_indexFieldNames;
+    const QString previousName = m_indexName;
+    if (isActive())
+        checkBrowseMode();
+    m_indexFieldNames = fields;
+    m_indexName.clear();
+    if (!isActive())
+        return;
+    try {
+        sortKeys();
+    } catch (...) {
+        m_indexFieldNames = previousFields;
+        m_indexName = previousName;
+        throw;
+    }
+    rebuildView(m_cursor >= 0 ? m_view[m_cursor] : nullptr, 0);
+    notifyReset();
+}
+
+void ClientDataSet::addIndex(const QString &name, const QString &fields, const QString &descFields)
+{
+    IndexDef def { name, splitFields(fields), splitFields(descFields) };
+    for (IndexDef &existing : m_indexDefs)
+        if (existing.name.compare(name, Qt::CaseInsensitive) == 0) {
+            existing = def;
+            return;
+        }
+    m_indexDefs.append(def);
+}
+
+bool ClientDataSet::hasIndex(const QString &name) const
+{
+    for (const IndexDef &def : m_indexDefs)
+        if (def.name.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void ClientDataSet::clearIndexDefs()
+{
+    m_indexDefs.clear();
+    if (!m_indexName.isEmpty())
+        setIndexName(QString());
+}
+
+void ClientDataSet::setIndexName(const QString &name)
+{
+    if (!name.isEmpty() && !hasIndex(name))
+        throw DataSetError(qualified(QStringLiteral("Index '%1' not found").arg(name)));
+    const QString previousFields = m_indexFieldNames;
+    const QString previousName = m_indexName;
+    if (isActive())
+        checkBrowseMode();
+    m_indexName = name;
+    m_indexFieldNames.clear();
+    if (!isActive())
+        return;
+    try {
+        sortKeys();
+    } catch (...) {
+        m_indexFieldNames = previousFields;
+        m_indexName = previousName;
+        throw;
+    }
+    rebuildView(m_cursor >= 0 ? m_view[m_cursor] : nullptr, 0);
+    notifyReset();
+}
+
+// --- Aggregates
+
+void ClientDataSet::addSumAggregate(const QString &name, const QString &fieldName)
+{
+    m_aggregates.append({ name, fieldName });
+}
+
+QVariant ClientDataSet::aggregateValue(const QString &name) const
+{
+    for (const Aggregate &aggregate : m_aggregates) {
+        if (aggregate.name.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!isActive())
+            return {};
+        const Field *field = fieldByName(aggregate.fieldName);
+        bool any = false;
+        Decimal decimal(0, field->scale());
+        qint64 integer = 0;
+        double real = 0;
+        for (const Row *row : m_view) {
+            const QVariant &value = row->values[field->index()];
+            if (value.isNull() || !value.isValid())
+                continue;
+            any = true;
+            switch (field->type()) {
+            case FieldType::Decimal:
+                decimal = decimal + value.value<Decimal>();
+                break;
+            case FieldType::Integer:
+                integer += value.toLongLong();
+                break;
+            case FieldType::Float:
+                real += value.toDouble();
+                break;
+            default:
+                throw DataSetError(
+                    qualified(QStringLiteral("Field '%1' cannot be summed").arg(field->name())));
+            }
+        }
+        if (!any)
+            return {};
+        if (field->type() == FieldType::Decimal)
+            return QVariant::fromValue(decimal);
+        if (field->type() == FieldType::Integer)
+            return QVariant(integer);
+        return QVariant(real);
+    }
+    throw DataSetError(qualified(QStringLiteral("Aggregate '%1' not found").arg(name)));
+}
+
+// --- Reading rows for views
+
+namespace {
+
+// Points the fields at one row for the length of a read.
+class ReadScope
+{
+public:
+    ReadScope(const QVector<QVariant> *&slot, const QVector<QVariant> *record)
+        : m_slot(slot)
+    {
+        m_saved = slot;
+        slot = record;
+    }
+    ~ReadScope() { m_slot = m_saved; }
+    ReadScope(const ReadScope &) = delete;
+    ReadScope &operator=(const ReadScope &) = delete;
+
+private:
+    const QVector<QVariant> *&m_slot;
+    const QVector<QVariant> *m_saved;
+};
+
+} // namespace
+
+QString ClientDataSet::displayTextAt(int row, int fieldIndex) const
+{
+    if (row < 0 || row >= m_view.size() || fieldIndex < 0 || fieldIndex >= m_fields.size())
+        return {};
+    if (row == m_cursor)
+        return m_fields[fieldIndex]->displayText();
+    ReadScope scope(m_readRecord, &m_view[row]->values);
+    return m_fields[fieldIndex]->displayText();
+}
+
+QString ClientDataSet::textAt(int row, int fieldIndex) const
+{
+    if (row < 0 || row >= m_view.size() || fieldIndex < 0 || fieldIndex >= m_fields.size())
+        return {};
+    if (row == m_cursor)
+        return m_fields[fieldIndex]->text();
+    ReadScope scope(m_readRecord, &m_view[row]->values);
+    return m_fields[fieldIndex]->text();
+}
+
+QVariant ClientDataSet::valueAt(int row, int fieldIndex) const
+{
+    if (row < 0 || row >= m_view.size() || fieldIndex < 0 || fieldIndex >= m_fields.size())
+        return {};
+    if (row == m_cursor)
+        return m_fields[fieldIndex]->value();
+    return m_view[row]->values[fieldIndex];
+}

@@ -1,0 +1,548 @@
+// Editing, the change log and applying it, of ClientDataSet.
+#include "platform/dataset/clientdataset.h"
+
+#include "platform/dataset/fieldvalues.h"
+#include "platform/dataset/packetchanges.h"
+#include "platform/remote/remoteconnection.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+// --- The current record and calculated fields
+
+const QVector<QVariant> *ClientDataSet::activeRecord() const
+{
+    if (m_calcRecord)
+        return m_calcRecord;
+    if (m_readRecord)
+        return m_readRecord;
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        return &m_buffer;
+    if (m_cursor >= 0 && m_cursor < m_view.size())
+        return &m_view[m_cursor]->values;
+    return nullptr;
+}
+
+void ClientDataSet::calculate(QVector<QVariant> &values) const
+{
+    bool any = false;
+    for (const Field *field : m_fields)
+        if (!field->isData()) {
+            values[field->index()] = QVariant();
+            any = true;
+        }
+    if (!any)
+        return;
+    QVector<QVariant> *saved = m_calcRecord;
+    const QVector<QVariant> *savedRead = m_readRecord;
+    m_calcRecord = &values;
+    m_readRecord = nullptr;
+    try {
+        for (const Field *field : m_fields) {
+            if (field->kind() != FieldKind::Lookup || !field->lookupDataSet())
+                continue;
+            QVariantList keys;
+            for (const QString &name : field->keyFields().split(u';', Qt::SkipEmptyParts))
+                keys.append(values[fieldByName(name.trimmed())->index()]);
+            values[field->index()] = field->lookupDataSet()->lookup(
+                field->lookupKeyFields(), keys, field->lookupResultField());
+        }
+        if (m_calcHandler)
+            m_calcHandler(const_cast<ClientDataSet &>(*this));
+    } catch (...) {
+        m_calcRecord = saved;
+        m_readRecord = savedRead;
+        throw;
+    }
+    m_calcRecord = saved;
+    m_readRecord = savedRead;
+}
+
+void ClientDataSet::setFieldValue(Field *field, const QVariant &value)
+{
+    if (m_calcRecord) {
+        if (field->isData())
+            throw DataSetError(QStringLiteral("Field '%1' cannot be modified").arg(field->name()));
+        (*m_calcRecord)[field->index()] = value;
+        return;
+    }
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        throw DataSetError(qualified(QStringLiteral("Dataset not in edit or insert mode")));
+    if (field->isReadOnly())
+        throw DataSetError(QStringLiteral("Field '%1' cannot be modified").arg(field->name()));
+    m_buffer[field->index()] = value;
+    calculate(m_buffer);
+    if (m_disableCount == 0)
+        emit fieldChanged(field);
+    notifyRowChanged(m_cursor);
+}
+
+// --- Editing
+
+void ClientDataSet::edit()
+{
+    checkActive();
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        return;
+    checkWritable();
+    if (m_view.isEmpty()) {
+        insert();
+        return;
+    }
+    m_buffer = m_view[m_cursor]->values;
+    setState(DataSetState::Edit);
+}
+
+void ClientDataSet::insert()
+{
+    checkActive();
+    checkBrowseMode();
+    checkWritable();
+    auto row = std::make_unique<Row>();
+    row->state = RowState::Inserted;
+    row->id = m_nextId++;
+    row->values.resize(m_fields.size());
+    calculate(row->values);
+    m_insertRow = row.get();
+    const int position = m_cursor < 0 ? 0 : m_cursor;
+    m_view.insert(position, row.get());
+    m_rows.push_back(std::move(row));
+    m_cursor = position;
+    m_buffer = m_insertRow->values;
+    m_bof = m_eof = false;
+    setState(DataSetState::Insert);
+    notifyRowInserted(position);
+    notifyCurrent();
+}
+
+void ClientDataSet::append()
+{
+    checkActive();
+    checkBrowseMode();
+    checkWritable();
+    // Appending starts past the last row, so the new row lands at the end.
+    m_cursor = int(m_view.size());
+    auto row = std::make_unique<Row>();
+    row->state = RowState::Inserted;
+    row->id = m_nextId++;
+    row->values.resize(m_fields.size());
+    calculate(row->values);
+    m_insertRow = row.get();
+    const int position = int(m_view.size());
+    m_view.append(row.get());
+    m_rows.push_back(std::move(row));
+    m_buffer = m_insertRow->values;
+    m_bof = m_eof = false;
+    setState(DataSetState::Insert);
+    notifyRowInserted(position);
+    notifyCurrent();
+}
+
+void ClientDataSet::validate(const QVector<QVariant> &values) const
+{
+    for (const Field *field : m_fields) {
+        if (!field->isData() || !field->isRequired())
+            continue;
+        const QVariant &value = values[field->index()];
+        if (value.isNull() || !value.isValid())
+            throw DataSetError(
+                QStringLiteral("Field '%1' must have a value").arg(field->displayLabel()));
+    }
+}
+
+bool ClientDataSet::valuesDiffer(const Row &row, const QVector<QVariant> &values) const
+{
+    for (const Field *field : m_fields) {
+        if (!field->isData() || field->type() == FieldType::DataSet)
+            continue;
+        const QVariant &a = row.values[field->index()];
+        const QVariant &b = values[field->index()];
+        const bool aNull = a.isNull() || !a.isValid();
+        const bool bNull = b.isNull() || !b.isValid();
+        if (aNull != bNull)
+            return true;
+        if (aNull)
+            continue;
+        if (field->type() == FieldType::String || field->type() == FieldType::Memo) {
+            if (a.toString() != b.toString())
+                return true;
+        } else if (compareValues(a, b) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ClientDataSet::post()
+{
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;
+    try {
+        validate(m_buffer);
+    } catch (const DataSetError &error) {
+        if (m_postErrorHandler && m_postErrorHandler(*this, error) == PostErrorAction::Abort)
+            return;
+        throw;
+    }
+    Row *row = m_view[m_cursor];
+    if (m_state == DataSetState::Insert) {
+        row->values = m_buffer;
+        m_insertRow = nullptr;
+        row->rejected = false;
+    } else {
+        const bool changed = valuesDiffer(*row, m_buffer);
+        if (changed && row->state == RowState::Unchanged) {
+            row->original = row->values;
+            row->state = RowState::Modified;
+        }
+        // Nested details wrote into the buffer as well; they carry their own log.
+        row->values = m_buffer;
+        if (changed)
+            row->rejected = false;
+    }
+    m_buffer.clear();
+    setState(DataSetState::Browse);
+    const int position = m_cursor;
+    if ((m_filtered && m_filterExpression) || !sortKeys().isEmpty()) {
+        rebuildView(row, position);
+        notifyReset();
+    } else {
+        notifyRowChanged(position);
+    }
+    writeBackToMaster();
+    emit afterPost();
+}
+
+void ClientDataSet::cancel()
+{
+    if (m_state == DataSetState::Edit) {
+        m_buffer.clear();
+        setState(DataSetState::Browse);
+        notifyRowChanged(m_cursor);
+        return;
+    }
+    if (m_state != DataSetState::Insert)
+        return;
+    const int position = m_cursor;
+    Row *row = m_insertRow;
+    m_insertRow = nullptr;
+    m_view.removeAt(position);
+    removeFromStore(row);
+    m_buffer.clear();
+    m_cursor = m_view.isEmpty() ? -1 : std::clamp(position, 0, int(m_view.size()) - 1);
+    m_bof = m_eof = m_view.isEmpty();
+    setState(DataSetState::Browse);
+    notifyRowRemoved(position);
+    notifyCurrent();
+}
+
+void ClientDataSet::removeFromStore(Row *row)
+{
+    const auto found = std::find_if(
+        m_rows.begin(), m_rows.end(), [row](const auto &stored) { return stored.get() == row; });
+    if (found != m_rows.end())
+        m_rows.erase(found);
+}
+
+void ClientDataSet::deleteRecord()
+{
+    checkActive();
+    if (m_state == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (m_state == DataSetState::Edit)
+        cancel();
+    checkWritable();
+    if (m_view.isEmpty())
+        throw DataSetError(
+            qualified(QStringLiteral("Cannot perform this operation on an empty dataset")));
+    const int position = m_cursor;
+    Row *row = m_view[position];
+    m_view.removeAt(position);
+    if (row->state == RowState::Inserted) {
+        removeFromStore(row);
+    } else {
+        if (row->state == RowState::Modified) {
+            row->values = row->original;
+            calculate(row->values);
+        }
+        row->original.clear();
+        row->state = RowState::Deleted;
+        row->rejected = false;
+    }
+    m_cursor = m_view.isEmpty() ? -1 : std::min(position, int(m_view.size()) - 1);
+    m_bof = m_eof = m_view.isEmpty();
+    notifyRowRemoved(position);
+    notifyCurrent();
+    writeBackToMaster();
+}
+
+// --- The change log
+
+int ClientDataSet::changeCount() const
+{
+    int count = 0;
+    for (const auto &row : m_rows) {
+        if (row.get() == m_insertRow)
+            continue;
+        if (row->state != RowState::Unchanged)
+            ++count;
+        if (row->state == RowState::Deleted)
+            continue;
+        for (const QVariant &value : row->values)
+            if (isPacket(value))
+                count += packetChangeCount(value.value<DataPacket>());
+    }
+    return count;
+}
+
+RowState ClientDataSet::updateStatus() const
+{
+    if (m_cursor < 0 || m_cursor >= m_view.size())
+        return RowState::Unchanged;
+    return m_view[m_cursor]->state;
+}
+
+void ClientDataSet::revertRow(Row &row)
+{
+    if (row.state == RowState::Inserted) {
+        removeFromStore(&row);
+        return;
+    }
+    if (row.state == RowState::Modified) {
+        for (const Field *field : m_fields)
+            if (field->isData() && field->type() != FieldType::DataSet)
+                row.values[field->index()] = row.original.value(field->index());
+    }
+    for (QVariant &value : row.values)
+        if (isPacket(value)) {
+            DataPacket nested = value.value<DataPacket>();
+            revertPacket(nested);
+            value = QVariant::fromValue(nested);
+        }
+    calculate(row.values);
+    row.original.clear();
+    row.state = RowState::Unchanged;
+    row.rejected = false;
+    row.rejectMessage.clear();
+}
+
+void ClientDataSet::revertRecord()
+{
+    checkActive();
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        cancel();
+    if (m_cursor < 0)
+        return;
+    Row *row = m_view[m_cursor];
+    const bool removed = row->state == RowState::Inserted;
+    const int position = m_cursor;
+    revertRow(*row);
+    rebuildView(removed ? nullptr : row, position);
+    notifyReset();
+    writeBackToMaster();
+}
+
+void ClientDataSet::cancelUpdates()
+{
+    checkActive();
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        cancel();
+    Row *current = m_cursor >= 0 ? m_view[m_cursor] : nullptr;
+    const bool currentGoes = current && current->state == RowState::Inserted;
+    QVector<Row *> rows;
+    for (const auto &row : m_rows)
+        rows.append(row.get());
+    for (Row *row : rows)
+        revertRow(*row);
+    rebuildView(currentGoes ? nullptr : current, m_cursor);
+    notifyReset();
+    writeBackToMaster();
+}
+
+void ClientDataSet::mergeChangeLog()
+{
+    checkActive();
+    checkBrowseMode();
+    Row *current = m_cursor >= 0 ? m_view[m_cursor] : nullptr;
+    QVector<Row *> rows;
+    for (const auto &row : m_rows)
+        rows.append(row.get());
+    for (Row *row : rows) {
+        if (row->state == RowState::Deleted) {
+            removeFromStore(row);
+            continue;
+        }
+        row->state = RowState::Unchanged;
+        row->original.clear();
+        row->rejected = false;
+        for (QVariant &value : row->values)
+            if (isPacket(value)) {
+                DataPacket nested = value.value<DataPacket>();
+                mergePacket(nested);
+                value = QVariant::fromValue(nested);
+            }
+    }
+    rebuildView(current, m_cursor);
+    notifyReset();
+    writeBackToMaster();
+}
+
+int ClientDataSet::rejectedCount() const
+{
+    return int(
+        std::count_if(m_rows.begin(), m_rows.end(), [](const auto &row) { return row->rejected; }));
+}
+
+bool ClientDataSet::isRejected() const
+{
+    return m_cursor >= 0 && m_view[m_cursor]->rejected;
+}
+
+QString ClientDataSet::rejectMessage() const
+{
+    return m_cursor >= 0 ? m_view[m_cursor]->rejectMessage : QString();
+}
+
+void ClientDataSet::revertRejected()
+{
+    if (!isActive() || rejectedCount() == 0)
+        return;
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) {
+        Row *row = m_view[m_cursor];
+        if (row->rejected)
+            cancel();
+    }
+    Row *current = m_cursor >= 0 ? m_view[m_cursor] : nullptr;
+    const int position = m_cursor;
+    QVector<Row *> rejected;
+    for (const auto &row : m_rows)
+        if (row->rejected)
+            rejected.append(row.get());
+    bool currentGoes = false;
+    for (Row *row : rejected) {
+        if (row == current && row->state == RowState::Inserted)
+            currentGoes = true;
+        revertRow(*row);
+    }
+    rebuildView(currentGoes ? nullptr : current, position);
+    notifyReset();
+}
+
+int ClientDataSet::applyUpdates(int maxErrors)
+{
+    return ::applyUpdates({ this }, maxErrors);
+}
+
+// --- Applying
+
+struct ClientDataSet::ApplyBatch
+{
+    ClientDataSet *dataSet = nullptr;
+    QVector<Row *> rows;
+};
+
+int applyUpdates(const QList<ClientDataSet *> &dataSets, int maxErrors)
+{
+    using Row = ClientDataSet::Row;
+    if (dataSets.isEmpty())
+        return 0;
+    QVector<ClientDataSet::ApplyBatch> batches;
+    QVector<ApplyRequest> requests;
+    for (ClientDataSet *dataSet : dataSets) {
+        if (dataSet->m_master)
+            throw DataSetError(dataSet->qualified(
+                QStringLiteral("The changes of a nested dataset are applied through its master")));
+        dataSet->checkActive();
+        dataSet->checkBrowseMode();
+        // A change the server refused earlier never travels with this apply.
+        dataSet->revertRejected();
+        ClientDataSet::ApplyBatch batch;
+        batch.dataSet = dataSet;
+        const DataPacket delta = dataSet->collectChanges(&batch.rows);
+        if (batch.rows.isEmpty())
+            continue;
+        requests.append({ dataSet->m_provider, dataSet->m_commandText, dataSet->m_params, delta });
+        batches.append(batch);
+    }
+    if (requests.isEmpty())
+        return 0;
+    RemoteConnection *connection = dataSets.first()->m_connection;
+    if (!connection)
+        throw DataSetError(
+            dataSets.first()->qualified(QStringLiteral("Missing data provider or data packet")));
+
+    const ApplyResult result = connection->apply(requests, maxErrors);
+    const bool committed = maxErrors < 0 || result.errorCount <= maxErrors;
+
+    struct Report
+    {
+        ClientDataSet *dataSet;
+        Row *row;
+        ReconcileError error;
+    };
+    QVector<Report> reports;
+    QSet<Row *> failed;
+    for (const RowError &error : result.errors) {
+        if (error.request < 0 || error.request >= batches.size())
+            continue;
+        const ClientDataSet::ApplyBatch &batch = batches[error.request];
+        if (error.row < 0 || error.row >= batch.rows.size())
+            continue;
+        Row *row = batch.rows[error.row];
+        if (failed.contains(row))
+            continue;
+        failed.insert(row);
+        const PacketRow sent = batch.dataSet->packetRow(*row, true);
+        reports.append({ batch.dataSet, row, { error.message, row->state, sent.values } });
+    }
+
+    for (ClientDataSet::ApplyBatch &batch : batches) {
+        ClientDataSet *dataSet = batch.dataSet;
+        Row *current = dataSet->m_cursor >= 0 ? dataSet->m_view[dataSet->m_cursor] : nullptr;
+        const int position = dataSet->m_cursor;
+        for (Row *row : std::as_const(batch.rows)) {
+            if (failed.contains(row)) {
+                if (row->state == RowState::Deleted) {
+                    dataSet->revertRow(*row); // a refused delete brings the row back at once
+                } else {
+                    row->rejected = true;
+                    for (const Report &report : std::as_const(reports))
+                        if (report.row == row)
+                            row->rejectMessage = report.error.message;
+                }
+                continue;
+            }
+            if (!committed)
+                continue;
+            if (row->state == RowState::Deleted) {
+                if (row == current)
+                    current = nullptr;
+                dataSet->removeFromStore(row);
+                continue;
+            }
+            row->state = RowState::Unchanged;
+            row->original.clear();
+            for (QVariant &value : row->values)
+                if (isPacket(value)) {
+                    DataPacket nested = value.value<DataPacket>();
+                    mergePacket(nested);
+                    value = QVariant::fromValue(nested);
+                }
+        }
+        dataSet->rebuildView(current, position);
+        dataSet->notifyReset();
+    }
+
+    for (const Report &report : std::as_const(reports)) {
+        ClientDataSet *dataSet = report.dataSet;
+        const int position = dataSet->viewIndexOf(report.row);
+        if (position >= 0)
+            dataSet->moveTo(position);
+        if (dataSet->m_reconcileHandler)
+            dataSet->m_reconcileHandler(*dataSet, report.error);
+    }
+    return result.errorCount;
+}

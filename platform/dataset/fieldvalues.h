@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/remote/datapacket.h"
+
+#include <QByteArray>
+#include <QVariant>
+
+#include <optional>
+
+// Conversions and comparisons of field values, shared by fields, filters, sorting and
+// locating.
+
+// The value in the representation of the kind (see datapacket.h); nullopt when it has no
+// such form. A null stays null.
+std::optional<QVariant> convertValue(const QVariant &value, FieldType type, int scale);
+
+// The order key of a text under the server's collation: trailing blanks ignored, ASCII
+// case ignored, GBK byte order.
+QByteArray collationKey(const QString &text);
+
+// A total order over values of one field: null first, numbers by value, texts by the
+// collation, the rest by their natural order.
+int compareValues(const QVariant &left, const QVariant &right);
+
+bool isNumeric(const QVariant &value);
+// Both numbers: exact where both are integers or decimals, else as doubles.
+int compareNumbers(const QVariant &left, const QVariant &right);

@@ -1,0 +1,494 @@
+#include "platform/dataset/filterexpression.h"
+
+#include "platform/dataset/dataseterror.h"
+#include "platform/dataset/fieldvalues.h"
+#include "platform/text/decimal.h"
+
+#include <QDateTime>
+
+namespace {
+
+enum class Op : quint8 {
+    Or,
+    And,
+    Not,
+    Eq,
+    Ne,
+    Lt,
+    Gt,
+    Le,
+    Ge,
+    Add,
+    Sub,
+    Mul,
+    Neg,
+    IsNull,
+    NotNull
+};
+
+enum class TokenKind : quint8 { End, Name, Number, Text, Symbol, Keyword };
+
+struct Token
+{
+    TokenKind kind = TokenKind::End;
+    QString text; // name, literal text, symbol, or keyword in lower case
+    int position = 0; // 1-based
+};
+
+[[noreturn]] void fail(int position, const QString &reason)
+{
+    throw DataSetError(
+        QStringLiteral("Filter expression error at position %1: %2").arg(position).arg(reason));
+}
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c.unicode() >= 0x80;
+}
+
+QVector<Token> tokenize(const QString &s)
+{
+    QVector<Token> tokens;
+    int i = 0;
+    while (i < s.size()) {
+        const QChar c = s[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        Token token;
+        token.position = i + 1;
+        if (c == u'\'') {
+            token.kind = TokenKind::Text;
+            ++i;
+            for (;;) {
+                if (i >= s.size())
+                    fail(token.position, QStringLiteral("unterminated text literal"));
+                if (s[i] == u'\'') {
+                    if (i + 1 < s.size() && s[i + 1] == u'\'') {
+                        token.text += u'\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                token.text += s[i++];
+            }
+        } else if (c == u'[') {
+            token.kind = TokenKind::Name;
+            const int close = int(s.indexOf(u']', i));
+            if (close < 0)
+                fail(token.position, QStringLiteral("missing ']'"));
+            token.text = s.mid(i + 1, close - i - 1);
+            i = close + 1;
+        } else if (c.isDigit() || (c == u'.' && i + 1 < s.size() && s[i + 1].isDigit())) {
+            token.kind = TokenKind::Number;
+            while (i < s.size() && (s[i].isDigit() || s[i] == u'.'))
+                token.text += s[i++];
+            if (token.text.count(u'.') > 1)
+                fail(token.position, QStringLiteral("malformed number '%1'").arg(token.text));
+        } else if (isNameChar(c)) {
+            while (i < s.size() && isNameChar(s[i]))
+                token.text += s[i++];
+            const QString lower = token.text.toLower();
+            if (lower == u"and" || lower == u"or" || lower == u"not" || lower == u"is"
+                || lower == u"null") {
+                token.kind = TokenKind::Keyword;
+                token.text = lower;
+            } else {
+                token.kind = TokenKind::Name;
+            }
+        } else {
+            token.kind = TokenKind::Symbol;
+            const QString two = s.mid(i, 2);
+            if (two == u"<>" || two == u"<=" || two == u">=" || two == u"!=") {
+                token.text = two == u"!=" ? QStringLiteral("<>") : two;
+                i += 2;
+            } else if (QStringLiteral("=<>+-*()").contains(c)) {
+                token.text = c;
+                ++i;
+            } else {
+                fail(token.position, QStringLiteral("unexpected character '%1'").arg(c));
+            }
+        }
+        tokens.append(token);
+    }
+    Token end;
+    end.position = int(s.size()) + 1;
+    tokens.append(end);
+    return tokens;
+}
+
+} // namespace
+
+struct FilterExpression::Node
+{
+    enum class Kind : quint8 { Field, Literal, Operator } kind = Kind::Literal;
+    Op op = Op::And;
+    QString name;
+    int column = -1;
+    QVariant literal;
+    std::unique_ptr<Node> left;
+    std::unique_ptr<Node> right;
+};
+
+namespace {
+
+using Node = FilterExpression::Node;
+
+class Parser
+{
+public:
+    explicit Parser(QVector<Token> tokens)
+        : m_tokens(std::move(tokens))
+    { }
+
+    std::unique_ptr<Node> parseAll()
+    {
+        auto node = parseOr();
+        if (peek().kind != TokenKind::End)
+            fail(peek().position, QStringLiteral("unexpected '%1'").arg(peek().text));
+        return node;
+    }
+
+private:
+    const Token &peek() const { return m_tokens[m_next]; }
+    Token take() { return m_tokens[m_next++]; }
+    bool isKeyword(const char *word) const
+    {
+        return peek().kind == TokenKind::Keyword && peek().text == QLatin1String(word);
+    }
+    bool isSymbol(const char *symbol) const
+    {
+        return peek().kind == TokenKind::Symbol && peek().text == QLatin1String(symbol);
+    }
+
+    static std::unique_ptr<Node> binary(
+        Op op, std::unique_ptr<Node> left, std::unique_ptr<Node> right)
+    {
+        auto node = std::make_unique<Node>();
+        node->kind = Node::Kind::Operator;
+        node->op = op;
+        node->left = std::move(left);
+        node->right = std::move(right);
+        return node;
+    }
+
+    std::unique_ptr<Node> parseOr()
+    {
+        auto node = parseAnd();
+        while (isKeyword("or")) {
+            take();
+            node = binary(Op::Or, std::move(node), parseAnd());
+        }
+        return node;
+    }
+
+    std::unique_ptr<Node> parseAnd()
+    {
+        auto node = parseNot();
+        while (isKeyword("and")) {
+            take();
+            node = binary(Op::And, std::move(node), parseNot());
+        }
+        return node;
+    }
+
+    std::unique_ptr<Node> parseNot()
+    {
+        if (isKeyword("not")) {
+            take();
+            return binary(Op::Not, parseNot(), nullptr);
+        }
+        return parseComparison();
+    }
+
+    std::unique_ptr<Node> parseComparison()
+    {
+        auto node = parseSum();
+        if (isKeyword("is")) {
+            take();
+            bool negated = false;
+            if (isKeyword("not")) {
+                take();
+                negated = true;
+            }
+            if (!isKeyword("null"))
+                fail(peek().position, QStringLiteral("expected 'null' after 'is'"));
+            take();
+            return binary(negated ? Op::NotNull : Op::IsNull, std::move(node), nullptr);
+        }
+        static const struct
+        {
+            const char *symbol;
+            Op op;
+        } comparisons[] = { { "=", Op::Eq }, { "<>", Op::Ne }, { "<", Op::Lt }, { ">", Op::Gt },
+            { "<=", Op::Le }, { ">=", Op::Ge } };
+        for (const auto &comparison : comparisons)
+            if (isSymbol(comparison.symbol)) {
+                take();
+                return binary(comparison.op, std::move(node), parseSum());
+            }
+        return node;
+    }
+
+    std::unique_ptr<Node> parseSum()
+    {
+        auto node = parseProduct();
+        while (isSymbol("+") || isSymbol("-")) {
+            const Op op = take().text == u"+" ? Op::Add : Op::Sub;
+            node = binary(op, std::move(node), parseProduct());
+        }
+        return node;
+    }
+
+    std::unique_ptr<Node> parseProduct()
+    {
+        auto node = parseUnary();
+        while (isSymbol("*")) {
+            take();
+            node = binary(Op::Mul, std::move(node), parseUnary());
+        }
+        return node;
+    }
+
+    std::unique_ptr<Node> parseUnary()
+    {
+        if (isSymbol("-")) {
+            take();
+            return binary(Op::Neg, parseUnary(), nullptr);
+        }
+        return parsePrimary();
+    }
+
+    std::unique_ptr<Node> parsePrimary()
+    {
+        const Token token = take();
+        auto node = std::make_unique<Node>();
+        switch (token.kind) {
+        case TokenKind::Name:
+            node->kind = Node::Kind::Field;
+            node->name = token.text;
+            return node;
+        case TokenKind::Text:
+            node->literal = token.text;
+            return node;
+        case TokenKind::Number:
+            if (token.text.contains(u'.'))
+                node->literal = QVariant::fromValue(*Decimal::parse(token.text));
+            else
+                node->literal = QVariant(token.text.toLongLong());
+            return node;
+        case TokenKind::Keyword:
+            if (token.text == u"null")
+                return node; // a null literal
+            break;
+        case TokenKind::Symbol:
+            if (token.text == u"(") {
+                auto inner = parseOr();
+                if (!isSymbol(")"))
+                    fail(peek().position, QStringLiteral("expected ')'"));
+                take();
+                return inner;
+            }
+            break;
+        case TokenKind::End:
+            fail(token.position, QStringLiteral("unexpected end of expression"));
+        }
+        fail(token.position, QStringLiteral("unexpected '%1'").arg(token.text));
+    }
+
+    QVector<Token> m_tokens;
+    int m_next = 0;
+};
+
+bool isNull(const QVariant &v)
+{
+    return v.isNull() || !v.isValid();
+}
+
+bool truth(const QVariant &v)
+{
+    return !isNull(v) && v.toBool();
+}
+
+QVariant asNumber(const QVariant &v)
+{
+    if (isNumeric(v))
+        return v;
+    if (v.metaType().id() == QMetaType::QString) {
+        if (const auto decimal = Decimal::parse(v.toString()))
+            return QVariant::fromValue(*decimal);
+    }
+    if (v.metaType().id() == QMetaType::Bool)
+        return QVariant(qint64(v.toBool()));
+    return {};
+}
+
+// The order of two non-null values, or nullopt when they cannot be compared.
+std::optional<int> compare(const QVariant &a, const QVariant &b)
+{
+    if (isNumeric(a) || isNumeric(b)) {
+        const QVariant x = asNumber(a);
+        const QVariant y = asNumber(b);
+        if (!isNull(x) && !isNull(y))
+            return compareNumbers(x, y);
+    }
+    const int ida = a.metaType().id();
+    const int idb = b.metaType().id();
+    if (ida == QMetaType::QDateTime || idb == QMetaType::QDateTime) {
+        const auto x = convertValue(a, FieldType::DateTime, 0);
+        const auto y = convertValue(b, FieldType::DateTime, 0);
+        if (x && y && !isNull(*x) && !isNull(*y)) {
+            const QDateTime l = x->toDateTime();
+            const QDateTime r = y->toDateTime();
+            return l < r ? -1 : (r < l ? 1 : 0);
+        }
+        return std::nullopt;
+    }
+    if (ida == QMetaType::Bool || idb == QMetaType::Bool) {
+        const auto x = convertValue(a, FieldType::Boolean, 0);
+        const auto y = convertValue(b, FieldType::Boolean, 0);
+        if (x && y)
+            return int(x->toBool()) - int(y->toBool());
+        return std::nullopt;
+    }
+    const int c = QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+Decimal toDecimal(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>();
+    return Decimal::fromInt(v.toLongLong());
+}
+
+QVariant arithmetic(Op op, const QVariant &a, const QVariant &b)
+{
+    const QVariant x = asNumber(a);
+    const QVariant y = asNumber(b);
+    if (isNull(x) || isNull(y))
+        return {};
+    const bool xDouble = x.metaType().id() == QMetaType::Double;
+    const bool yDouble = y.metaType().id() == QMetaType::Double;
+    if (xDouble || yDouble) {
+        const double l = xDouble ? x.toDouble() : toDecimal(x).toDouble();
+        const double r = yDouble ? y.toDouble() : toDecimal(y).toDouble();
+        return op == Op::Add ? l + r : (op == Op::Sub ? l - r : l * r);
+    }
+    const Decimal l = toDecimal(x);
+    const Decimal r = toDecimal(y);
+    if (op == Op::Add)
+        return QVariant::fromValue(l + r);
+    if (op == Op::Sub)
+        return QVariant::fromValue(l - r);
+    return QVariant::fromValue(Decimal(l.mantissa() * r.mantissa(), l.scale() + r.scale()));
+}
+
+QVariant evaluate(const Node &node, const QVector<QVariant> &values)
+{
+    switch (node.kind) {
+    case Node::Kind::Literal:
+        return node.literal;
+    case Node::Kind::Field:
+        return node.column >= 0 && node.column < values.size() ? values[node.column] : QVariant();
+    case Node::Kind::Operator:
+        break;
+    }
+    switch (node.op) {
+    case Op::Or:
+        return truth(evaluate(*node.left, values)) || truth(evaluate(*node.right, values));
+    case Op::And:
+        return truth(evaluate(*node.left, values)) && truth(evaluate(*node.right, values));
+    case Op::Not:
+        return !truth(evaluate(*node.left, values));
+    case Op::IsNull:
+        return isNull(evaluate(*node.left, values));
+    case Op::NotNull:
+        return !isNull(evaluate(*node.left, values));
+    case Op::Neg: {
+        const QVariant v = asNumber(evaluate(*node.left, values));
+        return isNull(v) ? QVariant() : arithmetic(Op::Sub, QVariant(qint64(0)), v);
+    }
+    case Op::Add:
+    case Op::Sub:
+    case Op::Mul:
+        return arithmetic(node.op, evaluate(*node.left, values), evaluate(*node.right, values));
+    default:
+        break;
+    }
+    const QVariant a = evaluate(*node.left, values);
+    const QVariant b = evaluate(*node.right, values);
+    if (isNull(a) || isNull(b))
+        return false;
+    const auto order = compare(a, b);
+    if (!order)
+        return false;
+    switch (node.op) {
+    case Op::Eq:
+        return *order == 0;
+    case Op::Ne:
+        return *order != 0;
+    case Op::Lt:
+        return *order < 0;
+    case Op::Gt:
+        return *order > 0;
+    case Op::Le:
+        return *order <= 0;
+    case Op::Ge:
+        return *order >= 0;
+    default:
+        return false;
+    }
+}
+
+void collectNames(const Node *node, QStringList &names)
+{
+    if (!node)
+        return;
+    if (node->kind == Node::Kind::Field && !names.contains(node->name, Qt::CaseInsensitive))
+        names.append(node->name);
+    collectNames(node->left.get(), names);
+    collectNames(node->right.get(), names);
+}
+
+void bindNode(Node *node, const std::function<int(const QString &)> &columnOf)
+{
+    if (!node)
+        return;
+    if (node->kind == Node::Kind::Field)
+        node->column = columnOf(node->name);
+    bindNode(node->left.get(), columnOf);
+    bindNode(node->right.get(), columnOf);
+}
+
+} // namespace
+
+FilterExpression::~FilterExpression() = default;
+
+std::unique_ptr<FilterExpression> FilterExpression::parse(const QString &text)
+{
+    std::unique_ptr<FilterExpression> expression(new FilterExpression);
+    Parser parser(tokenize(text));
+    expression->m_root = parser.parseAll();
+    return expression;
+}
+
+QStringList FilterExpression::fieldNames() const
+{
+    QStringList names;
+    collectNames(m_root.get(), names);
+    return names;
+}
+
+void FilterExpression::bind(const std::function<int(const QString &)> &columnOf)
+{
+    bindNode(m_root.get(), columnOf);
+}
+
+bool FilterExpression::matches(const QVector<QVariant> &values) const
+{
+    return truth(evaluate(*m_root, values));
+}

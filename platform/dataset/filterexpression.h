@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+// A dataset filter: comparisons (= <> < > <= >=), "and", "or", "not", parentheses, field
+// names (plain or in [brackets]), numbers, quoted texts with doubled quotes inside, the
+// arithmetic + - * on numbers and "is null" / "is not null". Keywords ignore case.
+//
+// A comparison with a null operand is false. Texts compare exactly (case and blanks
+// count); a text compared with a number is read as a number.
+class FilterExpression
+{
+public:
+    // Raises DataSetError "Filter expression error at position N: ..." (N counts characters
+    // from 1) when the text does not parse.
+    static std::unique_ptr<FilterExpression> parse(const QString &text);
+    ~FilterExpression();
+
+    QStringList fieldNames() const;
+    // Resolves every field name to its column; the resolver raises for unknown names.
+    void bind(const std::function<int(const QString &name)> &columnOf);
+    bool matches(const QVector<QVariant> &values) const;
+
+    struct Node;
+
+private:
+    FilterExpression() = default;
+    std::unique_ptr<Node> m_root;
+};
