@@ -1,0 +1,61 @@
+#pragma once
+
+#include "server/core/methodregistry.h"
+#include "server/core/providerregistry.h"
+#include "server/core/serverlog.h"
+#include "server/sql/sqlengine.h"
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+class ListenerThread;
+
+// The application server: listens on one address and port and serves each client connection
+// on a thread of its own with a database connection of its own. It runs in its own threads,
+// so it can serve a client that blocks the thread that started it (as the tests do).
+class AppServer
+{
+public:
+    struct Options
+    {
+        QString address = QStringLiteral("127.0.0.1");
+        quint16 port = 211; // 0: any free port, see port()
+        QString databaseFile;
+        QString logFile; // empty: stderr
+        ServerLog::Sink logSink; // tests: every log line, in place of the file
+    };
+
+    AppServer(Options options, ProviderRegistry providers, MethodRegistry methods,
+        ProcedureRegistry procedures);
+    ~AppServer();
+    AppServer(const AppServer &) = delete;
+    AppServer &operator=(const AppServer &) = delete;
+
+    // Listens; throws std::runtime_error when it cannot.
+    void start();
+    // Closes the listener and every connection, waiting for requests under way to finish.
+    void stop();
+    // The port listened on (the one chosen when the options asked for port 0).
+    quint16 port() const { return m_port; }
+    QString address() const { return m_options.address; }
+    // Connections being served now.
+    int connectionCount() const { return m_connections.load(); }
+
+    ServerLog &log() { return *m_log; }
+
+private:
+    friend class ListenerThread;
+    friend class AppServerListener;
+    friend class SessionThread;
+
+    Options m_options;
+    ProviderRegistry m_providers;
+    MethodRegistry m_methods;
+    ProcedureRegistry m_procedures;
+    std::unique_ptr<ServerLog> m_log;
+    std::unique_ptr<ListenerThread> m_listener;
+    quint16 m_port = 0;
+    std::atomic<int> m_connections { 0 };
+};

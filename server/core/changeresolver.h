@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/remote/datapacket.h"
+
+class ProviderRegistry;
+class SqlEngine;
+
+// Applies the deltas of one apply request in one transaction.
+//
+// Each delta goes to the single base table of its command text (or the provider's declared
+// table) by that table's key: an inserted row inserts its non-null values, a deleted row
+// deletes by its key, a modified row sets only the columns whose values changed and finds its
+// row by the original key and the original values of those columns, so that a row another
+// user changed in between is not overwritten. Zero rows affected is that row's error. The rows
+// of a nested detail field go to the provider's detail table, the master's link values filling
+// the link columns that inserted detail rows leave empty.
+//
+// With maxErrors >= 0 the whole transaction is rolled back once more than maxErrors rows
+// failed; otherwise the rows that succeeded are committed.
+ApplyResult applyChanges(SqlEngine &engine, const ProviderRegistry &providers,
+    const QVector<ApplyRequest> &requests, int maxErrors);
+
+// The message of a row whose update or delete found nothing to change.
+inline constexpr const char *kRowNotFound = "Record not found or changed by another user";

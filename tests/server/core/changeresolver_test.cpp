@@ -1,0 +1,265 @@
+#include "server/core/changeresolver.h"
+
+#include "platform/remote/packetcodec.h"
+
+#include "tests/server/core/engineready.h"
+#include "tests/support/testserver.h"
+
+#include <QCborArray>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kProbeSelect = QStringLiteral("select * from apply_probe order by code");
+
+// A small table of its own, so these tests do not depend on the business schema.
+class ChangeResolverTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_SQL_ENGINE();
+        m_server = std::make_unique<TestServer>();
+        m_server->execute(QStringLiteral(
+            "create table apply_probe (code varchar(6) collate gbk not null primary key, "
+            "name varchar(20) collate gbk not null default '', qty decimal(18,2), "
+            "note varchar(20) collate gbk not null default '')"));
+        m_server->execute(
+            QStringLiteral("insert into apply_probe values ('A1', '旧名', 1.50, 'n1'), "
+                           "('A2', '其他', 2.00, 'n2')"));
+        m_connection = m_server->connect();
+    }
+
+    DataPacket fetch() { return m_connection->open(QStringLiteral("DSP_tmp"), kProbeSelect, {}); }
+
+    // The delta of a dataset that changed one column of its first row.
+    static ApplyRequest changeFirstRow(
+        const DataPacket &fetched, const QString &field, const QVariant &value)
+    {
+        ApplyRequest request { QStringLiteral("DSP_tmp"), kProbeSelect, {}, {} };
+        request.delta.fields = fetched.fields;
+        PacketRow row { RowState::Modified, fetched.rows[0].values, fetched.rows[0].values };
+        row.values[fetched.fieldIndex(field)] = value;
+        request.delta.rows = { row };
+        return request;
+    }
+
+    static ApplyRequest insertRow(
+        const DataPacket &fetched, const QString &code, const QString &name)
+    {
+        ApplyRequest request { QStringLiteral("dsp_TMP"), kProbeSelect, {}, {} };
+        request.delta.fields = fetched.fields;
+        QVariantList values(fetched.fields.size());
+        values[fetched.fieldIndex(QStringLiteral("code"))] = code;
+        values[fetched.fieldIndex(QStringLiteral("name"))] = name;
+        request.delta.rows = { PacketRow { RowState::Inserted, values, {} } };
+        return request;
+    }
+
+    QString column(const QString &code, const QString &name)
+    {
+        const DataPacket rows = m_server->query(
+            QStringLiteral("select \"%1\" from apply_probe where code = ?").arg(name), { code });
+        return rows.rows.isEmpty() ? QStringLiteral("<none>") : rows.rows[0].values[0].toString();
+    }
+
+    std::unique_ptr<TestServer> m_server;
+    std::unique_ptr<SocketConnection> m_connection;
+};
+
+} // namespace
+
+TEST_F(ChangeResolverTest, OpenMarksTheKeyAndDecimalsStayExact)
+{
+    const DataPacket fetched = fetch();
+    ASSERT_EQ(fetched.rows.size(), 2);
+    EXPECT_TRUE(fetched.fields[fetched.fieldIndex(QStringLiteral("code"))].key);
+    EXPECT_FALSE(fetched.fields[fetched.fieldIndex(QStringLiteral("name"))].key);
+    const QVariant qty = fetched.rows[0].values[fetched.fieldIndex(QStringLiteral("qty"))];
+    ASSERT_EQ(qty.metaType(), QMetaType::fromType<Decimal>());
+    EXPECT_EQ(qty.value<Decimal>(), Decimal(150, 2));
+}
+
+TEST_F(ChangeResolverTest, UpdateSetsOnlyTheChangedColumns)
+{
+    const DataPacket fetched = fetch();
+    // Another user changes a column this client did not touch.
+    m_server->execute(QStringLiteral("update apply_probe set note = 'other' where code = 'A1'"));
+
+    const ApplyResult result = m_connection->apply(
+        { changeFirstRow(fetched, QStringLiteral("name"), QStringLiteral("新名")) }, 0);
+    EXPECT_EQ(result.errorCount, 0);
+    EXPECT_EQ(column(QStringLiteral("A1"), QStringLiteral("name")), QStringLiteral("新名"));
+    EXPECT_EQ(column(QStringLiteral("A1"), QStringLiteral("note")), QStringLiteral("other"));
+}
+
+TEST_F(ChangeResolverTest, StaleOriginalValuesAreRefused)
+{
+    const DataPacket fetched = fetch();
+    m_server->execute(QStringLiteral("update apply_probe set name = '别人改的' where code = 'A1'"));
+
+    const ApplyResult result = m_connection->apply(
+        { changeFirstRow(fetched, QStringLiteral("name"), QStringLiteral("新名")) }, -1);
+    EXPECT_EQ(result.errorCount, 1);
+    ASSERT_EQ(result.errors.size(), 1);
+    EXPECT_EQ(result.errors[0].row, 0);
+    EXPECT_EQ(result.errors[0].message, QString::fromLatin1(kRowNotFound));
+    EXPECT_EQ(column(QStringLiteral("A1"), QStringLiteral("name")), QStringLiteral("别人改的"));
+}
+
+TEST_F(ChangeResolverTest, DeleteGoesByKeyAndAMissingRowIsAnError)
+{
+    const DataPacket fetched = fetch();
+    ApplyRequest request { QStringLiteral("DSP_tmp"), kProbeSelect, {}, {} };
+    request.delta.fields = fetched.fields;
+    request.delta.rows = { PacketRow { RowState::Deleted, fetched.rows[1].values, {} } };
+
+    EXPECT_EQ(m_connection->apply({ request }, 0).errorCount, 0);
+    EXPECT_EQ(column(QStringLiteral("A2"), QStringLiteral("name")), QStringLiteral("<none>"));
+    EXPECT_EQ(column(QStringLiteral("A1"), QStringLiteral("name")), QStringLiteral("旧名"));
+
+    const ApplyResult again = m_connection->apply({ request }, -1);
+    EXPECT_EQ(again.errorCount, 1);
+    EXPECT_EQ(again.errors.value(0).message, QString::fromLatin1(kRowNotFound));
+}
+
+TEST_F(ChangeResolverTest, SeveralDeltasShareOneTransaction)
+{
+    const DataPacket fetched = fetch();
+    const QVector<ApplyRequest> requests {
+        insertRow(fetched, QStringLiteral("B1"), QStringLiteral("新行")),
+        insertRow(fetched, QStringLiteral("A1"), QStringLiteral("重复的键")),
+    };
+    // Over the limit: nothing of the apply stays, not even the good first delta.
+    const ApplyResult refused = m_connection->apply(requests, 0);
+    EXPECT_EQ(refused.errorCount, 1);
+    ASSERT_EQ(refused.errors.size(), 1);
+    EXPECT_EQ(refused.errors[0].request, 1);
+    EXPECT_FALSE(refused.errors[0].message.isEmpty());
+    EXPECT_EQ(column(QStringLiteral("B1"), QStringLiteral("name")), QStringLiteral("<none>"));
+
+    // Within the limit the rows that succeeded are kept.
+    const ApplyResult allowed = m_connection->apply(requests, 1);
+    EXPECT_EQ(allowed.errorCount, 1);
+    EXPECT_EQ(column(QStringLiteral("B1"), QStringLiteral("name")), QStringLiteral("新行"));
+    // The connection's database is left with no transaction: another writer gets through.
+    EXPECT_EQ(
+        m_server->execute(QStringLiteral("update apply_probe set note = 'x' where code = 'B1'")),
+        1);
+}
+
+TEST_F(ChangeResolverTest, DeltaOfAJoinedSelectIsRefusedPerRow)
+{
+    const DataPacket fetched = fetch();
+    ApplyRequest request = changeFirstRow(fetched, QStringLiteral("name"), QStringLiteral("x"));
+    request.commandText
+        = QStringLiteral("select a.* from apply_probe a join apply_probe b on a.code = b.code");
+    const ApplyResult result = m_connection->apply({ request }, -1);
+    EXPECT_EQ(result.errorCount, 1);
+    EXPECT_TRUE(result.errors.value(0).message.contains(QStringLiteral("table")));
+}
+
+TEST_F(ChangeResolverTest, ExecuteAnswersRowsAffectedWithBoundParameters)
+{
+    const qint64 affected = m_connection->execute(QStringLiteral("DSP_tmp"),
+        QStringLiteral("update apply_probe set name = :name where code = :code"),
+        { Param { QStringLiteral("name"), QStringLiteral("O'Brien") },
+            Param { QStringLiteral("code"), QStringLiteral("A2") } });
+    EXPECT_EQ(affected, 1);
+    EXPECT_EQ(column(QStringLiteral("A2"), QStringLiteral("name")), QStringLiteral("O'Brien"));
+}
+
+TEST_F(ChangeResolverTest, FixedProviderRefusesClientTextAndOpenNeedsRows)
+{
+    EXPECT_THROW(m_connection->open(QStringLiteral("DSP_fwz"), kProbeSelect, {}), ServerError);
+    EXPECT_THROW(m_connection->open(QStringLiteral("DSP_tmp"),
+                     QStringLiteral("update apply_probe set note = '' where 1 = 0"), {}),
+        ServerError);
+    EXPECT_TRUE(m_connection->connected());
+}
+
+TEST_F(ChangeResolverTest, ClientLeavingMidRequestLeavesNoTransaction)
+{
+    // An apply sent whole, then the client is gone before the answer.
+    const DataPacket fetched = fetch();
+    QCborArray requests;
+    requests.append(
+        wire::encodeApplyRequest(insertRow(fetched, QStringLiteral("C1"), QStringLiteral("走了"))));
+    QCborMap message;
+    message.insert(wire::key::id, 1);
+    message.insert(wire::key::op, wire::op::apply);
+    message.insert(wire::key::requests, requests);
+    message.insert(wire::key::maxErrors, 0);
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), m_server->port());
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        const QByteArray frame = wire::encodeFrame(message);
+        socket.write(frame);
+        socket.waitForBytesWritten(5000);
+        socket.abort();
+    }
+    // Whatever the server got to, a writer after it is not blocked by a transaction left open.
+    const std::unique_ptr<SocketConnection> other = m_server->connect();
+    EXPECT_EQ(other->execute(QStringLiteral("DSP_tmp"),
+                  QStringLiteral("update apply_probe set note = 'after' where code = 'A1'"), {}),
+        1);
+}
+
+TEST_F(ChangeResolverTest, NestedOrderLinesApplyToTheirDetailTable)
+{
+    m_server->execute(QStringLiteral("drop table if exists bjcddnr"));
+    m_server->execute(QStringLiteral("drop table if exists bjcddml"));
+    m_server->execute(
+        QStringLiteral("create table bjcddml (zyh varchar(12) collate gbk not null primary key, "
+                       "zt char(1) collate gbk not null default '')"));
+    m_server->execute(QStringLiteral("create table bjcddnr (zyh varchar(12) collate gbk not null, "
+                                     "clh varchar(20) collate gbk not null, sl integer, "
+                                     "primary key (zyh, clh))"));
+    m_server->execute(QStringLiteral("insert into bjcddml values ('D1', '1'), ('D2', '1')"));
+    m_server->execute(
+        QStringLiteral("insert into bjcddnr values ('D1', 'P-1', 3), ('D2', 'P-9', 1)"));
+
+    const QString select = QStringLiteral("select * from bjcddml order by zyh");
+    const DataPacket orders = m_connection->open(QStringLiteral("DSP_bjcddml"), select, {});
+    const int linesField = orders.fieldIndex(QStringLiteral("ADOD_bjcddnr"));
+    ASSERT_GE(linesField, 0);
+    ASSERT_EQ(orders.fields[linesField].type, FieldType::DataSet);
+    const DataPacket lines = orders.rows[0].values[linesField].value<DataPacket>();
+    ASSERT_EQ(lines.rows.size(), 1);
+    EXPECT_EQ(lines.rows[0].values[lines.fieldIndex(QStringLiteral("clh"))].toString(),
+        QStringLiteral("P-1"));
+
+    // The header's state changes, one line changes its quantity and one line is added without
+    // its order number, which it takes from the header.
+    DataPacket changedLines = lines;
+    const int sl = lines.fieldIndex(QStringLiteral("sl"));
+    changedLines.rows[0]
+        = PacketRow { RowState::Modified, lines.rows[0].values, lines.rows[0].values };
+    changedLines.rows[0].values[sl] = qint64(5);
+    QVariantList added(lines.fields.size());
+    added[lines.fieldIndex(QStringLiteral("clh"))] = QStringLiteral("P-2");
+    added[sl] = qint64(7);
+    changedLines.rows.append(PacketRow { RowState::Inserted, added, {} });
+
+    ApplyRequest request { QStringLiteral("DSP_bjcddml"), select, {}, {} };
+    request.delta.fields = orders.fields;
+    PacketRow header { RowState::Modified, orders.rows[0].values, orders.rows[0].values };
+    header.values[orders.fieldIndex(QStringLiteral("zt"))] = QStringLiteral("2");
+    header.values[linesField] = QVariant::fromValue(changedLines);
+    request.delta.rows = { header };
+
+    const ApplyResult result = m_connection->apply({ request }, 0);
+    EXPECT_EQ(result.errorCount, 0) << result.errors.value(0).message.toStdString();
+    const DataPacket stored
+        = m_server->query(QStringLiteral("select zyh, clh, sl from bjcddnr order by zyh, clh"));
+    ASSERT_EQ(stored.rows.size(), 3);
+    EXPECT_EQ(stored.rows[0].values[2].toLongLong(), 5);
+    EXPECT_EQ(stored.rows[1].values[0].toString(), QStringLiteral("D1"));
+    EXPECT_EQ(stored.rows[1].values[1].toString(), QStringLiteral("P-2"));
+    EXPECT_EQ(m_server->query(QStringLiteral("select zt from bjcddml where zyh = 'D1'"))
+                  .rows[0]
+                  .values[0],
+        QVariant(QStringLiteral("2")));
+}
