@@ -1,0 +1,165 @@
+#include "platform/sheet/dbftablewriter.h"
+
+#include "platform/sheet/codepage936.h"
+#include "platform/text/decimal.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <shapefil.h>
+
+#include <cmath>
+
+namespace sheet {
+
+namespace {
+
+constexpr int nameBytes = 10;
+constexpr int defaultTextWidth = 254;
+constexpr int numberWidth = 20;
+constexpr int defaultDecimals = 6;
+// Language driver id of code page 936 in the dBASE header.
+constexpr const char *codePage936 = "LDID/122";
+
+QByteArray withSuffix(const QString &title, const QByteArray &suffix)
+{
+    return cutCodePage936(title, nameBytes - int(suffix.size())) + suffix;
+}
+
+} // namespace
+
+QList<QByteArray> dbfFieldNames(const QStringList &titles)
+{
+    QList<QByteArray> names;
+    QSet<QByteArray> taken;
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        QString title = titles[i].trimmed();
+        if (title.isEmpty())
+            title = QStringLiteral("FIELD%1").arg(i + 1);
+        QByteArray name = withSuffix(title, QByteArray());
+        // dBASE compares field names without regard to ASCII case.
+        for (int n = 2; taken.contains(name.toUpper()); ++n)
+            name = withSuffix(title, "_" + QByteArray::number(n));
+        taken.insert(name.toUpper());
+        names.append(name);
+    }
+    return names;
+}
+
+DbfTableWriter::DbfTableWriter(QString fileName)
+    : TableWriter(std::move(fileName))
+{ }
+
+DbfTableWriter::~DbfTableWriter()
+{
+    discard();
+}
+
+bool DbfTableWriter::open(const QString &temporaryPath)
+{
+    // The temporary file exists already (reserved empty); the library creates it anew.
+    m_path = temporaryPath;
+    m_dbf = DBFCreateEx(QFile::encodeName(temporaryPath).constData(), codePage936);
+    if (!m_dbf)
+        return fail(writeFailure(fileName(), QStringLiteral("无法创建DBF文件")));
+    QStringList titles;
+    for (const Column &column : columns())
+        titles.append(column.title);
+    const QList<QByteArray> names = dbfFieldNames(titles);
+    for (qsizetype i = 0; i < columns().size(); ++i) {
+        const Column &column = columns()[i];
+        int width = 0;
+        int decimals = 0;
+        DBFFieldType type = FTString;
+        if (column.kind == ColumnKind::Number) {
+            type = FTDouble;
+            width = numberWidth;
+            decimals = column.decimals >= 0 ? std::min(column.decimals, numberWidth - 2)
+                                            : defaultDecimals;
+        } else {
+            width = column.width > 0 ? std::min(column.width, defaultTextWidth) : defaultTextWidth;
+        }
+        if (DBFAddField(m_dbf, names[i].constData(), type, width, decimals) < 0)
+            return fail(
+                writeFailure(fileName(), QStringLiteral("无法添加字段 %1").arg(column.title)));
+        m_widths.append(width);
+        m_decimals.append(decimals);
+    }
+    return true;
+}
+
+bool DbfTableWriter::writeNumber(int field, const QVariant &cell)
+{
+    std::optional<Decimal> value;
+    switch (cellType(cell)) {
+    case CellType::Exact:
+        value = cellDecimal(cell);
+        break;
+    case CellType::Number:
+        if (std::isfinite(cell.toDouble()))
+            value = Decimal::fromDouble(cell.toDouble(), m_decimals[field]);
+        break;
+    case CellType::Text:
+        value = Decimal::parse(cell.toString());
+        break;
+    case CellType::Empty:
+        break;
+    }
+    if (!value)
+        return DBFWriteNULLAttribute(m_dbf, m_record, field) != 0;
+    // Written as text so that an exact decimal keeps its digits instead of passing through
+    // a double; numeric fields are right-aligned.
+    QByteArray digits = value->rescaled(m_decimals[field]).toString().toLatin1();
+    if (digits.size() > m_widths[field])
+        return DBFWriteNULLAttribute(m_dbf, m_record, field) != 0;
+    digits = digits.rightJustified(m_widths[field], ' ');
+    return DBFWriteAttributeDirectly(m_dbf, m_record, field, digits.data()) != 0;
+}
+
+bool DbfTableWriter::writeRow(const Row &cells)
+{
+    for (int field = 0; field < int(cells.size()); ++field) {
+        bool written = false;
+        if (columns()[field].kind == ColumnKind::Number) {
+            written = writeNumber(field, cells[field]);
+        } else if (cellType(cells[field]) == CellType::Empty) {
+            written = DBFWriteNULLAttribute(m_dbf, m_record, field) != 0;
+        } else {
+            const QByteArray text
+                = cutCodePage936(cellText(cells[field], columns()[field]), m_widths[field]);
+            written = DBFWriteStringAttribute(m_dbf, m_record, field, text.constData()) != 0;
+        }
+        if (!written)
+            return fail(
+                writeFailure(fileName(), QStringLiteral("第%1行写入失败").arg(m_record + 1)));
+    }
+    if (cells.isEmpty())
+        return true;
+    ++m_record;
+    return true;
+}
+
+bool DbfTableWriter::close()
+{
+    DBFClose(m_dbf);
+    m_dbf = nullptr;
+    // DBFClose reports nothing, so a short write (a full disk) shows only in the length.
+    qint64 recordLength = 1;
+    for (int width : m_widths)
+        recordLength += width;
+    const qint64 expected = 32 + 32 * qint64(m_widths.size()) + 1 + m_record * recordLength;
+    if (QFileInfo(m_path).size() < expected)
+        return fail(writeFailure(fileName(), QStringLiteral("文件不完整")));
+    return true;
+}
+
+void DbfTableWriter::discard()
+{
+    if (m_dbf) {
+        DBFClose(m_dbf);
+        m_dbf = nullptr;
+    }
+}
+
+} // namespace sheet

@@ -1,0 +1,162 @@
+#include "platform/sheet/pdftablewriter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace sheet {
+
+namespace {
+
+constexpr int resolution = 300;
+constexpr int defaultWidth = 10;
+constexpr int textFlags = Qt::TextWordWrap | Qt::TextWrapAnywhere;
+
+Qt::Alignment qtAlignment(Alignment alignment)
+{
+    switch (alignment) {
+    case Alignment::Center:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case Alignment::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case Alignment::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+} // namespace
+
+PdfTableWriter::PdfTableWriter(QString fileName, PdfOptions options)
+    : TableWriter(std::move(fileName))
+    , m_options(std::move(options))
+{ }
+
+PdfTableWriter::~PdfTableWriter()
+{
+    discard();
+}
+
+bool PdfTableWriter::open(const QString &temporaryPath)
+{
+    m_path = temporaryPath;
+    m_pdf = std::make_unique<QPdfWriter>(temporaryPath);
+    m_pdf->setResolution(resolution);
+    m_pdf->setTitle(QFileInfo(fileName()).completeBaseName());
+    m_pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+        QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(m_pdf.get()))
+        return fail(writeFailure(fileName(), QStringLiteral("无法创建PDF文档")));
+    QFont font(m_options.fontFamily);
+    font.setPointSize(m_options.pointSize);
+    m_painter->setFont(font);
+    m_painter->setPen(QPen(Qt::black, 0));
+
+    const QRect page = m_painter->viewport();
+    m_pageHeight = page.height();
+    const QFontMetricsF metrics(font, m_pdf.get());
+    m_padding = metrics.height() * 0.25;
+    const qreal charWidth = metrics.horizontalAdvance(u'0');
+    qreal total = 0;
+    for (const Column &column : columns()) {
+        m_widths.append(
+            (column.width > 0 ? column.width : defaultWidth) * charWidth + 2 * m_padding);
+        m_titles.append(column.title);
+        total += m_widths.last();
+    }
+    if (total > page.width()) {
+        for (qreal &width : m_widths)
+            width *= page.width() / total;
+    }
+    m_y = 0;
+    drawRow(m_titles, true);
+    return true;
+}
+
+qreal PdfTableWriter::rowHeight(const QStringList &texts) const
+{
+    const QFontMetricsF metrics(m_painter->font(), m_pdf.get());
+    qreal height = metrics.height();
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (texts[i].isEmpty())
+            continue;
+        const QRectF room(0, 0, std::max<qreal>(1, m_widths[i] - 2 * m_padding), 1e9);
+        height = std::max(height, metrics.boundingRect(room, textFlags, texts[i]).height());
+    }
+    // A row taller than half a page is cut there, so that it always fits a page below the
+    // caption row instead of running off it.
+    return std::min(height + 2 * m_padding, m_pageHeight / 2);
+}
+
+void PdfTableWriter::newPage()
+{
+    m_pdf->newPage();
+    m_y = 0;
+    drawRow(m_titles, true);
+}
+
+void PdfTableWriter::drawRow(const QStringList &texts, bool caption)
+{
+    if (texts.isEmpty())
+        return;
+    const qreal height = rowHeight(texts);
+    if (!caption && m_y + height > m_pageHeight)
+        newPage();
+    qreal x = 0;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QRectF cell(x, m_y, m_widths[i], height);
+        if (caption)
+            m_painter->fillRect(cell, QColor(224, 224, 224));
+        m_painter->drawRect(cell);
+        const Qt::Alignment alignment
+            = caption ? Qt::AlignHCenter | Qt::AlignVCenter : qtAlignment(columns()[i].alignment);
+        m_painter->save();
+        m_painter->setClipRect(cell);
+        m_painter->drawText(cell.adjusted(m_padding, m_padding, -m_padding, -m_padding),
+            int(alignment) | textFlags, texts[i]);
+        m_painter->restore();
+        x += m_widths[i];
+    }
+    m_y += height;
+}
+
+bool PdfTableWriter::writeRow(const Row &cells)
+{
+    QStringList texts;
+    texts.reserve(cells.size());
+    for (qsizetype i = 0; i < cells.size(); ++i)
+        texts.append(cellText(cells[i], columns()[i]));
+    drawRow(texts, false);
+    return true;
+}
+
+bool PdfTableWriter::close()
+{
+    const bool ended = m_painter->end();
+    m_painter.reset();
+    m_pdf.reset();
+    // QPdfWriter reports no write errors; an ended painter and a complete trailer do.
+    QFile file(m_path);
+    bool complete = false;
+    if (ended && file.open(QIODevice::ReadOnly) && file.size() > 16) {
+        file.seek(file.size() - 16);
+        complete = file.read(16).contains("%%EOF");
+    }
+    if (!complete)
+        return fail(writeFailure(fileName(), QStringLiteral("PDF文档不完整")));
+    return true;
+}
+
+void PdfTableWriter::discard()
+{
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+    m_painter.reset();
+    m_pdf.reset();
+}
+
+} // namespace sheet

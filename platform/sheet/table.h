@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class Decimal;
+
+// The plain table that every writer takes: column descriptions first, then rows of cells.
+// A cell is a QVariant holding a QString (text), a double, a Decimal (exact number) or
+// nothing (a null or invalid QVariant: an empty cell). Other numeric types count as
+// doubles; anything else is written as its toString() text.
+namespace sheet {
+
+enum class ColumnKind {
+    Text,
+    Number,
+    Date, // a date already formatted as text; written as text
+};
+
+enum class Alignment { Left, Center, Right };
+
+struct Column
+{
+    QString title;
+    ColumnKind kind = ColumnKind::Text;
+    // Width hint in half-width characters (for DBF the field size in GBK bytes); 0 lets the
+    // writer choose.
+    int width = 0;
+    Alignment alignment = Alignment::Left;
+    // Fraction digits of a number column; -1 when each value carries its own (a Decimal's
+    // scale, a double's shortest form).
+    int decimals = -1;
+};
+
+using Row = QList<QVariant>;
+
+enum class CellType { Empty, Text, Number, Exact };
+
+CellType cellType(const QVariant &cell);
+// The text a text-only format shows for a cell: numbers with the column's decimals when
+// set, else a Decimal as its own text and a double in at most 15 significant digits.
+QString cellText(const QVariant &cell, const Column &column);
+Decimal cellDecimal(const QVariant &cell);
+
+} // namespace sheet

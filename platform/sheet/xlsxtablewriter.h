@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/sheet/tablewriter.h"
+
+#include <QHash>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+namespace sheet {
+
+// An xlsx workbook written in constant-memory mode: the caption row, then one row per
+// table row. Texts stay texts (codes keep their leading zeros), numbers are numbers with a
+// fixed-decimals format where the column or the exact value gives one. A table longer than
+// a sheet's 1,048,576 rows goes on in further sheets, each starting with the caption row.
+class XlsxTableWriter : public TableWriter
+{
+public:
+    explicit XlsxTableWriter(QString fileName, int rowsPerSheet = 1048576);
+    ~XlsxTableWriter() override;
+
+protected:
+    bool open(const QString &temporaryPath) override;
+    bool writeRow(const Row &cells) override;
+    bool close() override;
+    void discard() override;
+
+private:
+    bool startSheet();
+    lxw_format *format(Alignment alignment, int decimals, bool number);
+    bool check(int error);
+
+    lxw_workbook *m_workbook = nullptr;
+    lxw_worksheet *m_sheet = nullptr;
+    int m_rowsPerSheet;
+    int m_row = 0;
+    QHash<int, lxw_format *> m_formats;
+};
+
+} // namespace sheet

@@ -1,0 +1,122 @@
+// The DBF writer, read back with the dBASE library's reader.
+#include "platform/sheet/codepage936.h"
+#include "platform/sheet/dbftablewriter.h"
+#include "tests/platform/sheet/sheettestsupport.h"
+#include "tests/support/testfolders.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <shapefil.h>
+
+using namespace sheet;
+using namespace sheettest;
+
+TEST(DbfFieldNames, AreCutToTenBytesAndKeptUnique)
+{
+    struct Case
+    {
+        QStringList titles;
+        QStringList names;
+    };
+    const Case cases[] = {
+        { { "索赔类别描述" }, { "索赔类别描" } },
+        { { "索赔类别描述", "索赔类别描述代码" }, { "索赔类别描", "索赔类别_2" } },
+        { { "a中文字符串" }, { "a中文字符" } },
+        { { "abcdefghijkl", "abcdefghijXY", "abcdefghij" },
+            { "abcdefghij", "abcdefgh_2", "abcdefgh_3" } },
+        { { "Code", "CODE" }, { "Code", "CODE_2" } },
+        { { "", " ", "金额" }, { "FIELD1", "FIELD2", "金额" } },
+    };
+    for (const Case &c : cases) {
+        const QList<QByteArray> names = dbfFieldNames(c.titles);
+        ASSERT_EQ(names.size(), c.names.size());
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            EXPECT_LE(names[i].size(), 10);
+            EXPECT_EQ(fromCodePage936(names[i]), c.names[i]) << c.titles.join(u'|').toStdString();
+        }
+    }
+}
+
+TEST(DbfWriter, ReadsBackWithCodePageFieldsAndExactNumbers)
+{
+    const QString folder = testfolders::freshFolder("dbf");
+    const QString path = folder + "/导出.DBF";
+    QList<Column> columns = sampleColumns();
+    columns.append({ QStringLiteral("短"), ColumnKind::Text, 5, Alignment::Left, -1 });
+    QList<Row> rows = sampleRows();
+    rows[0].append(QStringLiteral("中文字"));
+    rows[1].append(QStringLiteral("ab中文"));
+    DbfTableWriter writer(path);
+    writeAll(writer, columns, rows);
+    EXPECT_EQ(filesIn(folder), QStringList { QStringLiteral("导出.DBF") })
+        << "no code page side file";
+
+    QFile raw(path);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_EQ(static_cast<unsigned char>(raw.read(32).at(29)), 0x7A)
+        << "language driver of code page 936";
+    raw.close();
+
+    DBFHandle dbf = DBFOpen(QFile::encodeName(path).constData(), "rb");
+    ASSERT_NE(dbf, nullptr);
+    EXPECT_STREQ(DBFGetCodePage(dbf), "LDID/122");
+    ASSERT_EQ(DBFGetFieldCount(dbf), 7);
+    ASSERT_EQ(DBFGetRecordCount(dbf), 3);
+    struct Field
+    {
+        QString name;
+        DBFFieldType type;
+        int width;
+        int decimals;
+    };
+    const Field fields[] = {
+        { "编号", FTString, 8, 0 },
+        { "配件名称", FTString, 20, 0 },
+        { "金额", FTDouble, 20, 2 },
+        { "数量", FTDouble, 20, 6 },
+        { "日期", FTString, 10, 0 },
+        { "备注", FTString, 30, 0 },
+        { "短", FTString, 5, 0 },
+    };
+    for (int i = 0; i < 7; ++i) {
+        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+        int width = 0;
+        int decimals = 0;
+        const DBFFieldType type = DBFGetFieldInfo(dbf, i, name, &width, &decimals);
+        EXPECT_EQ(fromCodePage936(QByteArray(name)), fields[i].name);
+        EXPECT_EQ(type, fields[i].type) << i;
+        EXPECT_EQ(width, fields[i].width) << i;
+        EXPECT_EQ(decimals, fields[i].decimals) << i;
+    }
+    auto text = [&](int record, int field) {
+        return fromCodePage936(QByteArray(DBFReadStringAttribute(dbf, record, field)));
+    };
+    EXPECT_EQ(text(0, 0), QStringLiteral("000123"));
+    EXPECT_EQ(text(0, 1), QStringLiteral("前轮轴承"));
+    EXPECT_EQ(text(0, 2), QStringLiteral("1234.50"));
+    EXPECT_EQ(text(0, 3), QStringLiteral("3.000000"));
+    EXPECT_EQ(text(0, 5), QStringLiteral("含\"引号\"，逗号,和\t制表符"));
+    EXPECT_EQ(text(0, 6), QStringLiteral("中文")) << "cut at a character boundary";
+    EXPECT_EQ(text(1, 1), QStringLiteral("刹车片\r\n第二行"));
+    EXPECT_EQ(text(1, 2), QStringLiteral("-0.05"));
+    EXPECT_EQ(text(1, 3), QStringLiteral("0.100000"));
+    EXPECT_EQ(text(1, 6), QStringLiteral("ab中"));
+    EXPECT_TRUE(DBFIsAttributeNULL(dbf, 1, 5));
+    EXPECT_TRUE(DBFIsAttributeNULL(dbf, 2, 1));
+    EXPECT_TRUE(DBFIsAttributeNULL(dbf, 2, 2));
+    EXPECT_EQ(text(2, 5), QStringLiteral("line one\nline two"));
+    DBFClose(dbf);
+}
+
+TEST(DbfWriter, EmptyTableHasFieldsAndNoRecords)
+{
+    const QString path = testfolders::freshFolder("dbf_empty") + "/空.DBF";
+    DbfTableWriter writer(path);
+    writeAll(writer, sampleColumns(), {});
+    DBFHandle dbf = DBFOpen(QFile::encodeName(path).constData(), "rb");
+    ASSERT_NE(dbf, nullptr);
+    EXPECT_EQ(DBFGetFieldCount(dbf), 6);
+    EXPECT_EQ(DBFGetRecordCount(dbf), 0);
+    DBFClose(dbf);
+}
