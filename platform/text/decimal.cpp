@@ -1,6 +1,6 @@
 #include "platform/text/decimal.h"
 
-#include <cmath>
+#include "platform/text/decimaldigits.h"
 
 namespace {
 
@@ -47,8 +47,19 @@ std::optional<Decimal> Decimal::parse(const QString &text)
 
 Decimal Decimal::fromDouble(double value, int scale)
 {
-    const double scaled = value * static_cast<double>(powerOfTen(scale));
-    return Decimal(static_cast<std::int64_t>(std::round(scaled)), scale);
+    // Rounded on the 15 significant digits the double shows, so that 2.675 becomes 2.68
+    // as typed, not 2.67 from its binary neighbour 2.67499999...
+    text::DecimalDigits digits = text::DecimalDigits::fromDouble(value);
+    digits.roundToDecimals(scale, text::Rounding::HalfAwayFromZero);
+    // Unsigned, so that a value beyond the mantissa's range wraps instead of overflowing.
+    std::uint64_t mantissa = 0;
+    const int places = digits.exponent + scale;
+    for (int i = 0; i < places; ++i) {
+        const char digit = i < static_cast<int>(digits.digits.size()) ? digits.digits[i] : '0';
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(digit - '0');
+    }
+    const auto signedMantissa = static_cast<std::int64_t>(mantissa);
+    return Decimal(digits.negative ? -signedMantissa : signedMantissa, scale);
 }
 
 double Decimal::toDouble() const

@@ -20,7 +20,8 @@ public:
     static Decimal fromInt(std::int64_t value) { return Decimal(value, 0); }
     // Decimal text with an optional sign and point ("-12.50", ".5", "3"); nullopt otherwise.
     static std::optional<Decimal> parse(const QString &text);
-    // The nearest decimal with the given scale, rounding half away from zero.
+    // The decimal with the given scale, rounding half away from zero the number as it
+    // shows with 15 significant digits (2.675 gives 2.68). NaN and infinities give 0.
     static Decimal fromDouble(double value, int scale);
 
     std::int64_t mantissa() const { return m_mantissa; }
