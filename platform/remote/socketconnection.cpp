@@ -75,6 +75,9 @@ void SocketConnection::connectToServer()
             becomeConnected(std::move(socket), port);
             return;
         }
+        // A plain connection to one address, with no server selection: its own socket error.
+        if (m_broker.servers().isEmpty() && !m_beforeConnect)
+            throw NetworkError(error.toStdString());
         // The broker need not offer the same server again in this connect.
         for (int i = 0; i < m_broker.servers().size(); ++i) {
             const ObjectBroker::Server &server = m_broker.servers()[i];
@@ -82,8 +85,6 @@ void SocketConnection::connectToServer()
                 m_broker.markFailed(i);
         }
         m_address.clear();
-        if (m_broker.servers().isEmpty())
-            throw NetworkError(error.toStdString());
     }
     while (const std::optional<int> index = m_broker.nextServer()) {
         const ObjectBroker::Server server = m_broker.servers()[*index];

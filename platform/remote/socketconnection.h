@@ -54,8 +54,8 @@ public:
     // The longest wait for the next bytes of a reply.
     void setReadTimeout(int milliseconds) { m_readTimeoutMs = milliseconds; }
 
-    // Does nothing when connected. Throws NoServerError, or NetworkError when an address was
-    // given, the broker is empty and the connect failed.
+    // Does nothing when connected. Throws NoServerError; or NetworkError with the socket's
+    // error when only an address was given (no broker entries, no before-connect hook).
     void connectToServer();
     bool connected() const;
     void close();

@@ -136,6 +136,14 @@ TEST(SocketConnection, NoServerAvailableWhenEveryServerFails)
 
     SocketConnection empty;
     EXPECT_THROW(empty.connectToServer(), NoServerError);
+
+    // A reconnect whose last server is gone while server selection found none.
+    SocketConnection reconnecting;
+    reconnecting.setAddress(kLoopback);
+    reconnecting.setPort(FakeServer::closedPort());
+    reconnecting.setBeforeConnect([](SocketConnection &c) { c.broker().clear(); });
+    EXPECT_THROW(reconnecting.connectToServer(), NoServerError);
+    EXPECT_TRUE(reconnecting.address().isEmpty());
 }
 
 TEST(SocketConnection, ReconnectTriesTheLastServerFirst)

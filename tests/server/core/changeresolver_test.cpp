@@ -87,11 +87,16 @@ TEST_F(ChangeResolverTest, UpdateSetsOnlyTheChangedColumns)
     // Another user changes a column this client did not touch.
     m_server->execute(QStringLiteral("update apply_probe set note = 'other' where code = 'A1'"));
 
-    const ApplyResult result = m_connection->apply(
-        { changeFirstRow(fetched, QStringLiteral("name"), QStringLiteral("新名")) }, 0);
-    EXPECT_EQ(result.errorCount, 0);
+    ApplyRequest request = changeFirstRow(fetched, QStringLiteral("name"), QStringLiteral("新名"));
+    // A decimal change is found by its exact original value and stored exactly.
+    request.delta.rows[0].values[fetched.fieldIndex(QStringLiteral("qty"))]
+        = QVariant::fromValue(Decimal(235, 2));
+    const ApplyResult result = m_connection->apply({ request }, 0);
+    EXPECT_EQ(result.errorCount, 0) << result.errors.value(0).message.toStdString();
     EXPECT_EQ(column(QStringLiteral("A1"), QStringLiteral("name")), QStringLiteral("新名"));
     EXPECT_EQ(column(QStringLiteral("A1"), QStringLiteral("note")), QStringLiteral("other"));
+    const QVariant qty = fetch().rows[0].values[fetched.fieldIndex(QStringLiteral("qty"))];
+    EXPECT_EQ(qty.value<Decimal>(), Decimal(235, 2));
 }
 
 TEST_F(ChangeResolverTest, StaleOriginalValuesAreRefused)
