@@ -91,7 +91,8 @@ public:
     DialogExpectation &expectInputCancelled();
     // drive gets the window shown (not in a nested loop); it must close it, typically by
     // pressing a button that accepts or rejects. A window still open afterwards is reported
-    // and rejected.
+    // and rejected. What the window leaves to its event loop (a timer that starts its work)
+    // runs only where drive lets events run, for example while it waits on a condition.
     DialogExpectation &expectModal(std::function<void(QDialog &)> drive);
     // The same, for a window of one class; another class is reported and rejected.
     template <typename Window> DialogExpectation &expectModal(std::function<void(Window &)> drive);
@@ -108,6 +109,7 @@ public:
     std::optional<QString> input(const InputRequest &request) override;
     int execModal(QDialog *dialog) override;
 
+    // Reports a failure of the script, as drivers do for a window they cannot handle.
     void fail(const QString &failure);
 
 private:
