@@ -2,8 +2,6 @@
 
 #include <iconv.h>
 
-#include <array>
-#include <cerrno>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
