@@ -61,6 +61,25 @@ TEST_F(HttpClient, GetsABodyIntoMemory)
     EXPECT_EQ(response.body, content);
 }
 
+TEST_F(HttpClient, TransfersRunSideBySideOnThreads)
+{
+    // As the server checks do: several threads, each with its own transfer at the same time.
+    constexpr int kThreads = 8;
+    for (int i = 0; i < kThreads; ++i)
+        ASSERT_TRUE(fileservers::writeFile(
+            m_server.root() + QStringLiteral("/t/%1.bin").arg(i), pattern(20000 + i)));
+    std::vector<std::future<net::HttpResponse>> running;
+    for (int i = 0; i < kThreads; ++i)
+        running.push_back(std::async(std::launch::async,
+            [this, i] { return net::httpGet(request(QStringLiteral("/t/%1.bin").arg(i))); }));
+    for (int i = 0; i < kThreads; ++i) {
+        ASSERT_EQ(running[i].wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        const net::HttpResponse response = running[i].get();
+        ASSERT_TRUE(response.result.ok()) << response.result.message.toStdString();
+        EXPECT_EQ(response.body, pattern(20000 + i));
+    }
+}
+
 TEST_F(HttpClient, DownloadsIntoAFileWithProgress)
 {
     const QByteArray content = pattern(300000);
