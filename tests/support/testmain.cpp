@@ -1,9 +1,12 @@
 // Shared main of every test executable: Qt's offscreen platform, the C locale, a fixed
-// DPI, and a temporary program folder, then GoogleTest.
+// DPI, a temporary program folder, the program's own application class (so exceptions
+// escaping event handlers take the program's error route), and a dialog script that fails
+// the running test at any box nobody scripted instead of waiting for an operator.
+#include "platform/dialogs/application.h"
+#include "platform/dialogs/dialogscript.h"
 #include "platform/files/programfolders.h"
 #include "tests/support/testfolders.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -20,8 +23,9 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale::c());
 
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    Application app(argc, argv, QStringLiteral("配套厂客户端"));
     QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
     programfolders::overrideFolders(testfolders::programFolder(), testfolders::programFolder());
+    DialogScript nothingScripted;
     return RUN_ALL_TESTS();
 }

@@ -2,7 +2,7 @@
 #include "platform/dialogs/application.h"
 #include "platform/dialogs/dialogscript.h"
 #include "platform/dialogs/errorroute.h"
-#include "tests/platform/dialogs/qtprinting.h"
+#include "tests/support/qtprinting.h"
 #include "tests/platform/dialogs/testtitle.h"
 
 #include <QCoreApplication>

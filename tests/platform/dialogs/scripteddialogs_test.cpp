@@ -2,7 +2,7 @@
 #include "platform/dialogs/dialogscript.h"
 #include "platform/dialogs/modaldepth.h"
 #include "platform/dialogs/scripteddialogs.h"
-#include "tests/platform/dialogs/qtprinting.h"
+#include "tests/support/qtprinting.h"
 
 #include <QDialog>
 #include <QLineEdit>

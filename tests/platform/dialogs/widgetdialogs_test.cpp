@@ -3,7 +3,7 @@
 #include "platform/dialogs/filedialog.h"
 #include "platform/dialogs/widgetdialogs.h"
 #include "tests/platform/dialogs/modalanswers.h"
-#include "tests/platform/dialogs/qtprinting.h"
+#include "tests/support/qtprinting.h"
 #include "tests/support/testfolders.h"
 
 #include <QComboBox>
