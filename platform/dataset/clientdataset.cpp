@@ -238,10 +238,11 @@ void ClientDataSet::loadPacket(const DataPacket &packet)
         auto row = std::make_unique<Row>();
         row->state = source.state;
         row->id = m_nextId++;
-        row->values = convertRow(source.values);
+        QVector<QVariant> values = convertRow(source.values);
+        calculate(values);
+        row->values = values;
         if (source.state == RowState::Modified)
             row->original = convertRow(source.original);
-        calculate(row->values);
         m_rows.push_back(std::move(row));
     }
 }
@@ -378,9 +379,13 @@ DataPacket ClientDataSet::data() const
 
 bool ClientDataSet::nestedChanges(const Row &row) const
 {
-    for (const QVariant &value : row.values)
+    if (!row.values.hasAside())
+        return false;
+    for (int i = 0; i < row.values.size(); ++i) {
+        const QVariant value = row.values.value(i);
         if (isPacket(value) && value.value<DataPacket>().hasChanges())
             return true;
+    }
     return false;
 }
 
@@ -489,14 +494,20 @@ void ClientDataSet::writeBackToMaster()
 
 void ClientDataSet::writeNested(Field *field, const DataPacket &packet)
 {
-    QVector<QVariant> *record = nullptr;
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
-        record = &m_buffer;
-    else if (m_cursor >= 0 && m_cursor < m_view.size())
-        record = &m_view[m_cursor]->values;
-    if (!record || field->index() < 0 || field->index() >= record->size())
+    const int column = field->index();
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) {
+        if (column < 0 || column >= m_buffer.size())
+            return;
+        m_buffer[column] = QVariant::fromValue(packet);
+    } else if (m_cursor >= 0 && m_cursor < m_view.size()) {
+        QVector<QVariant> values = m_view[m_cursor]->values.unpack();
+        if (column < 0 || column >= values.size())
+            return;
+        values[column] = QVariant::fromValue(packet);
+        m_view[m_cursor]->values = values;
+    } else {
         return;
-    (*record)[field->index()] = QVariant::fromValue(packet);
+    }
     notifyRowChanged(m_cursor);
     writeBackToMaster();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/dataseterror.h"
 #include "platform/dataset/field.h"
+#include "platform/dataset/packedrecord.h"
 #include "platform/remote/datapacket.h"
 
 #include <QList>
@@ -229,8 +230,8 @@ signals:
 private:
     struct Row
     {
-        QVector<QVariant> values; // one per field, calculated and lookup fields included
-        QVector<QVariant> original; // data values as fetched; Modified rows only
+        PackedRecord values; // one per field, calculated and lookup fields included
+        PackedRecord original; // the values as fetched; Modified rows only
         RowState state = RowState::Unchanged;
         Bookmark id = 0;
         bool rejected = false;
@@ -263,7 +264,7 @@ private:
     void checkWritable() const;
     void setState(DataSetState state);
 
-    const QVector<QVariant> *activeRecord() const;
+    QVariant activeValue(int column) const;
     void setFieldValue(Field *field, const QVariant &value);
     void calculate(QVector<QVariant> &values) const;
 
@@ -315,7 +316,7 @@ private:
     Bookmark m_nextId = 1;
     QVector<QVariant> m_buffer;
     Row *m_insertRow = nullptr;
-    mutable const QVector<QVariant> *m_readRecord = nullptr;
+    mutable const PackedRecord *m_readRecord = nullptr;
     mutable QVector<QVariant> *m_calcRecord = nullptr;
 
     QString m_filterText;

@@ -466,7 +466,7 @@ namespace {
 class ReadScope
 {
 public:
-    ReadScope(const QVector<QVariant> *&slot, const QVector<QVariant> *record)
+    ReadScope(const PackedRecord *&slot, const PackedRecord *record)
         : m_slot(slot)
     {
         m_saved = slot;
@@ -477,8 +477,8 @@ public:
     ReadScope &operator=(const ReadScope &) = delete;
 
 private:
-    const QVector<QVariant> *&m_slot;
-    const QVector<QVariant> *m_saved;
+    const PackedRecord *&m_slot;
+    const PackedRecord *m_saved;
 };
 
 } // namespace

@@ -9,19 +9,38 @@
 
 #include <algorithm>
 
+namespace {
+
+// Takes the nested details' changes of a stored row as fetched.
+void mergeNested(PackedRecord &record)
+{
+    if (!record.hasAside())
+        return;
+    QVector<QVariant> values = record.unpack();
+    for (QVariant &value : values)
+        if (isPacket(value)) {
+            DataPacket nested = value.value<DataPacket>();
+            mergePacket(nested);
+            value = QVariant::fromValue(nested);
+        }
+    record = values;
+}
+
+} // namespace
+
 // --- The current record and calculated fields
 
-const QVector<QVariant> *ClientDataSet::activeRecord() const
+QVariant ClientDataSet::activeValue(int column) const
 {
     if (m_calcRecord)
-        return m_calcRecord;
+        return m_calcRecord->value(column);
     if (m_readRecord)
-        return m_readRecord;
+        return m_readRecord->value(column);
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
-        return &m_buffer;
+        return m_buffer.value(column);
     if (m_cursor >= 0 && m_cursor < m_view.size())
-        return &m_view[m_cursor]->values;
-    return nullptr;
+        return m_view[m_cursor]->values.value(column);
+    return {};
 }
 
 void ClientDataSet::calculate(QVector<QVariant> &values) const
@@ -35,7 +54,7 @@ void ClientDataSet::calculate(QVector<QVariant> &values) const
     if (!any)
         return;
     QVector<QVariant> *saved = m_calcRecord;
-    const QVector<QVariant> *savedRead = m_readRecord;
+    const PackedRecord *savedRead = m_readRecord;
     m_calcRecord = &values;
     m_readRecord = nullptr;
     try {
@@ -90,7 +109,7 @@ void ClientDataSet::edit()
         insert();
         return;
     }
-    m_buffer = m_view[m_cursor]->values;
+    m_buffer = m_view[m_cursor]->values.unpack();
     setState(DataSetState::Edit);
 }
 
@@ -102,14 +121,15 @@ void ClientDataSet::insert()
     auto row = std::make_unique<Row>();
     row->state = RowState::Inserted;
     row->id = m_nextId++;
-    row->values.resize(m_fields.size());
-    calculate(row->values);
+    QVector<QVariant> values(m_fields.size());
+    calculate(values);
+    row->values = values;
     m_insertRow = row.get();
     const int position = m_cursor < 0 ? 0 : m_cursor;
     m_view.insert(position, row.get());
     m_rows.push_back(std::move(row));
     m_cursor = position;
-    m_buffer = m_insertRow->values;
+    m_buffer = values;
     m_bof = m_eof = false;
     setState(DataSetState::Insert);
     notifyRowInserted(position);
@@ -126,13 +146,14 @@ void ClientDataSet::append()
     auto row = std::make_unique<Row>();
     row->state = RowState::Inserted;
     row->id = m_nextId++;
-    row->values.resize(m_fields.size());
-    calculate(row->values);
+    QVector<QVariant> values(m_fields.size());
+    calculate(values);
+    row->values = values;
     m_insertRow = row.get();
     const int position = int(m_view.size());
     m_view.append(row.get());
     m_rows.push_back(std::move(row));
-    m_buffer = m_insertRow->values;
+    m_buffer = values;
     m_bof = m_eof = false;
     setState(DataSetState::Insert);
     notifyRowInserted(position);
@@ -265,8 +286,9 @@ void ClientDataSet::deleteRecord()
         removeFromStore(row);
     } else {
         if (row->state == RowState::Modified) {
-            row->values = row->original;
-            calculate(row->values);
+            QVector<QVariant> values = row->original.unpack();
+            calculate(values);
+            row->values = values;
         }
         row->original.clear();
         row->state = RowState::Deleted;
@@ -289,11 +311,13 @@ int ClientDataSet::changeCount() const
             continue;
         if (row->state != RowState::Unchanged)
             ++count;
-        if (row->state == RowState::Deleted)
+        if (row->state == RowState::Deleted || !row->values.hasAside())
             continue;
-        for (const QVariant &value : row->values)
+        for (int i = 0; i < row->values.size(); ++i) {
+            const QVariant value = row->values.value(i);
             if (isPacket(value))
                 count += packetChangeCount(value.value<DataPacket>());
+        }
     }
     return count;
 }
@@ -311,18 +335,20 @@ void ClientDataSet::revertRow(Row &row)
         removeFromStore(&row);
         return;
     }
+    QVector<QVariant> values = row.values.unpack();
     if (row.state == RowState::Modified) {
         for (const Field *field : m_fields)
             if (field->isData() && field->type() != FieldType::DataSet)
-                row.values[field->index()] = row.original.value(field->index());
+                values[field->index()] = row.original.value(field->index());
     }
-    for (QVariant &value : row.values)
+    for (QVariant &value : values)
         if (isPacket(value)) {
             DataPacket nested = value.value<DataPacket>();
             revertPacket(nested);
             value = QVariant::fromValue(nested);
         }
-    calculate(row.values);
+    calculate(values);
+    row.values = values;
     row.original.clear();
     row.state = RowState::Unchanged;
     row.rejected = false;
@@ -378,12 +404,7 @@ void ClientDataSet::mergeChangeLog()
         row->state = RowState::Unchanged;
         row->original.clear();
         row->rejected = false;
-        for (QVariant &value : row->values)
-            if (isPacket(value)) {
-                DataPacket nested = value.value<DataPacket>();
-                mergePacket(nested);
-                value = QVariant::fromValue(nested);
-            }
+        mergeNested(row->values);
     }
     rebuildView(current, m_cursor);
     notifyReset();
@@ -525,12 +546,7 @@ int applyUpdates(const QList<ClientDataSet *> &dataSets, int maxErrors)
             }
             row->state = RowState::Unchanged;
             row->original.clear();
-            for (QVariant &value : row->values)
-                if (isPacket(value)) {
-                    DataPacket nested = value.value<DataPacket>();
-                    mergePacket(nested);
-                    value = QVariant::fromValue(nested);
-                }
+            mergeNested(row->values);
         }
         dataSet->rebuildView(current, position);
         dataSet->notifyReset();

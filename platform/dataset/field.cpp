@@ -54,10 +54,7 @@ void Field::setLookup(ClientDataSet *lookupDataSet, const QString &keyFields,
 
 QVariant Field::value() const
 {
-    const QVector<QVariant> *record = m_dataSet->activeRecord();
-    if (!record || m_index < 0 || m_index >= record->size())
-        return {};
-    return record->at(m_index);
+    return m_dataSet->activeValue(m_index);
 }
 
 bool Field::isNull() const

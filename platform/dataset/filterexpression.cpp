@@ -2,6 +2,7 @@
 
 #include "platform/dataset/dataseterror.h"
 #include "platform/dataset/fieldvalues.h"
+#include "platform/dataset/packedrecord.h"
 #include "platform/text/decimal.h"
 
 #include <QDateTime>
@@ -387,13 +388,13 @@ QVariant arithmetic(Op op, const QVariant &a, const QVariant &b)
     return QVariant::fromValue(Decimal(l.mantissa() * r.mantissa(), l.scale() + r.scale()));
 }
 
-QVariant evaluate(const Node &node, const QVector<QVariant> &values)
+QVariant evaluate(const Node &node, const PackedRecord &values)
 {
     switch (node.kind) {
     case Node::Kind::Literal:
         return node.literal;
     case Node::Kind::Field:
-        return node.column >= 0 && node.column < values.size() ? values[node.column] : QVariant();
+        return values.value(node.column);
     case Node::Kind::Operator:
         break;
     }
@@ -488,7 +489,7 @@ void FilterExpression::bind(const std::function<int(const QString &)> &columnOf)
     bindNode(m_root.get(), columnOf);
 }
 
-bool FilterExpression::matches(const QVector<QVariant> &values) const
+bool FilterExpression::matches(const PackedRecord &values) const
 {
     return truth(evaluate(*m_root, values));
 }

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVector>
 
+class PackedRecord;
+
 #include <functional>
 #include <memory>
 
@@ -25,7 +27,7 @@ public:
     QStringList fieldNames() const;
     // Resolves every field name to its column; the resolver raises for unknown names.
     void bind(const std::function<int(const QString &name)> &columnOf);
-    bool matches(const QVector<QVariant> &values) const;
+    bool matches(const PackedRecord &values) const;
 
     struct Node;
 

@@ -1,0 +1,175 @@
+// Dataset layer against plain C++ loops over the same values: 100,000 claim rows of 70
+// columns filtered by a two-condition expression, ordered by a text field under the
+// server's collation, and read cell by cell as a grid reads them; memory per row against
+// the row's UTF-8 size.
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datasetmodel.h"
+#include "platform/dataset/fieldvalues.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <malloc.h>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kTextColumns = 50;
+constexpr int kIntegerColumns = 10;
+constexpr int kDecimalColumns = 5;
+constexpr int kFloatColumns = 5;
+
+size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+// Deterministic claim-like values: codes, dates, station names with Chinese text.
+QString textValue(int row, int column)
+{
+    static const QStringList names { "北京", "上海汽车服务站", "Station", "广州", "abc", "ABC " };
+    switch (column % 5) {
+    case 0:
+        return QStringLiteral("SP%1").arg(row * 7 % 100000, 8, 10, QLatin1Char('0'));
+    case 1:
+        return QStringLiteral("2026%1%2")
+            .arg(row % 12 + 1, 2, 10, QLatin1Char('0'))
+            .arg(row % 28 + 1, 2, 10, QLatin1Char('0'));
+    case 2:
+        return names[(row + column) % names.size()] + QString::number(row % 97);
+    case 3:
+        return QString::number((row + column) % 6);
+    default:
+        return QStringLiteral("发动机异响 %1").arg(row % 1000);
+    }
+}
+
+DataPacket makePacket(qint64 &utf8Bytes)
+{
+    DataPacket packet;
+    for (int c = 0; c < kTextColumns; ++c)
+        packet.fields.append(
+            { QStringLiteral("t%1").arg(c), FieldType::String, 40, 0, false, false, false, {} });
+    for (int c = 0; c < kIntegerColumns; ++c)
+        packet.fields.append(
+            { QStringLiteral("i%1").arg(c), FieldType::Integer, 0, 0, false, false, false, {} });
+    for (int c = 0; c < kDecimalColumns; ++c)
+        packet.fields.append(
+            { QStringLiteral("d%1").arg(c), FieldType::Decimal, 12, 2, false, false, false, {} });
+    for (int c = 0; c < kFloatColumns; ++c)
+        packet.fields.append(
+            { QStringLiteral("f%1").arg(c), FieldType::Float, 0, 0, false, false, false, {} });
+    packet.rows.reserve(kRows);
+    utf8Bytes = 0;
+    for (int r = 0; r < kRows; ++r) {
+        PacketRow row;
+        row.values.reserve(packet.fields.size());
+        for (int c = 0; c < kTextColumns; ++c)
+            row.values.append(textValue(r, c));
+        for (int c = 0; c < kIntegerColumns; ++c)
+            row.values.append(qint64((r * 31 + c) % 1000));
+        for (int c = 0; c < kDecimalColumns; ++c)
+            row.values.append(QVariant::fromValue(Decimal((r * 13 + c) % 100000, 2)));
+        for (int c = 0; c < kFloatColumns; ++c)
+            row.values.append((r % 1000) / 8.0);
+        for (const QVariant &value : row.values)
+            utf8Bytes += value.metaType() == QMetaType::fromType<Decimal>()
+                ? value.value<Decimal>().toString().toUtf8().size()
+                : value.toString().toUtf8().size();
+        packet.rows.append(std::move(row));
+    }
+    return packet;
+}
+
+void report(const char *what, qint64 dataSetNs, qint64 plainNs)
+{
+    std::printf("%-34s dataset %8.1f ms   plain %8.1f ms   ratio %5.2f\n", what, dataSetNs / 1e6,
+        plainNs / 1e6, plainNs > 0 ? double(dataSetNs) / double(plainNs) : 0.0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    qint64 utf8Bytes = 0;
+    QElapsedTimer timer;
+
+    // Measured once the source packet is gone: its texts are shared with the rows until then.
+    const size_t before = heapInUse();
+    ClientDataSet claims(QStringLiteral("CDS_spcx"));
+    {
+        const DataPacket packet = makePacket(utf8Bytes);
+        claims.setData(packet);
+        claims.mergeChangeLog();
+    }
+    const size_t loaded = heapInUse();
+    std::printf("rows %d, columns %d\n", kRows, claims.fieldCount());
+    std::printf("UTF-8 size per row        %8.1f bytes\n", double(utf8Bytes) / kRows);
+    std::printf("dataset memory per row    %8.1f bytes   ratio %5.2f\n",
+        double(loaded - before) / kRows, double(loaded - before) / double(utf8Bytes));
+
+    // Plain copies of the values the comparisons need.
+    std::vector<QString> state(kRows);
+    std::vector<qint64> amount(kRows);
+    std::vector<QString> station(kRows);
+    for (int r = 0; r < kRows; ++r) {
+        state[r] = textValue(r, 3);
+        amount[r] = (r * 31) % 1000;
+        station[r] = textValue(r, 2);
+    }
+
+    timer.start();
+    claims.setFilter(QStringLiteral("t3 = '2' and i0 > 500"));
+    claims.setFiltered(true);
+    const qint64 filterNs = timer.nsecsElapsed();
+    const int filtered = claims.recordCount();
+    timer.start();
+    int plainCount = 0;
+    const QString wanted = QStringLiteral("2");
+    for (int r = 0; r < kRows; ++r)
+        if (state[r] == wanted && amount[r] > 500)
+            ++plainCount;
+    const qint64 plainFilterNs = timer.nsecsElapsed();
+    std::printf("filtered rows %d (plain %d)\n", filtered, plainCount);
+    report("filter t3 = '2' and i0 > 500", filterNs, plainFilterNs);
+    claims.setFiltered(false);
+
+    timer.start();
+    claims.setIndexFieldNames(QStringLiteral("t2"));
+    const qint64 sortNs = timer.nsecsElapsed();
+    timer.start();
+    {
+        std::vector<std::pair<QByteArray, int>> keys(kRows);
+        for (int r = 0; r < kRows; ++r)
+            keys[r] = { collationKey(station[r]), r };
+        std::stable_sort(keys.begin(), keys.end(),
+            [](const auto &a, const auto &b) { return a.first < b.first; });
+    }
+    const qint64 plainSortNs = timer.nsecsElapsed();
+    report("order by a text field (collation)", sortNs, plainSortNs);
+
+    DataSetModel model(&claims);
+    timer.start();
+    qint64 characters = 0;
+    for (int r = 0; r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            characters += model.data(model.index(r, c)).toString().size();
+    const qint64 gridNs = timer.nsecsElapsed();
+    const DataPacket copy = claims.data();
+    timer.start();
+    qint64 plainCharacters = 0;
+    for (const PacketRow &row : copy.rows)
+        for (const QVariant &value : row.values)
+            plainCharacters += value.metaType() == QMetaType::fromType<Decimal>()
+                ? value.value<Decimal>().toString().size()
+                : value.toString().size();
+    const qint64 plainGridNs = timer.nsecsElapsed();
+    std::printf("grid characters %lld (plain %lld)\n", static_cast<long long>(characters),
+        static_cast<long long>(plainCharacters));
+    report("grid model, every cell's text", gridNs, plainGridNs);
+    return 0;
+}

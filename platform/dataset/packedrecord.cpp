@@ -1,0 +1,201 @@
+#include "platform/dataset/packedrecord.h"
+
+#include "platform/text/decimal.h"
+
+#include <QDateTime>
+
+#include <cstring>
+
+namespace {
+
+// Layout: flags (bit 0: 32-bit offsets), column count (16 bits), count + 1 offsets into the
+// payload, then per value a tag and its bytes.
+enum Tag : quint8 {
+    TagNull,
+    TagText,
+    TagInteger,
+    TagFloat,
+    TagDecimal,
+    TagBoolean,
+    TagDateTime,
+    TagBytes,
+    TagAside,
+};
+
+constexpr int kHeader = 3;
+
+template <typename T> void put(QByteArray &bytes, T value)
+{
+    bytes.append(reinterpret_cast<const char *>(&value), sizeof(T));
+}
+
+template <typename T> T get(const char *data)
+{
+    T value;
+    std::memcpy(&value, data, sizeof(T));
+    return value;
+}
+
+} // namespace
+
+PackedRecord::PackedRecord(const QVector<QVariant> &values)
+{
+    if (values.isEmpty())
+        return;
+    QByteArray payload;
+    QVector<quint32> offsets;
+    offsets.reserve(values.size() + 1);
+    for (const QVariant &value : values) {
+        offsets.append(quint32(payload.size()));
+        if (value.isNull() || !value.isValid()) {
+            payload.append(char(TagNull));
+            continue;
+        }
+        switch (value.metaType().id()) {
+        case QMetaType::QString:
+            payload.append(char(TagText));
+            payload.append(value.toString().toUtf8());
+            break;
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::Short:
+            payload.append(char(TagInteger));
+            put<qint64>(payload, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            payload.append(char(TagFloat));
+            put<double>(payload, value.toDouble());
+            break;
+        case QMetaType::Bool:
+            payload.append(char(TagBoolean));
+            payload.append(char(value.toBool() ? 1 : 0));
+            break;
+        case QMetaType::QDateTime:
+            payload.append(char(TagDateTime));
+            put<qint64>(payload, value.toDateTime().toMSecsSinceEpoch());
+            break;
+        case QMetaType::QByteArray:
+            payload.append(char(TagBytes));
+            payload.append(value.toByteArray());
+            break;
+        default:
+            if (value.metaType() == QMetaType::fromType<Decimal>()) {
+                const Decimal decimal = value.value<Decimal>();
+                payload.append(char(TagDecimal));
+                put<qint64>(payload, decimal.mantissa());
+                payload.append(char(decimal.scale()));
+            } else {
+                payload.append(char(TagAside));
+                put<quint32>(payload, quint32(m_aside.size()));
+                m_aside.append(value);
+            }
+        }
+    }
+    offsets.append(quint32(payload.size()));
+    const bool wide = payload.size() > 0xFFFF;
+    const int width = wide ? 4 : 2;
+    m_bytes.reserve(kHeader + int(offsets.size()) * width + payload.size());
+    m_bytes.append(char(wide ? 1 : 0));
+    put<quint16>(m_bytes, quint16(values.size()));
+    for (quint32 offset : std::as_const(offsets)) {
+        if (wide)
+            put<quint32>(m_bytes, offset);
+        else
+            put<quint16>(m_bytes, quint16(offset));
+    }
+    m_bytes.append(payload);
+}
+
+int PackedRecord::size() const
+{
+    return m_bytes.isEmpty() ? 0 : get<quint16>(m_bytes.constData() + 1);
+}
+
+void PackedRecord::clear()
+{
+    m_bytes.clear();
+    m_aside.clear();
+}
+
+bool PackedRecord::locate(int column, int &begin, int &end) const
+{
+    const int count = size();
+    if (column < 0 || column >= count)
+        return false;
+    const char *data = m_bytes.constData();
+    const bool wide = data[0] & 1;
+    const int width = wide ? 4 : 2;
+    const char *table = data + kHeader;
+    const int payload = kHeader + (count + 1) * width;
+    if (wide) {
+        begin = payload + int(get<quint32>(table + column * 4));
+        end = payload + int(get<quint32>(table + (column + 1) * 4));
+    } else {
+        begin = payload + get<quint16>(table + column * 2);
+        end = payload + get<quint16>(table + (column + 1) * 2);
+    }
+    return true;
+}
+
+QVariant PackedRecord::value(int column) const
+{
+    int begin = 0;
+    int end = 0;
+    if (!locate(column, begin, end))
+        return {};
+    const char *data = m_bytes.constData() + begin;
+    const int length = end - begin - 1;
+    switch (quint8(data[0])) {
+    case TagText:
+        return QString::fromUtf8(data + 1, length);
+    case TagInteger:
+        return get<qint64>(data + 1);
+    case TagFloat:
+        return get<double>(data + 1);
+    case TagDecimal:
+        return QVariant::fromValue(Decimal(get<qint64>(data + 1), int(qint8(data[9]))));
+    case TagBoolean:
+        return data[1] != 0;
+    case TagDateTime:
+        return QDateTime::fromMSecsSinceEpoch(get<qint64>(data + 1));
+    case TagBytes:
+        return QByteArray(data + 1, length);
+    case TagAside:
+        return m_aside.value(int(get<quint32>(data + 1)));
+    default:
+        return {};
+    }
+}
+
+QVector<QVariant> PackedRecord::unpack() const
+{
+    QVector<QVariant> values;
+    const int count = size();
+    values.reserve(count);
+    for (int i = 0; i < count; ++i)
+        values.append(value(i));
+    return values;
+}
+
+bool PackedRecord::textBytes(int column, QByteArray &utf8) const
+{
+    int begin = 0;
+    int end = 0;
+    if (!locate(column, begin, end) || quint8(m_bytes.at(begin)) != TagText)
+        return false;
+    utf8 = QByteArray::fromRawData(m_bytes.constData() + begin + 1, end - begin - 1);
+    return true;
+}
+
+bool PackedRecord::textEquals(int column, const QByteArray &utf8) const
+{
+    int begin = 0;
+    int end = 0;
+    if (!locate(column, begin, end) || quint8(m_bytes.at(begin)) != TagText)
+        return false;
+    return end - begin - 1 == utf8.size()
+        && std::memcmp(m_bytes.constData() + begin + 1, utf8.constData(), size_t(utf8.size())) == 0;
+}

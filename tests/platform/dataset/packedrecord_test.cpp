@@ -1,0 +1,56 @@
+#include "platform/dataset/packedrecord.h"
+#include "platform/remote/datapacket.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PackedRecordTest, EveryKindComesBackAsStored)
+{
+    DataPacket nested;
+    nested.fields.append(
+        { QStringLiteral("clh"), FieldType::String, 0, 0, false, false, false, {} });
+    const QVector<QVariant> values {
+        QVariant(),
+        QString(),
+        QStringLiteral("配套厂 ABC"),
+        QVariant(qint64(-9007199254740993)),
+        QVariant(2.5),
+        QVariant::fromValue(Decimal(-1205, 2)),
+        QVariant(true),
+        QVariant(QDateTime(QDate(2026, 9, 18), QTime(14, 5, 0))),
+        QVariant(QByteArray("\x00\xff\x01", 3)),
+        QVariant::fromValue(nested),
+    };
+    const PackedRecord record(values);
+    ASSERT_EQ(record.size(), values.size());
+    EXPECT_TRUE(record.value(0).isNull());
+    EXPECT_FALSE(record.value(1).isNull());
+    EXPECT_EQ(record.value(1).toString(), QString());
+    EXPECT_EQ(record.value(2).toString(), QStringLiteral("配套厂 ABC"));
+    EXPECT_EQ(record.value(3).toLongLong(), qint64(-9007199254740993));
+    EXPECT_EQ(record.value(4).toDouble(), 2.5);
+    EXPECT_EQ(record.value(5).value<Decimal>().toString(), QStringLiteral("-12.05"));
+    EXPECT_EQ(record.value(6).toBool(), true);
+    EXPECT_EQ(record.value(7).toDateTime(), values[7].toDateTime());
+    EXPECT_EQ(record.value(8).toByteArray(), values[8].toByteArray());
+    EXPECT_EQ(record.value(9).value<DataPacket>().fields.size(), 1);
+    EXPECT_TRUE(record.hasAside());
+    EXPECT_TRUE(record.value(10).isNull());
+    EXPECT_TRUE(record.textEquals(2, QStringLiteral("配套厂 ABC").toUtf8()));
+    EXPECT_FALSE(record.textEquals(3, QByteArray("x")));
+}
+
+TEST(PackedRecordTest, LargeValuesUseWideOffsets)
+{
+    const QByteArray picture(200000, 'p');
+    const PackedRecord record(
+        QVector<QVariant> { QStringLiteral("a"), picture, QStringLiteral("z") });
+    EXPECT_EQ(record.value(1).toByteArray(), picture);
+    EXPECT_EQ(record.value(2).toString(), QStringLiteral("z"));
+    EXPECT_EQ(record.unpack().size(), 3);
+    EXPECT_EQ(PackedRecord().size(), 0);
+}
+
+} // namespace
