@@ -60,8 +60,8 @@ private:
 };
 
 // Paths below /private/ need basic authentication; see httpserver.py for the paths that
-// misbehave on purpose (/status/<code>, /silent, /stall/<total>/<sent>, /huge/<bytes>,
-// /drip/<bytes>/<ms>, /headers).
+// misbehave on purpose (/status/<code>, /silent, /stall/<total>/<sent>,
+// /short/<total>/<sent>, /huge/<bytes>, /drip/<bytes>/<ms>, /headers).
 class HttpTestServer : public ScriptServer
 {
 public:

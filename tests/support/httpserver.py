@@ -8,6 +8,7 @@ Serves the files of --root on 127.0.0.1, on a port the system picks, and prints
   /status/<code>        answers with that status
   /silent               takes the request and never answers
   /stall/<total>/<sent> announces <total> bytes, sends <sent> and then nothing more
+  /short/<total>/<sent> announces <total> bytes, sends <sent> and closes the connection
   /huge/<bytes>         sends that many bytes as fast as the client takes them
   /drip/<bytes>/<ms>    sends one byte every <ms> milliseconds
   /headers              answers with the request's headers as text
@@ -79,6 +80,9 @@ def main():
                 elif parts[0] == "stall":
                     self.answer(200, b"x" * int(parts[2]), length=int(parts[1]))
                     self.wait_for_client_to_leave()
+                elif parts[0] == "short":
+                    self.answer(200, b"x" * int(parts[2]), length=int(parts[1]))
+                    self.close_connection = True
                 elif parts[0] == "huge":
                     self.send_huge(int(parts[1]))
                 elif parts[0] == "drip":

@@ -190,6 +190,19 @@ TEST_F(HttpClient, ATotalTimeOutEndsASlowButSteadyAnswer)
     EXPECT_EQ(net::httpGet(r).result.error, net::TransferError::TimedOut);
 }
 
+TEST_F(HttpClient, ABodyCutShortIsAFailureAndLeavesTheOldFile)
+{
+    const QString local = m_target + "/keep.jpg";
+    ASSERT_TRUE(fileservers::writeFile(local, "old picture"));
+    const net::TransferResult result = net::httpDownload(request("/short/100000/40000"), local);
+    EXPECT_EQ(result.error, net::TransferError::Failed);
+    EXPECT_FALSE(result.message.isEmpty());
+    EXPECT_EQ(fileservers::readFile(local), QByteArray("old picture"));
+    EXPECT_EQ(targetEntries(), QStringList { "keep.jpg" });
+    EXPECT_EQ(
+        net::httpGet(request("/short/100000/40000")).result.error, net::TransferError::Failed);
+}
+
 TEST_F(HttpClient, CancelHalfWayFromAnotherThreadLeavesNoFile)
 {
     // The server sends half of what it announced and then waits, so the cancel always
