@@ -1,7 +1,7 @@
 #include "platform/sheet/dbftablewriter.h"
 
-#include "platform/sheet/codepage936.h"
 #include "platform/text/decimal.h"
+#include "platform/text/gbk.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +24,7 @@ constexpr const char *codePage936 = "LDID/122";
 
 QByteArray withSuffix(const QString &title, const QByteArray &suffix)
 {
-    return cutCodePage936(title, nameBytes - int(suffix.size())) + suffix;
+    return text::toGbk(text::leftGbk(title, nameBytes - suffix.size())) + suffix;
 }
 
 } // namespace
@@ -126,9 +126,9 @@ bool DbfTableWriter::writeRow(const Row &cells)
         } else if (cellType(cells[field]) == CellType::Empty) {
             written = DBFWriteNULLAttribute(m_dbf, m_record, field) != 0;
         } else {
-            const QByteArray text
-                = cutCodePage936(cellText(cells[field], columns()[field]), m_widths[field]);
-            written = DBFWriteStringAttribute(m_dbf, m_record, field, text.constData()) != 0;
+            const QString shown = cellText(cells[field], columns()[field]);
+            const QByteArray bytes = text::toGbk(text::leftGbk(shown, m_widths[field]));
+            written = DBFWriteStringAttribute(m_dbf, m_record, field, bytes.constData()) != 0;
         }
         if (!written)
             return fail(

@@ -1,6 +1,6 @@
 #include "platform/sheet/rtftablewriter.h"
 
-#include "platform/sheet/codepage936.h"
+#include "platform/text/gbk.h"
 
 namespace sheet {
 
@@ -14,7 +14,7 @@ QByteArray fontName()
 {
     // The font table names the font in the document's code page.
     QByteArray escapedName;
-    for (char byte : toCodePage936(QStringLiteral("宋体")))
+    for (char byte : text::toGbk(QStringLiteral("宋体")))
         escapedName += "\\'" + QByteArray::number(static_cast<unsigned char>(byte), 16);
     return escapedName;
 }

@@ -1,6 +1,7 @@
 #include "platform/sheet/table.h"
 
 #include "platform/text/decimal.h"
+#include "platform/text/floatformat.h"
 
 #include <cmath>
 
@@ -48,7 +49,7 @@ QString cellText(const QVariant &cell, const Column &column)
             return QString();
         if (column.decimals >= 0)
             return Decimal::fromDouble(value, column.decimals).toString();
-        return QString::number(value, 'g', 15);
+        return text::formatGeneral(value);
     }
     case CellType::Text:
         break;

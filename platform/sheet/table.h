@@ -39,7 +39,7 @@ enum class CellType { Empty, Text, Number, Exact };
 
 CellType cellType(const QVariant &cell);
 // The text a text-only format shows for a cell: numbers with the column's decimals when
-// set, else a Decimal as its own text and a double in at most 15 significant digits.
+// set, else a Decimal as its own text and a double in the general 15-digit format.
 QString cellText(const QVariant &cell, const Column &column);
 Decimal cellDecimal(const QVariant &cell);
 

@@ -1,6 +1,6 @@
 #include "platform/sheet/texttablewriter.h"
 
-#include "platform/sheet/codepage936.h"
+#include "platform/text/gbk.h"
 
 namespace sheet {
 
@@ -74,7 +74,7 @@ void TextTableWriter::writeLine(const QStringList &values)
     }
     line += QStringLiteral("\r\n");
     m_sink.write(
-        m_options.encoding == TextOptions::Encoding::Utf8 ? line.toUtf8() : toCodePage936(line));
+        m_options.encoding == TextOptions::Encoding::Utf8 ? line.toUtf8() : text::toGbk(line));
 }
 
 } // namespace sheet

@@ -1,6 +1,6 @@
 // The DBF writer, read back with the dBASE library's reader.
-#include "platform/sheet/codepage936.h"
 #include "platform/sheet/dbftablewriter.h"
+#include "platform/text/gbk.h"
 #include "tests/platform/sheet/sheettestsupport.h"
 #include "tests/support/testfolders.h"
 
@@ -33,7 +33,7 @@ TEST(DbfFieldNames, AreCutToTenBytesAndKeptUnique)
         ASSERT_EQ(names.size(), c.names.size());
         for (qsizetype i = 0; i < names.size(); ++i) {
             EXPECT_LE(names[i].size(), 10);
-            EXPECT_EQ(fromCodePage936(names[i]), c.names[i]) << c.titles.join(u'|').toStdString();
+            EXPECT_EQ(text::fromGbk(names[i]), c.names[i]) << c.titles.join(u'|').toStdString();
         }
     }
 }
@@ -84,28 +84,28 @@ TEST(DbfWriter, ReadsBackWithCodePageFieldsAndExactNumbers)
         int width = 0;
         int decimals = 0;
         const DBFFieldType type = DBFGetFieldInfo(dbf, i, name, &width, &decimals);
-        EXPECT_EQ(fromCodePage936(QByteArray(name)), fields[i].name);
+        EXPECT_EQ(text::fromGbk(QByteArray(name)), fields[i].name);
         EXPECT_EQ(type, fields[i].type) << i;
         EXPECT_EQ(width, fields[i].width) << i;
         EXPECT_EQ(decimals, fields[i].decimals) << i;
     }
-    auto text = [&](int record, int field) {
-        return fromCodePage936(QByteArray(DBFReadStringAttribute(dbf, record, field)));
+    auto valueAt = [&](int record, int field) {
+        return text::fromGbk(QByteArray(DBFReadStringAttribute(dbf, record, field)));
     };
-    EXPECT_EQ(text(0, 0), QStringLiteral("000123"));
-    EXPECT_EQ(text(0, 1), QStringLiteral("前轮轴承"));
-    EXPECT_EQ(text(0, 2), QStringLiteral("1234.50"));
-    EXPECT_EQ(text(0, 3), QStringLiteral("3.000000"));
-    EXPECT_EQ(text(0, 5), QStringLiteral("含\"引号\"，逗号,和\t制表符"));
-    EXPECT_EQ(text(0, 6), QStringLiteral("中文")) << "cut at a character boundary";
-    EXPECT_EQ(text(1, 1), QStringLiteral("刹车片\r\n第二行"));
-    EXPECT_EQ(text(1, 2), QStringLiteral("-0.05"));
-    EXPECT_EQ(text(1, 3), QStringLiteral("0.100000"));
-    EXPECT_EQ(text(1, 6), QStringLiteral("ab中"));
+    EXPECT_EQ(valueAt(0, 0), QStringLiteral("000123"));
+    EXPECT_EQ(valueAt(0, 1), QStringLiteral("前轮轴承"));
+    EXPECT_EQ(valueAt(0, 2), QStringLiteral("1234.50"));
+    EXPECT_EQ(valueAt(0, 3), QStringLiteral("3.000000"));
+    EXPECT_EQ(valueAt(0, 5), QStringLiteral("含\"引号\"，逗号,和\t制表符"));
+    EXPECT_EQ(valueAt(0, 6), QStringLiteral("中文")) << "cut at a character boundary";
+    EXPECT_EQ(valueAt(1, 1), QStringLiteral("刹车片\r\n第二行"));
+    EXPECT_EQ(valueAt(1, 2), QStringLiteral("-0.05"));
+    EXPECT_EQ(valueAt(1, 3), QStringLiteral("0.100000"));
+    EXPECT_EQ(valueAt(1, 6), QStringLiteral("ab中"));
     EXPECT_TRUE(DBFIsAttributeNULL(dbf, 1, 5));
     EXPECT_TRUE(DBFIsAttributeNULL(dbf, 2, 1));
     EXPECT_TRUE(DBFIsAttributeNULL(dbf, 2, 2));
-    EXPECT_EQ(text(2, 5), QStringLiteral("line one\nline two"));
+    EXPECT_EQ(valueAt(2, 5), QStringLiteral("line one\nline two"));
     DBFClose(dbf);
 }
 

@@ -1,9 +1,9 @@
 // The delimited text, HTML, XML and RTF writers.
-#include "platform/sheet/codepage936.h"
 #include "platform/sheet/htmltablewriter.h"
 #include "platform/sheet/rtftablewriter.h"
 #include "platform/sheet/texttablewriter.h"
 #include "platform/sheet/xmltablewriter.h"
+#include "platform/text/gbk.h"
 #include "tests/platform/sheet/sheettestsupport.h"
 #include "tests/support/testfolders.h"
 
@@ -48,10 +48,10 @@ TEST_P(TextWriter, WritesCaptionAndRowsWithCrLf)
     TextTableWriter writer(path, GetParam().options);
     writeAll(writer, sampleColumns(), sampleRows());
     const QByteArray bytes = contentOf(path);
-    const QString text = GetParam().options.encoding == TextOptions::Encoding::Utf8
+    const QString written = GetParam().options.encoding == TextOptions::Encoding::Utf8
         ? QString::fromUtf8(bytes)
-        : fromCodePage936(bytes);
-    EXPECT_EQ(text, GetParam().expected);
+        : text::fromGbk(bytes);
+    EXPECT_EQ(written, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, TextWriter,
