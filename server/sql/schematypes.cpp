@@ -1,7 +1,7 @@
 #include "server/sql/schematypes.h"
 
-void SchemaTypes::addColumn(const QString &table, const QString &column,
-                            const QString &declaredType)
+void SchemaTypes::addColumn(
+    const QString &table, const QString &column, const QString &declaredType)
 {
     m_tables[table.toLower()].insert(column.toLower(), kindOfDeclaredType(declaredType));
 }
@@ -31,8 +31,8 @@ SchemaTypes::Kind SchemaTypes::columnKind(const QString &column, const QStringLi
         }
         return std::pair(found, kind);
     };
-    const auto [found, kind] = kindAmong(tables.begin(), tables.end(),
-                                         [](auto it) { return it->toLower(); });
+    const auto [found, kind]
+        = kindAmong(tables.begin(), tables.end(), [](auto it) { return it->toLower(); });
     if (found)
         return kind;
     return kindAmong(m_tables.keyBegin(), m_tables.keyEnd(), [](auto it) { return *it; }).second;

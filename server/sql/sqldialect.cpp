@@ -25,12 +25,54 @@ using Kind = SchemaTypes::Kind;
 const QSet<QString> &keywords()
 {
     static const QSet<QString> words = {
-        "select", "from",   "where",  "and",    "or",     "not",     "in",     "is",
-        "null",   "like",   "between", "case",  "when",   "then",    "else",   "end",
-        "as",     "on",     "join",   "left",   "right",  "inner",   "outer",  "full",
-        "cross",  "group",  "by",     "order",  "having", "union",   "all",    "distinct",
-        "exists", "insert", "into",   "values", "update", "set",     "delete", "top",
-        "asc",    "desc",   "escape", "collate", "except", "intersect", "with", "default",
+        "select",
+        "from",
+        "where",
+        "and",
+        "or",
+        "not",
+        "in",
+        "is",
+        "null",
+        "like",
+        "between",
+        "case",
+        "when",
+        "then",
+        "else",
+        "end",
+        "as",
+        "on",
+        "join",
+        "left",
+        "right",
+        "inner",
+        "outer",
+        "full",
+        "cross",
+        "group",
+        "by",
+        "order",
+        "having",
+        "union",
+        "all",
+        "distinct",
+        "exists",
+        "insert",
+        "into",
+        "values",
+        "update",
+        "set",
+        "delete",
+        "top",
+        "asc",
+        "desc",
+        "escape",
+        "collate",
+        "except",
+        "intersect",
+        "with",
+        "default",
     };
     return words;
 }
@@ -44,13 +86,41 @@ bool isKeyword(const Token &token)
 const QSet<QString> &refusedFunctions()
 {
     static const QSet<QString> names = {
-        "datepart",  "datename",     "year",          "month",        "day",
-        "getutcdate", "sysdatetime", "current_timestamp", "isdate",   "isnumeric",
-        "newid",     "patindex",     "stuff",         "replicate",    "space",
-        "datalength", "str",         "right",         "object_id",    "scope_identity",
-        "ident_current", "eomonth",  "format",        "iif",          "choose",
-        "try_convert", "try_cast",   "string_agg",    "quotename",    "reverse",
-        "row_number", "rank",        "dense_rank",    "ntile",        "isnull2",
+        "datepart",
+        "datename",
+        "year",
+        "month",
+        "day",
+        "getutcdate",
+        "sysdatetime",
+        "current_timestamp",
+        "isdate",
+        "isnumeric",
+        "newid",
+        "patindex",
+        "stuff",
+        "replicate",
+        "space",
+        "datalength",
+        "str",
+        "right",
+        "object_id",
+        "scope_identity",
+        "ident_current",
+        "eomonth",
+        "format",
+        "iif",
+        "choose",
+        "try_convert",
+        "try_cast",
+        "string_agg",
+        "quotename",
+        "reverse",
+        "row_number",
+        "rank",
+        "dense_rank",
+        "ntile",
+        "isnull2",
     };
     return names;
 }
@@ -92,8 +162,7 @@ QVector<std::pair<int, int>> splitTopLevel(const Tokens &t, int begin, int end)
 }
 
 // Index of the first token at parenthesis depth 0 in [begin, end) that matches, or -1.
-template<typename Match>
-int findTopLevel(const Tokens &t, int begin, int end, Match match)
+template <typename Match> int findTopLevel(const Tokens &t, int begin, int end, Match match)
 {
     int depth = 0;
     for (int i = begin; i < end; ++i) {
@@ -152,7 +221,8 @@ QString datePart(const Tokens &t, const std::pair<int, int> &range, const char *
 {
     if (range.second - range.first == 1 && t[range.first].kind == TokenKind::Word) {
         const QString unit = t[range.first].text.toLower();
-        if (unit == QLatin1String("day") || unit == QLatin1String("dd") || unit == QLatin1String("d"))
+        if (unit == QLatin1String("day") || unit == QLatin1String("dd")
+            || unit == QLatin1String("d"))
             return QStringLiteral("day");
         if (unit == QLatin1String("minute") || unit == QLatin1String("mi")
             || unit == QLatin1String("n"))
@@ -172,7 +242,9 @@ public:
         int next = 0;
     };
 
-    Translator(const Tokens &tokens, const SchemaTypes &types) : t(tokens), m_types(types)
+    Translator(const Tokens &tokens, const SchemaTypes &types)
+        : t(tokens)
+        , m_types(types)
     {
         collectTables();
     }
@@ -215,8 +287,9 @@ void Translator::collectTables()
         int a = i + 1;
         if (a < t.size() && t[a].isWord("as"))
             ++a;
-        if (a < t.size() && (t[a].kind == TokenKind::QuotedName
-                             || (t[a].kind == TokenKind::Word && !isKeyword(t[a])))
+        if (a < t.size()
+            && (t[a].kind == TokenKind::QuotedName
+                || (t[a].kind == TokenKind::Word && !isKeyword(t[a])))
             && !(a + 1 < t.size() && t[a + 1].isSymbol("(")))
             m_aliases.insert(t[a].text.toLower(), tok.text.toLower());
     }
@@ -237,9 +310,8 @@ Kind Translator::kindOfName(const QStringList &parts) const
 bool Translator::hasCompound(int begin, int end) const
 {
     return findTopLevel(t, begin, end, [](const Token &tok) {
-               return tok.isWord("union") || tok.isWord("except") || tok.isWord("intersect");
-           })
-        >= 0;
+        return tok.isWord("union") || tok.isWord("except") || tok.isWord("intersect");
+    }) >= 0;
 }
 
 bool Translator::startsOperand(int i, int end) const
@@ -291,7 +363,7 @@ QString Translator::range(int begin, int end, Kind *kind)
                 if (j < end && t[j].kind == TokenKind::Number)
                     limit = t[j++].text;
                 else if (j + 2 < end && t[j].isSymbol("(") && t[j + 1].kind == TokenKind::Number
-                         && t[j + 2].isSymbol(")")) {
+                    && t[j + 2].isSymbol(")")) {
                     limit = t[j + 1].text;
                     j += 3;
                 } else {
@@ -325,8 +397,9 @@ QString Translator::range(int begin, int end, Kind *kind)
             && t[i + 1].text.contains(u'['))
             refuse(QStringLiteral("LIKE pattern with [ ] character classes"));
         if (tok.kind == TokenKind::Variable)
-            refuse(tok.text.startsWith(QLatin1String("@@")) ? tok.text
-                                                            : QStringLiteral("variable ") + tok.text);
+            refuse(tok.text.startsWith(QLatin1String("@@"))
+                    ? tok.text
+                    : QStringLiteral("variable ") + tok.text);
         if (tok.kind == TokenKind::Word && tok.text.startsWith(u'#'))
             refuse(QStringLiteral("temporary table ") + tok.text);
         if (tok.isSymbol(";"))
@@ -347,10 +420,10 @@ QString Translator::range(int begin, int end, Kind *kind)
                     refuse(QStringLiteral("arithmetic on two dates"));
                 if (lastKind != Kind::DateTime && !plus)
                     refuse(QStringLiteral("a number minus a date"));
-                const QString date = (lastKind == Kind::DateTime ? out.mid(lastStart)
-                                                                 : right.text).trimmed();
-                const QString days = (lastKind == Kind::DateTime ? right.text
-                                                                 : out.mid(lastStart)).trimmed();
+                const QString date
+                    = (lastKind == Kind::DateTime ? out.mid(lastStart) : right.text).trimmed();
+                const QString days
+                    = (lastKind == Kind::DateTime ? right.text : out.mid(lastStart)).trimmed();
                 out.truncate(lastStart);
                 out += QStringLiteral(" tv_dateadd('day', %1(%2), %3)")
                            .arg(plus ? "" : "-", days, date);
@@ -422,7 +495,8 @@ Translator::Piece Translator::primary(int i, int end)
         const int then = findTopLevel(t, i + 1, e, [](const Token &x) { return x.isWord("then"); });
         if (then >= 0 && then + 1 < e && startsOperand(then + 1, e))
             kind = primary(then + 1, e).kind;
-        return { lead + tok.text + range(i + 1, e) + u' ' + t[e].text, kind, e + 1 };
+        return { lead + tok.text + u' ' + range(i + 1, e).trimmed() + u' ' + t[e].text, kind,
+            e + 1 };
     }
     if ((tok.kind == TokenKind::Word || tok.kind == TokenKind::QuotedName) && i + 1 < end
         && t[i + 1].isSymbol("(") && !tok.isWord("null")) {
@@ -435,8 +509,8 @@ Translator::Piece Translator::primary(int i, int end)
         QString text = spell(tok);
         int j = i + 1;
         while (j + 1 < end && t[j].isSymbol(".")
-               && (t[j + 1].kind == TokenKind::Word || t[j + 1].kind == TokenKind::QuotedName
-                   || t[j + 1].isSymbol("*"))) {
+            && (t[j + 1].kind == TokenKind::Word || t[j + 1].kind == TokenKind::QuotedName
+                || t[j + 1].isSymbol("*"))) {
             parts.append(t[j + 1].text);
             text += u'.' + spell(t[j + 1]);
             j += 2;
@@ -464,7 +538,7 @@ Translator::Piece Translator::call(int i, int end)
         expect(2);
         const Piece a = arg(0), b = arg(1);
         return { QStringLiteral("ifnull(%1, %2)").arg(a.text, b.text),
-                 a.kind != Kind::Unknown ? a.kind : b.kind, next };
+            a.kind != Kind::Unknown ? a.kind : b.kind, next };
     }
     if (name == QLatin1String("getdate")) {
         expect(0);
@@ -474,13 +548,13 @@ Translator::Piece Translator::call(int i, int end)
         expect(3);
         const QString unit = datePart(t, args[0], "datediff");
         return { QStringLiteral("tv_datediff('%1', %2, %3)").arg(unit, arg(1).text, arg(2).text),
-                 Kind::Number, next };
+            Kind::Number, next };
     }
     if (name == QLatin1String("dateadd")) {
         expect(3);
         const QString unit = datePart(t, args[0], "dateadd");
         return { QStringLiteral("tv_dateadd('%1', %2, %3)").arg(unit, arg(1).text, arg(2).text),
-                 Kind::DateTime, next };
+            Kind::DateTime, next };
     }
     if (name == QLatin1String("convert")) {
         if (args.size() != 2 && args.size() != 3)
@@ -519,12 +593,12 @@ Translator::Piece Translator::call(int i, int end)
     if (name == QLatin1String("left")) {
         expect(2);
         return { QStringLiteral("substr(%1, 1, %2)").arg(arg(0).text, arg(1).text), Kind::Text,
-                 next };
+            next };
     }
     if (name == QLatin1String("substring")) {
         expect(3);
         return { QStringLiteral("substr(%1, %2, %3)").arg(arg(0).text, arg(1).text, arg(2).text),
-                 Kind::Text, next };
+            Kind::Text, next };
     }
     if (name == QLatin1String("len")) {
         expect(1);
@@ -536,7 +610,7 @@ Translator::Piece Translator::call(int i, int end)
             refuse(QStringLiteral("charindex() with a start position"));
         expect(2);
         return { QStringLiteral("instr(%1, %2)").arg(arg(1).text, arg(0).text), Kind::Number,
-                 next };
+            next };
     }
     if (refusedFunctions().contains(name))
         refuse(name + QStringLiteral("()"));
@@ -547,13 +621,13 @@ Translator::Piece Translator::call(int i, int end)
         || name == QLatin1String("replace"))
         kind = Kind::Text;
     else if (name == QLatin1String("count") || name == QLatin1String("sum")
-             || name == QLatin1String("avg") || name == QLatin1String("abs")
-             || name == QLatin1String("round"))
+        || name == QLatin1String("avg") || name == QLatin1String("abs")
+        || name == QLatin1String("round"))
         kind = Kind::Number;
     Kind inner = Kind::Unknown;
     const QString text = spell(t[i]) + u'(' + range(open + 1, close, &inner).trimmed() + u')';
     if ((name == QLatin1String("max") || name == QLatin1String("min")
-         || name == QLatin1String("coalesce") || name == QLatin1String("ifnull"))
+            || name == QLatin1String("coalesce") || name == QLatin1String("ifnull"))
         && !args.isEmpty())
         kind = translated(args[0]).kind;
     return { text, kind, next };
@@ -587,7 +661,7 @@ Translator::Piece Translator::castTo(const Piece &value, const SqlType &type, in
     if (isDecimalType(type)) {
         // SQLite's cast keeps every digit; SQL Server rounds to the scale.
         return { QStringLiteral("tv_decimal(%1, %2)").arg(x).arg(std::max(type.scale, 0)),
-                 Kind::Number, 0 };
+            Kind::Number, 0 };
     }
     if (n == QLatin1String("float") || n == QLatin1String("real"))
         return { QStringLiteral("cast(%1 as real)").arg(x), Kind::Number, 0 };
@@ -612,10 +686,10 @@ void requireOneStatement(const Tokens &t, int begin, int end)
         refuse(QStringLiteral("more than one statement in one request"));
 }
 
-// Decimal casts among the result columns of a SELECT, so that they come back as Decimal values.
-QHash<int, std::pair<int, int>> decimalColumns(const Tokens &t, int begin, int end)
+// Decimal and image casts among the result columns of a SELECT, so that they come back typed.
+QHash<int, FieldDesc> castColumns(const Tokens &t, int begin, int end)
 {
-    QHash<int, std::pair<int, int>> columns;
+    QHash<int, FieldDesc> columns;
     int i = begin;
     if (i >= end || !t[i].isWord("select"))
         return columns;
@@ -632,12 +706,13 @@ QHash<int, std::pair<int, int>> decimalColumns(const Tokens &t, int begin, int e
     const auto items = splitTopLevel(t, i, from);
     for (int k = 0; k < items.size(); ++k) {
         const auto [b, e] = items[k];
-        if (e - b < 3 || !(t[b].isWord("cast") || t[b].isWord("convert")) || !t[b + 1].isSymbol("("))
+        if (e - b < 3 || !(t[b].isWord("cast") || t[b].isWord("convert"))
+            || !t[b + 1].isSymbol("("))
             continue;
         const int c = closing(t, b + 1, e);
         const int rest = e - c - 1;
         if (!(rest == 0 || (rest == 1 && t[c + 1].kind != TokenKind::Symbol)
-              || (rest == 2 && t[c + 1].isWord("as"))))
+                || (rest == 2 && t[c + 1].isWord("as"))))
             continue;
         int typeBegin = -1, typeEnd = -1;
         if (t[b].isWord("convert")) {
@@ -657,8 +732,17 @@ QHash<int, std::pair<int, int>> decimalColumns(const Tokens &t, int begin, int e
         if (typeBegin < 0 || typeEnd <= typeBegin)
             continue;
         const SqlType type = parseType(t, typeBegin, typeEnd);
-        if (isDecimalType(type))
-            columns.insert(k, { type.precision > 0 ? type.precision : 18, std::max(type.scale, 0) });
+        FieldDesc field;
+        if (isDecimalType(type)) {
+            field.type = FieldType::Decimal;
+            field.size = type.precision > 0 ? type.precision : 18;
+            field.scale = std::max(type.scale, 0);
+        } else if (type.name == QLatin1String("image") || type.name == QLatin1String("varbinary")) {
+            field.type = FieldType::Blob;
+        } else {
+            continue;
+        }
+        columns.insert(k, field);
     }
     return columns;
 }
@@ -672,7 +756,7 @@ ProcedureCall parseCall(const Tokens &t, int begin, int end, bool allowOutputs)
         malformed(QStringLiteral("EXEC without a procedure name"));
     call.name = t[i++].text;
     while (i + 1 < end && t[i].isSymbol(".")
-           && (t[i + 1].kind == TokenKind::Word || t[i + 1].kind == TokenKind::QuotedName)) {
+        && (t[i + 1].kind == TokenKind::Word || t[i + 1].kind == TokenKind::QuotedName)) {
         call.name = t[i + 1].text; // dbo.name names the same procedure
         i += 2;
     }
@@ -683,7 +767,7 @@ ProcedureCall parseCall(const Tokens &t, int begin, int end, bool allowOutputs)
         if (length == 1 && first.kind == TokenKind::String) {
             argument.value = first.text;
         } else if ((length == 1 && first.kind == TokenKind::Number)
-                   || (length == 2 && first.isSymbol("-") && t[b + 1].kind == TokenKind::Number)) {
+            || (length == 2 && first.isSymbol("-") && t[b + 1].kind == TokenKind::Number)) {
             const QString text = length == 1 ? first.text : u'-' + t[b + 1].text;
             if (text.contains(u'.')) {
                 const auto d = Decimal::parse(text);
@@ -702,9 +786,10 @@ ProcedureCall parseCall(const Tokens &t, int begin, int end, bool allowOutputs)
             argument.kind = ProcedureArgument::Kind::Parameter;
             argument.name = first.text;
         } else if (first.kind == TokenKind::Variable && length == 2
-                   && (t[b + 1].isWord("output") || t[b + 1].isWord("out"))) {
+            && (t[b + 1].isWord("output") || t[b + 1].isWord("out"))) {
             if (!allowOutputs)
-                refuse(QStringLiteral("output variable %1 outside a DECLARE batch").arg(first.text));
+                refuse(
+                    QStringLiteral("output variable %1 outside a DECLARE batch").arg(first.text));
             argument.kind = ProcedureArgument::Kind::Output;
             argument.name = first.text.toLower();
         } else if (first.kind == TokenKind::Variable && length >= 2 && t[b + 1].isSymbol("=")) {
@@ -723,12 +808,12 @@ Translation outputBatch(const Tokens &t, int begin, int end)
 {
     Translation result;
     result.kind = Translation::Kind::OutputBatch;
-    const int exec = findTopLevel(t, begin, end, [](const Token &x) {
-        return x.isWord("exec") || x.isWord("execute");
-    });
+    const int exec = findTopLevel(
+        t, begin, end, [](const Token &x) { return x.isWord("exec") || x.isWord("execute"); });
     if (exec < 0)
         refuse(QStringLiteral("DECLARE batch without EXEC"));
-    const int select = findTopLevel(t, exec, end, [](const Token &x) { return x.isWord("select"); });
+    const int select
+        = findTopLevel(t, exec, end, [](const Token &x) { return x.isWord("select"); });
     if (select < 0)
         refuse(QStringLiteral("DECLARE batch without a final SELECT"));
 
@@ -865,15 +950,15 @@ Translation translateClientSql(const QString &clientSql, const SchemaTypes &type
         return outputBatch(t, begin, end);
     if (first.isWord("if"))
         return conditional(t, begin, end, types);
-    for (const char *word : { "begin", "while", "goto", "waitfor", "print", "raiserror",
-                              "set", "use", "go", "truncate", "merge", "bulk", "dbcc",
-                              "backup", "restore", "grant", "revoke", "deny" })
+    for (const char *word :
+        { "begin", "while", "goto", "waitfor", "print", "raiserror", "set", "use", "go", "truncate",
+            "merge", "bulk", "dbcc", "backup", "restore", "grant", "revoke", "deny" })
         if (first.isWord(word))
             refuse(first.text.toUpper() + QStringLiteral(" statement"));
     requireOneStatement(t, begin, end);
     Translation result;
     result.sql = Translator(t, types).range(begin, end).trimmed();
-    result.decimalColumns = decimalColumns(t, begin, end);
+    result.castColumns = castColumns(t, begin, end);
     return result;
 }
 
@@ -890,10 +975,12 @@ QString baseTableOfSelect(const QString &clientSql)
     stripSemicolons(t, begin, end);
     if (begin >= end || !t[begin].isWord("select"))
         return {};
-    if (findTopLevel(t, begin, end, [](const Token &x) {
-            return x.isWord("union") || x.isWord("except") || x.isWord("intersect")
-                || x.isSymbol(";");
-        }) >= 0)
+    if (findTopLevel(t, begin, end,
+            [](const Token &x) {
+                return x.isWord("union") || x.isWord("except") || x.isWord("intersect")
+                    || x.isSymbol(";");
+            })
+        >= 0)
         return {};
     const int from = findTopLevel(t, begin, end, [](const Token &x) { return x.isWord("from"); });
     if (from < 0 || from + 1 >= end)
@@ -905,7 +992,7 @@ QString baseTableOfSelect(const QString &clientSql)
         return {};
     QString table = t[i++].text;
     while (i + 1 < end && t[i].isSymbol(".")
-           && (t[i + 1].kind == TokenKind::Word || t[i + 1].kind == TokenKind::QuotedName)) {
+        && (t[i + 1].kind == TokenKind::Word || t[i + 1].kind == TokenKind::QuotedName)) {
         table = t[i + 1].text;
         i += 2;
     }
@@ -913,8 +1000,9 @@ QString baseTableOfSelect(const QString &clientSql)
         return {}; // a table-valued function
     if (i < end && t[i].isWord("as"))
         ++i;
-    if (i < end && (t[i].kind == TokenKind::QuotedName
-                    || (t[i].kind == TokenKind::Word && !isKeyword(t[i]))))
+    if (i < end
+        && (t[i].kind == TokenKind::QuotedName
+            || (t[i].kind == TokenKind::Word && !isKeyword(t[i]))))
         ++i;
     if (i == end)
         return table;

@@ -13,6 +13,7 @@
 // The functions the translation calls (tv_getdate, tv_datediff, ...) are registered on every
 // connection by sqlfunctions.h.
 
+#include "platform/remote/datapacket.h"
 #include "server/sql/schematypes.h"
 
 #include <QHash>
@@ -27,7 +28,7 @@ struct ProcedureArgument
     enum class Kind { Value, Parameter, Output };
     Kind kind = Kind::Value;
     QVariant value; // Value: the literal (QString, qint64, Decimal or null)
-    QString name;   // Parameter: its name without ':'; Output: the variable, '@' included
+    QString name; // Parameter: its name without ':'; Output: the variable, '@' included
 };
 
 struct ProcedureCall
@@ -39,22 +40,23 @@ struct ProcedureCall
 struct Translation
 {
     enum class Kind {
-        Statement,   // sql is one SQLite statement
-        Procedure,   // exec call
+        Statement, // sql is one SQLite statement
+        Procedure, // exec call
         OutputBatch, // declare ...; exec call with output variables; select the variables
         Conditional, // if [not] exists (condition) then-statement [else else-statement]
     };
     Kind kind = Kind::Statement;
     QString sql;
-    // Result columns whose value is a cast to decimal(p,s): column index -> (precision, scale).
-    QHash<int, std::pair<int, int>> decimalColumns;
+    // Result columns whose whole value is a cast to decimal(p,s) or image, by column index: they
+    // come back typed as the cast says (a computed column has no declared type).
+    QHash<int, FieldDesc> castColumns;
 
     ProcedureCall call;
-    QStringList variables;                          // declared, '@' included, lower case
+    QStringList variables; // declared, '@' included, lower case
     QVector<std::pair<QString, QString>> selection; // (variable, column name) of the final select
 
     bool negated = false; // if NOT exists
-    QString condition;    // the SELECT inside exists (...), translated
+    QString condition; // the SELECT inside exists (...), translated
     QString thenSql;
     QString elseSql; // empty when there is no else
 };

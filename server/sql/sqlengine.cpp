@@ -26,12 +26,28 @@ namespace {
     throw ServerError(message.toStdString());
 }
 
-// Owns a prepared statement.
+// A prepared statement: owned, or borrowed from the cache and made ready for its next use.
 struct Statement
 {
     sqlite3_stmt *handle = nullptr;
-    ~Statement() { sqlite3_finalize(handle); }
+    bool cached = false;
+    Statement() = default;
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    ~Statement()
+    {
+        if (!cached) {
+            sqlite3_finalize(handle);
+            return;
+        }
+        sqlite3_reset(handle);
+        sqlite3_clear_bindings(handle);
+    }
 };
+
+// The server's own statements repeat (the claim generator, the apply resolver): they are
+// prepared once per connection, up to this many.
+constexpr int kCachedStatements = 200;
 
 } // namespace
 
@@ -46,7 +62,32 @@ struct SqlEngine::Private
     SchemaTypes types;
     int typesVersion = -1;
 
-    explicit Private(const ProcedureRegistry &registry) : procedures(registry) { }
+    QHash<QString, sqlite3_stmt *> cache;
+
+    explicit Private(const ProcedureRegistry &registry)
+        : procedures(registry)
+    { }
+
+    void clearCache()
+    {
+        for (sqlite3_stmt *s : std::as_const(cache))
+            sqlite3_finalize(s);
+        cache.clear();
+    }
+
+    void prepareNative(Statement &statement, const QString &sql)
+    {
+        if (sqlite3_stmt *s = cache.value(sql)) {
+            statement.handle = s;
+            statement.cached = true;
+            return;
+        }
+        prepare(statement, sql, false);
+        if (cache.size() >= kCachedStatements)
+            clearCache();
+        cache.insert(sql, statement.handle);
+        statement.cached = true;
+    }
 
     [[noreturn]] void failWithDatabaseError()
     {
@@ -58,14 +99,21 @@ struct SqlEngine::Private
         fail(QString::fromUtf8(sqlite3_errmsg(db)));
     }
 
-    static int authorize(void *self, int action, const char *, const char *, const char *,
-                         const char *)
+    static int authorize(
+        void *self, int action, const char *first, const char *, const char *, const char *)
     {
         auto *d = static_cast<Private *>(self);
         if (!d->clientMode)
             return SQLITE_OK;
         const char *what = nullptr;
         switch (action) {
+        case SQLITE_READ:
+            // The pragmas are readable as tables too (pragma_table_info(...)).
+            if (first && qstrnicmp(first, "pragma_", 7) == 0) {
+                what = "PRAGMA is";
+                break;
+            }
+            return SQLITE_OK;
         case SQLITE_ATTACH:
         case SQLITE_DETACH:
             what = "ATTACH and DETACH are";
@@ -109,8 +157,8 @@ struct SqlEngine::Private
         const char *tail = nullptr;
         clientMode = client;
         denied.clear();
-        const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()),
-                                          &statement.handle, &tail);
+        const int rc
+            = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement.handle, &tail);
         clientMode = false;
         if (rc != SQLITE_OK)
             failWithDatabaseError();
@@ -151,7 +199,7 @@ struct SqlEngine::Private
     }
 
     // Steps a prepared statement to its end; the rows when it has result columns.
-    Outcome step(Statement &statement, const QHash<int, std::pair<int, int>> &decimals = {})
+    Outcome step(Statement &statement, const QHash<int, FieldDesc> &casts = {})
     {
         Outcome outcome;
         sqlite3_stmt *s = statement.handle;
@@ -160,16 +208,12 @@ struct SqlEngine::Private
         QVector<std::optional<FieldDesc>> declared(columns);
         for (int c = 0; c < columns; ++c) {
             const QString name = QString::fromUtf8(sqlite3_column_name(s, c));
-            if (const auto hint = decimals.constFind(c); hint != decimals.constEnd()) {
-                FieldDesc field;
-                field.name = name;
-                field.type = FieldType::Decimal;
-                field.size = hint->first;
-                field.scale = hint->second;
-                declared[c] = field;
+            if (const auto cast = casts.constFind(c); cast != casts.constEnd()) {
+                declared[c] = *cast;
+                declared[c]->name = name;
             } else {
-                declared[c] = fieldForDeclaredType(name, QString::fromUtf8(
-                                                             sqlite3_column_decltype(s, c)));
+                declared[c]
+                    = fieldForDeclaredType(name, QString::fromUtf8(sqlite3_column_decltype(s, c)));
             }
         }
         for (;;) {
@@ -209,13 +253,13 @@ struct SqlEngine::Private
         return outcome;
     }
 
-    Outcome runClientStatement(const QString &sql, const Params &params,
-                               const QHash<int, std::pair<int, int>> &decimals = {})
+    Outcome runClientStatement(
+        const QString &sql, const Params &params, const QHash<int, FieldDesc> &casts = {})
     {
         Statement statement;
         prepare(statement, sql, true);
         bindNamed(statement, params);
-        return step(statement, decimals);
+        return step(statement, casts);
     }
 
     const SchemaTypes &schemaTypes()
@@ -232,10 +276,10 @@ struct SqlEngine::Private
         types = SchemaTypes();
         Statement s;
         prepare(s,
-                QStringLiteral("select m.name, p.name, p.type from sqlite_master m "
-                               "join pragma_table_info(m.name) p "
-                               "where m.type in ('table', 'view')"),
-                false);
+            QStringLiteral("select m.name, p.name, p.type from sqlite_master m "
+                           "join pragma_table_info(m.name) p "
+                           "where m.type in ('table', 'view')"),
+            false);
         while (sqlite3_step(s.handle) == SQLITE_ROW) {
             auto text = [&](int c) {
                 return QString::fromUtf8(
@@ -252,11 +296,11 @@ SqlEngine::SqlEngine(const QString &databaseFile, const ProcedureRegistry &proce
     : d(std::make_unique<Private>(procedures))
 {
     const QByteArray file = databaseFile.toUtf8();
-    if (sqlite3_open_v2(file.constData(), &d->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr)
+    if (sqlite3_open_v2(
+            file.constData(), &d->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
         != SQLITE_OK) {
-        const QString message = d->db ? QString::fromUtf8(sqlite3_errmsg(d->db))
-                                      : QStringLiteral("out of memory");
+        const QString message
+            = d->db ? QString::fromUtf8(sqlite3_errmsg(d->db)) : QStringLiteral("out of memory");
         sqlite3_close(d->db);
         fail(QStringLiteral("Cannot open the database %1: %2").arg(databaseFile, message));
     }
@@ -277,6 +321,7 @@ SqlEngine::SqlEngine(const QString &databaseFile, const ProcedureRegistry &proce
 
 SqlEngine::~SqlEngine()
 {
+    d->clearCache();
     sqlite3_close(d->db);
 }
 
@@ -313,7 +358,7 @@ SqlEngine::Outcome SqlEngine::run(const QString &clientSql, const Params &params
 
     switch (translation.kind) {
     case Translation::Kind::Statement:
-        return d->runClientStatement(translation.sql, params, translation.decimalColumns);
+        return d->runClientStatement(translation.sql, params, translation.castColumns);
     case Translation::Kind::Procedure: {
         const ProcedureResult result = callProcedure(translation.call);
         Outcome outcome;
@@ -329,8 +374,8 @@ SqlEngine::Outcome SqlEngine::run(const QString &clientSql, const Params &params
         int output = 0;
         for (const ProcedureArgument &a : translation.call.arguments)
             if (a.kind == ProcedureArgument::Kind::Output)
-                values.insert(a.name, output < result.outputs.size() ? result.outputs[output++]
-                                                                     : QVariant());
+                values.insert(
+                    a.name, output < result.outputs.size() ? result.outputs[output++] : QVariant());
         Outcome outcome;
         outcome.hasRows = true;
         PacketRow row;
@@ -354,8 +399,8 @@ SqlEngine::Outcome SqlEngine::run(const QString &clientSql, const Params &params
             const bool exists = !test.rows.rows.isEmpty()
                 && test.rows.rows.first().values.value(0).toLongLong() != 0;
             Outcome outcome;
-            const QString &chosen = exists != translation.negated ? translation.thenSql
-                                                                  : translation.elseSql;
+            const QString &chosen
+                = exists != translation.negated ? translation.thenSql : translation.elseSql;
             if (!chosen.isEmpty())
                 outcome = d->runClientStatement(chosen, params);
             outcome.hasRows = false;
@@ -377,7 +422,7 @@ DataPacket SqlEngine::nativeQuery(const QString &sql, const QVariantList &binds)
 {
     d->now = d->clock();
     Statement statement;
-    d->prepare(statement, sql, false);
+    d->prepareNative(statement, sql);
     d->bindPositional(statement, binds);
     return d->step(statement).rows;
 }
@@ -386,9 +431,20 @@ qint64 SqlEngine::nativeExecute(const QString &sql, const QVariantList &binds)
 {
     d->now = d->clock();
     Statement statement;
-    d->prepare(statement, sql, false);
+    d->prepareNative(statement, sql);
     d->bindPositional(statement, binds);
     return d->step(statement).rowsAffected;
+}
+
+void SqlEngine::executeScript(const QString &sql)
+{
+    d->now = d->clock();
+    char *error = nullptr;
+    if (sqlite3_exec(d->db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(d->db));
+        sqlite3_free(error);
+        fail(message);
+    }
 }
 
 void SqlEngine::begin()
@@ -420,7 +476,8 @@ QString SqlEngine::baseTableOf(const QString &clientSql) const
 QStringList SqlEngine::keyColumnsOf(const QString &table)
 {
     const DataPacket rows = nativeQuery(
-        QStringLiteral("select name from pragma_table_info(?) where pk > 0 order by pk"), { table });
+        QStringLiteral("select name from pragma_table_info(?) where pk > 0 order by pk"),
+        { table });
     QStringList keys;
     for (const PacketRow &row : rows.rows)
         keys.append(row.values.value(0).toString());

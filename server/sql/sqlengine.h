@@ -67,6 +67,8 @@ public:
     // no authorizer limits.
     DataPacket nativeQuery(const QString &sql, const QVariantList &binds = {});
     qint64 nativeExecute(const QString &sql, const QVariantList &binds = {});
+    // Several native statements without values (the schema and demo data files).
+    void executeScript(const QString &sql);
 
     void begin(); // BEGIN IMMEDIATE
     void commit();

@@ -42,9 +42,10 @@ bool dateArgument(sqlite3_context *context, sqlite3_value *value, QDateTime &out
     const QString text = textOf(value);
     const auto date = parseSqlDate(text);
     if (!date) {
-        resultError(context, QStringLiteral("Conversion failed when converting date and/or time "
-                                            "from character string '%1'.")
-                                 .arg(text));
+        resultError(context,
+            QStringLiteral("Conversion failed when converting date and/or time "
+                           "from character string '%1'.")
+                .arg(text));
         return false;
     }
     out = *date;
@@ -108,8 +109,8 @@ void formatFunction(sqlite3_context *context, int, sqlite3_value **argv)
         return;
     }
     const int style = sqlite3_value_int(argv[1]);
-    resultText(context, date->toString(QLatin1String(style == 112 ? "yyyyMMdd"
-                                                                  : "yyyy-MM-dd HH:mm:ss")));
+    resultText(
+        context, date->toString(QLatin1String(style == 112 ? "yyyyMMdd" : "yyyy-MM-dd HH:mm:ss")));
 }
 
 void datetimeFunction(sqlite3_context *context, int, sqlite3_value **argv)
@@ -143,8 +144,8 @@ void decimalFunction(sqlite3_context *context, int, sqlite3_value **argv)
     default:
         value = Decimal::parse(textOf(argv[0]).trimmed());
         if (!value) {
-            resultError(context, QStringLiteral("Error converting '%1' to data type numeric.")
-                                     .arg(textOf(argv[0])));
+            resultError(context,
+                QStringLiteral("Error converting '%1' to data type numeric.").arg(textOf(argv[0])));
             return;
         }
     }
@@ -162,9 +163,9 @@ std::optional<QDateTime> parseSqlDate(const QString &input)
     const QString text = input.trimmed();
     if (text.isEmpty())
         return QDateTime(QDate(1900, 1, 1), QTime(0, 0));
-    static const QRegularExpression shape(QStringLiteral(
-        "^(\\d{4})(?:([-/])(\\d{1,2})\\2(\\d{1,2})|(\\d{2})(\\d{2}))"
-        "(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3}))?)?)?$"));
+    static const QRegularExpression shape(
+        QStringLiteral("^(\\d{4})(?:([-/])(\\d{1,2})\\2(\\d{1,2})|(\\d{2})(\\d{2}))"
+                       "(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3}))?)?)?$"));
     const auto m = shape.match(text);
     if (!m.hasMatch())
         return std::nullopt;
@@ -178,7 +179,7 @@ std::optional<QDateTime> parseSqlDate(const QString &input)
     if (m.hasCaptured(7)) {
         const QString ms = m.captured(10);
         time = QTime(m.captured(7).toInt(), m.captured(8).toInt(), m.captured(9).toInt(),
-                     ms.isEmpty() ? 0 : (ms + QStringLiteral("00")).left(3).toInt());
+            ms.isEmpty() ? 0 : (ms + QStringLiteral("00")).left(3).toInt());
         if (!time.isValid())
             return std::nullopt;
     }
@@ -190,12 +191,12 @@ void registerSqlFunctions(sqlite3 *db, const QDateTime *now)
     const int flags = SQLITE_UTF8;
     const int pure = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db, "tv_getdate", 0, flags, const_cast<QDateTime *>(now),
-                            &getdateFunction, nullptr, nullptr);
-    sqlite3_create_function(db, "tv_datediff", 3, pure, nullptr, &datediffFunction, nullptr,
-                            nullptr);
+        &getdateFunction, nullptr, nullptr);
+    sqlite3_create_function(
+        db, "tv_datediff", 3, pure, nullptr, &datediffFunction, nullptr, nullptr);
     sqlite3_create_function(db, "tv_dateadd", 3, pure, nullptr, &dateaddFunction, nullptr, nullptr);
     sqlite3_create_function(db, "tv_format", 2, pure, nullptr, &formatFunction, nullptr, nullptr);
-    sqlite3_create_function(db, "tv_datetime", 1, pure, nullptr, &datetimeFunction, nullptr,
-                            nullptr);
+    sqlite3_create_function(
+        db, "tv_datetime", 1, pure, nullptr, &datetimeFunction, nullptr, nullptr);
     sqlite3_create_function(db, "tv_decimal", 2, pure, nullptr, &decimalFunction, nullptr, nullptr);
 }

@@ -8,8 +8,8 @@
 struct sqlite3;
 
 // The functions the dialect translation calls, registered on every connection:
-//   tv_getdate()               the statement's time (server local time) as 'yyyy-mm-dd hh:mm:ss.zzz'
-//   tv_datediff(unit, a, b)    day or minute boundaries crossed from a to b
+//   tv_getdate()               the statement's time (server local time) as 'yyyy-mm-dd
+//   hh:mm:ss.zzz' tv_datediff(unit, a, b)    day or minute boundaries crossed from a to b
 //   tv_dateadd(unit, n, d)     d plus n days or minutes
 //   tv_format(d, style)        a date as text in style 112 (yyyymmdd) or 120; other text unchanged
 //   tv_datetime(x)             cast to datetime

@@ -98,7 +98,7 @@ Tokens tokenize(const QString &sql)
             }
             push(TokenKind::QuotedName, value);
         } else if ((c.isDigit() && c.unicode() < 0x80)
-                   || (c == u'.' && i + 1 < n && sql[i + 1].unicode() < 0x80 && sql[i + 1].isDigit())) {
+            || (c == u'.' && i + 1 < n && sql[i + 1].unicode() < 0x80 && sql[i + 1].isDigit())) {
             const qsizetype start = i;
             while (i < n && sql[i].unicode() < 0x80 && (sql[i].isDigit() || sql[i] == u'.'))
                 ++i;
@@ -114,7 +114,7 @@ Tokens tokenize(const QString &sql)
             }
             push(TokenKind::Number, sql.mid(start, i - start));
         } else if ((c == u':' || c == u'@') && i + 1 < n
-                   && (isWordChar(sql[i + 1]) || (c == u'@' && sql[i + 1] == u'@'))) {
+            && (isWordChar(sql[i + 1]) || (c == u'@' && sql[i + 1] == u'@'))) {
             const qsizetype start = i;
             ++i;
             if (c == u'@' && sql[i] == u'@')

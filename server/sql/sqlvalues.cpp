@@ -30,11 +30,11 @@ std::optional<FieldDesc> fieldForDeclaredType(const QString &name, const QString
             ? 1
             : n;
     } else if (base == QLatin1String("text") || base == QLatin1String("ntext")
-               || base == QLatin1String("clob") || base == QLatin1String("memo")) {
+        || base == QLatin1String("clob") || base == QLatin1String("memo")) {
         field.type = FieldType::Memo;
     } else if (base == QLatin1String("int") || base == QLatin1String("integer")
-               || base == QLatin1String("smallint") || base == QLatin1String("bigint")
-               || base == QLatin1String("tinyint")) {
+        || base == QLatin1String("smallint") || base == QLatin1String("bigint")
+        || base == QLatin1String("tinyint")) {
         field.type = FieldType::Integer;
     } else if (base == QLatin1String("decimal") || base == QLatin1String("numeric")) {
         field.type = FieldType::Decimal;
@@ -45,15 +45,15 @@ std::optional<FieldDesc> fieldForDeclaredType(const QString &name, const QString
         field.size = 19;
         field.scale = 4;
     } else if (base == QLatin1String("float") || base == QLatin1String("real")
-               || base == QLatin1String("double") || base == QLatin1String("double precision")) {
+        || base == QLatin1String("double") || base == QLatin1String("double precision")) {
         field.type = FieldType::Float;
     } else if (base == QLatin1String("bit") || base == QLatin1String("boolean")) {
         field.type = FieldType::Boolean;
     } else if (base == QLatin1String("datetime") || base == QLatin1String("smalldatetime")
-               || base == QLatin1String("date") || base == QLatin1String("timestamp")) {
+        || base == QLatin1String("date") || base == QLatin1String("timestamp")) {
         field.type = FieldType::DateTime;
     } else if (base == QLatin1String("image") || base == QLatin1String("blob")
-               || base == QLatin1String("varbinary") || base == QLatin1String("binary")) {
+        || base == QLatin1String("varbinary") || base == QLatin1String("binary")) {
         field.type = FieldType::Blob;
     } else {
         field.type = FieldType::String;
@@ -77,8 +77,8 @@ int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
         return sqlite3_bind_null(statement, index);
     auto text = [&](const QString &s) {
         const QByteArray bytes = s.toUtf8();
-        return sqlite3_bind_text(statement, index, bytes.constData(), int(bytes.size()),
-                                 SQLITE_TRANSIENT);
+        return sqlite3_bind_text(
+            statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     };
     switch (value.typeId()) {
     case QMetaType::Bool:
@@ -95,8 +95,8 @@ int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
         return sqlite3_bind_double(statement, index, value.toDouble());
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
-        return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()),
-                                 SQLITE_TRANSIENT);
+        return sqlite3_bind_blob(
+            statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     }
     case QMetaType::QDateTime:
         return text(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));

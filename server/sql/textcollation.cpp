@@ -16,7 +16,9 @@ namespace {
 class GbkEncoder
 {
 public:
-    GbkEncoder() : m_cd(iconv_open("CP936", "UTF-8")) { }
+    GbkEncoder()
+        : m_cd(iconv_open("CP936", "UTF-8"))
+    { }
     ~GbkEncoder()
     {
         if (m_cd != reinterpret_cast<iconv_t>(-1))
@@ -77,8 +79,8 @@ unsigned char folded(unsigned char c)
 
 int collate(void *, int aLength, const void *a, int bLength, const void *b)
 {
-    return compareTexts(static_cast<const char *>(a), aLength, static_cast<const char *>(b),
-                        bLength);
+    return compareTexts(
+        static_cast<const char *>(a), aLength, static_cast<const char *>(b), bLength);
 }
 
 } // namespace

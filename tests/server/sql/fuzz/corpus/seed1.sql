@@ -1,0 +1,1 @@
+select top 10 * from tzggmlbjc where zt<>'0' and bh in (select bh from tzggnrbjc where fwzh='S') order by bh desc

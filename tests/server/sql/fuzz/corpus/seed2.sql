@@ -1,0 +1,1 @@
+select convert(varchar(8), getdate()-30, 112), datediff(minute, mcmmcwsj, getdate()) from czybjc

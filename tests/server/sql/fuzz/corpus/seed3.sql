@@ -1,0 +1,1 @@
+if exists (select 1 from bjcsptx where bjzzcdm='1') update bjcsptx set txrq='2' where bjzzcdm='1' else insert into bjcsptx values ('1','2')

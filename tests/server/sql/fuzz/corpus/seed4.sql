@@ -1,0 +1,1 @@
+declare @e varchar(100), @m varchar(500) exec proc_express_routeQuery 'a','',  'b', @e output, @m output select @e as errorCode, @m as message

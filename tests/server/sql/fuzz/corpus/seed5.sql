@@ -1,0 +1,1 @@
+select fwzh + '-' + [fwzjc], cast(xslc*1.5 as decimal(18,2)), left(lzrq,6), isnull(lzrq,'') from gzd left join fwzk on gzd.fwzh=fwzk.fwzh

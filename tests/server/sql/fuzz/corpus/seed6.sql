@@ -1,0 +1,1 @@
+exec ptcjs_mx '12345'

@@ -1,0 +1,1 @@
+select (case when cast(DATEDIFF(day,lzrq,xlrq)/31 as int)>50 then 0 else 1 end) as 月份 from gzd
