@@ -46,6 +46,8 @@ QVariant decodeDecimal(const QCborValue &tagged)
     return QVariant::fromValue(Decimal(parts.at(1).toInteger(), int(-exponent)));
 }
 
+} // namespace
+
 QCborArray encodeFields(const QVector<FieldDesc> &fields)
 {
     QCborArray out;
@@ -88,8 +90,6 @@ QVector<FieldDesc> decodeFields(const QCborValue &value)
     }
     return fields;
 }
-
-} // namespace
 
 QCborValue encodeValue(const QVariant &value)
 {

@@ -19,6 +19,9 @@ QVariant decodeValue(const QCborValue &value);
 QCborArray encodeValues(const QVariantList &values);
 QVariantList decodeValues(const QCborValue &value);
 
+QCborArray encodeFields(const QVector<FieldDesc> &fields);
+QVector<FieldDesc> decodeFields(const QCborValue &value);
+
 QCborValue encodePacket(const DataPacket &packet);
 DataPacket decodePacket(const QCborValue &value);
 

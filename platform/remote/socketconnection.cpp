@@ -1,6 +1,7 @@
 #include "platform/remote/socketconnection.h"
 
 #include "platform/remote/packetcodec.h"
+#include "platform/remote/packetstream.h"
 #include "platform/remote/wireprotocol.h"
 
 #include <QTcpSocket>
@@ -135,7 +136,7 @@ QByteArray SocketConnection::readExactly(qsizetype count)
     return out;
 }
 
-QCborMap SocketConnection::roundTrip(QCborMap request)
+wire::MessageWithPacket SocketConnection::roundTrip(QCborMap request)
 {
     if (!connected()) {
         close();
@@ -154,17 +155,18 @@ QCborMap SocketConnection::roundTrip(QCborMap request)
                     ? QStringLiteral("request not sent within %1 ms").arg(m_readTimeoutMs)
                     : describe(*m_socket));
 
-    QCborMap reply;
+    wire::MessageWithPacket reply;
     try {
         const QByteArray prefix = readExactly(wire::kLengthBytes);
         const qsizetype length = wire::frameLength(prefix.constData());
-        reply = wire::decodeFrameBody(readExactly(length));
+        reply = wire::readMessageWithPacket(wire::inflateFrameBody(readExactly(length)));
     } catch (const wire::FrameError &error) {
         fail(QStringLiteral("bad reply: %1").arg(error.reason()));
     }
-    if (!reply.value(wire::key::id).isInteger() || reply.value(wire::key::id).toInteger() != id)
+    const QCborValue replyId = reply.entries.value(wire::key::id);
+    if (!replyId.isInteger() || replyId.toInteger() != id)
         fail(QStringLiteral("reply to another request"));
-    const QCborValue error = reply.value(wire::key::error);
+    const QCborValue error = reply.entries.value(wire::key::error);
     if (error.isString())
         throw ServerError(error.toString().toStdString());
     return reply;
@@ -178,12 +180,10 @@ DataPacket SocketConnection::open(
     request.insert(wire::key::provider, provider);
     request.insert(wire::key::sql, commandText);
     request.insert(wire::key::params, wire::encodeParams(params));
-    const QCborMap reply = roundTrip(std::move(request));
-    try {
-        return wire::decodePacket(reply.value(wire::key::packet));
-    } catch (const wire::FrameError &error) {
-        fail(QStringLiteral("bad reply: %1").arg(error.reason()));
-    }
+    wire::MessageWithPacket reply = roundTrip(std::move(request));
+    if (!reply.packet)
+        fail(QStringLiteral("bad reply: no data packet"));
+    return std::move(*reply.packet);
 }
 
 qint64 SocketConnection::execute(
@@ -194,7 +194,7 @@ qint64 SocketConnection::execute(
     request.insert(wire::key::provider, provider);
     request.insert(wire::key::sql, commandText);
     request.insert(wire::key::params, wire::encodeParams(params));
-    const QCborMap reply = roundTrip(std::move(request));
+    const QCborMap reply = roundTrip(std::move(request)).entries;
     try {
         return wire::integerOf(reply, wire::key::rowsAffected);
     } catch (const wire::FrameError &error) {
@@ -211,7 +211,7 @@ ApplyResult SocketConnection::apply(const QVector<ApplyRequest> &requests, int m
     request.insert(wire::key::op, wire::op::apply);
     request.insert(wire::key::requests, encoded);
     request.insert(wire::key::maxErrors, maxErrors);
-    const QCborMap reply = roundTrip(std::move(request));
+    const QCborMap reply = roundTrip(std::move(request)).entries;
     try {
         ApplyResult result;
         result.errorCount = int(wire::integerOf(reply, wire::key::errorCount));
@@ -228,7 +228,7 @@ CallResult SocketConnection::call(const QString &method, const QVariantList &arg
     request.insert(wire::key::op, wire::op::call);
     request.insert(wire::key::method, method);
     request.insert(wire::key::args, wire::encodeValues(arguments));
-    const QCborMap reply = roundTrip(std::move(request));
+    const QCborMap reply = roundTrip(std::move(request)).entries;
     try {
         CallResult result;
         result.result = wire::decodeValue(reply.value(wire::key::result));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/remote/objectbroker.h"
+#include "platform/remote/packetstream.h"
 #include "platform/remote/remoteconnection.h"
 
 #include <QCborMap>
@@ -70,7 +71,7 @@ public:
 private:
     std::unique_ptr<QTcpSocket> tryConnect(const QString &address, quint16 port, QString *error);
     void becomeConnected(std::unique_ptr<QTcpSocket> socket, quint16 port);
-    QCborMap roundTrip(QCborMap request);
+    wire::MessageWithPacket roundTrip(QCborMap request);
     QByteArray readExactly(qsizetype count);
     [[noreturn]] void fail(const QString &what);
 

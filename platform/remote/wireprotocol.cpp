@@ -76,7 +76,11 @@ QByteArray inflateBytes(const QByteArray &packed, qsizetype limit)
 
 QByteArray encodeFrame(const QCborMap &message)
 {
-    const QByteArray cbor = message.toCborValue().toCbor();
+    return encodeFrameFromCbor(message.toCborValue().toCbor());
+}
+
+QByteArray encodeFrameFromCbor(const QByteArray &cbor)
+{
     if (cbor.size() > kMaxMessageBytes)
         throw FrameError(QStringLiteral("message exceeds %1 bytes").arg(kMaxMessageBytes));
     const QByteArray body = deflateBytes(cbor);
@@ -98,6 +102,11 @@ qsizetype frameLength(const char *prefix)
     if (length == 0)
         throw FrameError(QStringLiteral("empty frame"));
     return qsizetype(length);
+}
+
+QByteArray inflateFrameBody(const QByteArray &body, qsizetype maxMessageBytes)
+{
+    return inflateBytes(body, maxMessageBytes);
 }
 
 QCborMap decodeFrameBody(const QByteArray &body, qsizetype maxMessageBytes)

@@ -56,12 +56,16 @@ public:
 
 // The whole frame, length prefix included. Throws FrameError when the message is too big.
 QByteArray encodeFrame(const QCborMap &message);
+// The same for a message already written as CBOR (large replies are streamed, not built).
+QByteArray encodeFrameFromCbor(const QByteArray &cbor);
 
 // The length announced by a 4-byte prefix; throws FrameError when it exceeds kMaxFrameBytes.
 qsizetype frameLength(const char *prefix);
 
 // Inflates and parses a frame's body (the bytes after the prefix). Throws FrameError.
 QCborMap decodeFrameBody(const QByteArray &body, qsizetype maxMessageBytes = kMaxMessageBytes);
+// Only inflates it, for a reader that parses the CBOR itself. Throws FrameError.
+QByteArray inflateFrameBody(const QByteArray &body, qsizetype maxMessageBytes = kMaxMessageBytes);
 
 // Collects bytes as they arrive and hands out whole messages; for event-driven readers.
 class FrameReader

@@ -1,10 +1,13 @@
 #include "server/core/requesthandler.h"
 
 #include "platform/remote/packetcodec.h"
+#include "platform/remote/packetstream.h"
 #include "server/core/changeresolver.h"
 #include "server/core/methodregistry.h"
 #include "server/core/providerregistry.h"
 #include "server/sql/sqlengine.h"
+
+#include <QCborStreamWriter>
 
 namespace {
 
@@ -20,7 +23,7 @@ void markKeys(SqlEngine &engine, const Provider &provider, const QString &sql, D
             = provider.keyColumns.isEmpty() ? engine.keyColumnsOf(table) : provider.keyColumns;
         for (FieldDesc &field : packet.fields)
             field.key = key.contains(field.name, Qt::CaseInsensitive);
-    } catch (const ServerError &) {
+    } catch (const std::exception &) {
         // The key is a help for applying changes later; a query without one still answers.
     }
 }
@@ -78,15 +81,26 @@ RequestHandler::RequestHandler(SqlEngine &engine, const ProviderRegistry &provid
     , m_peer(std::move(peer))
 { }
 
-QCborMap RequestHandler::handle(const QCborMap &request, QString *refusal)
+QByteArray RequestHandler::handle(const QCborMap &request, QString *refusal)
 {
     const qint64 id = wire::integerOf(request, wire::key::id);
     const QString op = wire::textOf(request, wire::key::op);
     QCborMap reply;
     try {
-        if (op == wire::op::open)
-            reply = open(request);
-        else if (op == wire::op::execute)
+        if (op == wire::op::open) {
+            // Query results are streamed into the reply rather than built as a CBOR tree.
+            const DataPacket packet = open(request);
+            QByteArray cbor;
+            QCborStreamWriter writer(&cbor);
+            writer.startMap(2);
+            writer.append(wire::key::id);
+            writer.append(id);
+            writer.append(wire::key::packet);
+            wire::writePacket(writer, packet);
+            writer.endMap();
+            return cbor;
+        }
+        if (op == wire::op::execute)
             reply = execute(request);
         else if (op == wire::op::apply)
             reply = apply(request);
@@ -105,10 +119,10 @@ QCborMap RequestHandler::handle(const QCborMap &request, QString *refusal)
             *refusal = QString::fromUtf8(error.what());
     }
     reply.insert(wire::key::id, id);
-    return reply;
+    return reply.toCborValue().toCbor();
 }
 
-QCborMap RequestHandler::open(const QCborMap &request)
+DataPacket RequestHandler::open(const QCborMap &request)
 {
     const QString providerName = wire::textOf(request, wire::key::provider);
     const QString clientSql = wire::textOf(request, wire::key::sql);
@@ -122,9 +136,7 @@ QCborMap RequestHandler::open(const QCborMap &request)
                               .toStdString());
     markKeys(m_engine, provider, sql, outcome.rows);
     nestDetails(m_engine, provider, outcome.rows);
-    QCborMap reply;
-    reply.insert(wire::key::packet, wire::encodePacket(outcome.rows));
-    return reply;
+    return std::move(outcome.rows);
 }
 
 QCborMap RequestHandler::execute(const QCborMap &request)

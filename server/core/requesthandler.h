@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/remote/datapacket.h"
+
+#include <QByteArray>
 #include <QCborMap>
 #include <QString>
 
@@ -15,13 +18,13 @@ public:
     RequestHandler(SqlEngine &engine, const ProviderRegistry &providers,
         const MethodRegistry &methods, QString peer);
 
-    // The reply to one request. A refused request is answered with its message, which also
-    // goes to *refusal; a request without the protocol's shape, or with an unknown operation,
-    // throws wire::FrameError, and the connection ends.
-    QCborMap handle(const QCborMap &request, QString *refusal);
+    // The reply to one request, as CBOR. A refused request is answered with its message, which
+    // also goes to *refusal; a request without the protocol's shape, or with an unknown
+    // operation, throws wire::FrameError, and the connection ends.
+    QByteArray handle(const QCborMap &request, QString *refusal);
 
 private:
-    QCborMap open(const QCborMap &request);
+    DataPacket open(const QCborMap &request);
     QCborMap execute(const QCborMap &request);
     QCborMap apply(const QCborMap &request);
     QCborMap call(const QCborMap &request);

@@ -48,10 +48,10 @@ void SessionThread::run()
         try {
             while (std::optional<QCborMap> request = reader.next()) {
                 QString refusal;
-                const QCborMap reply = handler.handle(*request, &refusal);
+                const QByteArray reply = handler.handle(*request, &refusal);
                 if (!refusal.isEmpty())
                     log.write(QStringLiteral("request refused (%1): %2").arg(peer, refusal));
-                socket.write(wire::encodeFrame(reply));
+                socket.write(wire::encodeFrameFromCbor(reply));
             }
         } catch (const wire::FrameError &error) {
             end(error.reason());

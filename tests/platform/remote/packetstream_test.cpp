@@ -1,0 +1,112 @@
+#include "platform/remote/packetstream.h"
+
+#include "platform/remote/packetcodec.h"
+
+#include <QCborStreamWriter>
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+namespace {
+
+DataPacket everyKindOfValue()
+{
+    DataPacket lines;
+    lines.fields = { FieldDesc { QStringLiteral("clh"), FieldType::String, 20 } };
+    lines.rows = { PacketRow { RowState::Inserted, { QStringLiteral("P-1") } } };
+
+    FieldDesc nested { QStringLiteral("ADOD_bjcddnr"), FieldType::DataSet };
+    nested.nested = lines.fields;
+    DataPacket packet;
+    packet.fields = { FieldDesc { QStringLiteral("s"), FieldType::String, 10 },
+        FieldDesc { QStringLiteral("i"), FieldType::Integer },
+        FieldDesc { QStringLiteral("f"), FieldType::Float },
+        FieldDesc { QStringLiteral("d"), FieldType::Decimal, 18, 2 },
+        FieldDesc { QStringLiteral("b"), FieldType::Boolean },
+        FieldDesc { QStringLiteral("t"), FieldType::DateTime },
+        FieldDesc { QStringLiteral("p"), FieldType::Blob }, nested };
+    const QVariantList first { QStringLiteral("华锐 'A'"), QVariant(qint64(-42)), QVariant(2.5),
+        QVariant::fromValue(Decimal(-1205, 2)), QVariant(true),
+        QVariant(QDateTime(QDate(2026, 1, 31), QTime(23, 59, 58))),
+        QVariant(QByteArray("\x89PNG", 4)), QVariant::fromValue(lines) };
+    QVariantList nulls;
+    for (int i = 0; i < packet.fields.size(); ++i)
+        nulls.append(QVariant());
+    packet.rows = { PacketRow { RowState::Unchanged, first, {} },
+        PacketRow { RowState::Modified, nulls, first },
+        PacketRow { RowState::Deleted, first, {} } };
+    return packet;
+}
+
+QByteArray streamed(const DataPacket &packet)
+{
+    QByteArray cbor;
+    QCborStreamWriter writer(&cbor);
+    writer.startMap(2);
+    writer.append(wire::key::id);
+    writer.append(qint64(5));
+    writer.append(wire::key::packet);
+    wire::writePacket(writer, packet);
+    writer.endMap();
+    return cbor;
+}
+
+} // namespace
+
+TEST(PacketStream, WritesTheSameBytesAsTheTreeCodec)
+{
+    const DataPacket packet = everyKindOfValue();
+    QCborMap tree;
+    tree.insert(wire::key::id, 5);
+    tree.insert(wire::key::packet, wire::encodePacket(packet));
+    EXPECT_EQ(streamed(packet).toHex(), tree.toCborValue().toCbor().toHex());
+}
+
+TEST(PacketStream, ReadsBackEveryValueAndTheOtherEntries)
+{
+    const DataPacket packet = everyKindOfValue();
+    const wire::MessageWithPacket message = wire::readMessageWithPacket(streamed(packet));
+    EXPECT_EQ(message.entries.value(wire::key::id).toInteger(), 5);
+    ASSERT_TRUE(message.packet.has_value());
+    const DataPacket &back = *message.packet;
+    ASSERT_EQ(back.rows.size(), 3);
+    // The streaming reader and the tree reader agree on every value.
+    const DataPacket viaTree = wire::decodePacket(wire::encodePacket(packet));
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(back.rows[r].state, packet.rows[r].state);
+        ASSERT_EQ(back.rows[r].values.size(), packet.fields.size());
+        for (int f = 0; f < packet.fields.size() - 1; ++f) {
+            SCOPED_TRACE(r * 100 + f);
+            EXPECT_EQ(back.rows[r].values[f].metaType(), viaTree.rows[r].values[f].metaType());
+            EXPECT_EQ(back.rows[r].values[f], viaTree.rows[r].values[f]);
+        }
+    }
+    EXPECT_EQ(back.rows[0].values[3].value<Decimal>(), Decimal(-1205, 2));
+    EXPECT_EQ(back.rows[1].original[0].toString(), QStringLiteral("华锐 'A'"));
+    const DataPacket lines = back.rows[0].values[7].value<DataPacket>();
+    ASSERT_EQ(lines.rows.size(), 1);
+    EXPECT_EQ(lines.rows[0].values[0].toString(), QStringLiteral("P-1"));
+}
+
+TEST(PacketStream, MessagesOfTheWrongShapeAreRefused)
+{
+    const QByteArray good = streamed(everyKindOfValue());
+    QCborMap wrongRow;
+    QCborMap packetMap;
+    packetMap.insert(QStringLiteral("f"),
+        wire::encodeFields({ FieldDesc { QStringLiteral("a"), FieldType::String } }));
+    packetMap.insert(QStringLiteral("r"), QCborArray { QCborArray { 0, QCborArray { 1, 2 } } });
+    wrongRow.insert(wire::key::packet, packetMap);
+    const struct
+    {
+        const char *name;
+        QByteArray cbor;
+    } cases[] = {
+        { "truncated", good.left(good.size() / 2) },
+        { "not a map", QCborValue(QStringLiteral("x")).toCbor() },
+        { "row of the wrong width", wrongRow.toCborValue().toCbor() },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(wire::readMessageWithPacket(c.cbor), wire::FrameError);
+    }
+}
