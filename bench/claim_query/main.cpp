@@ -1,0 +1,265 @@
+// Benchmark of the claim query (not a test): on a generated database, the claim SELECT with no
+// condition but the supplier, (a) straight on SQLite with the translated text and (b) through
+// appserver over loopback to decoded rows in the client. Prints both medians, the ratio b/a
+// (target <= 2.0) and the client's heap for the decoded rows against their UTF-8 size
+// (target <= 3x).
+//
+//   bench_claim_query [--db FILE] [--claims N] [--runs R]
+//
+// The database is generated once (N claims, default 100000) and reused while the file exists.
+#include "bench/claim_query/claimquerytext.h"
+#include "platform/remote/socketconnection.h"
+#include "server/sql/claimgenerator.h"
+#include "server/sql/schema.h"
+#include "server/sql/schematypes.h"
+#include "server/sql/sqldialect.h"
+#include "server/sql/sqlengine.h"
+#include "server/sql/sqlfunctions.h"
+#include "server/sql/textcollation.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+qint64 heapInUse()
+{
+#ifdef __GLIBC__
+    return qint64(mallinfo2().uordblks);
+#else
+    return -1;
+#endif
+}
+
+SchemaTypes schemaTypesOf(sqlite3 *db)
+{
+    SchemaTypes types;
+    sqlite3_stmt *tables = nullptr;
+    sqlite3_prepare_v2(
+        db, "select name from sqlite_master where type in ('table','view')", -1, &tables, nullptr);
+    while (sqlite3_step(tables) == SQLITE_ROW) {
+        const QString table
+            = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(tables, 0)));
+        sqlite3_stmt *columns = nullptr;
+        const QByteArray pragma = "pragma table_info(\"" + table.toUtf8() + "\")";
+        sqlite3_prepare_v2(db, pragma.constData(), -1, &columns, nullptr);
+        while (sqlite3_step(columns) == SQLITE_ROW)
+            types.addColumn(table,
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(columns, 1))),
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(columns, 2))));
+        sqlite3_finalize(columns);
+    }
+    sqlite3_finalize(tables);
+    return types;
+}
+
+// Steps through every row and reads every value, as a client of SQLite would.
+qint64 runDirect(sqlite3 *db, const QByteArray &sql, qint64 *bytes)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "prepare failed: %s\n", sqlite3_errmsg(db));
+        return -1;
+    }
+    qint64 rows = 0;
+    qint64 total = 0;
+    const int columns = sqlite3_column_count(statement);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < columns; ++c) {
+            sqlite3_column_text(statement, c);
+            total += sqlite3_column_bytes(statement, c);
+        }
+    }
+    sqlite3_finalize(statement);
+    if (bytes)
+        *bytes = total;
+    return rows;
+}
+
+qint64 utf8Size(const DataPacket &packet)
+{
+    qint64 size = 0;
+    for (const PacketRow &row : packet.rows)
+        for (const QVariant &value : row.values) {
+            if (value.isNull())
+                continue;
+            if (value.metaType() == QMetaType::fromType<Decimal>())
+                size += value.value<Decimal>().toString().toUtf8().size();
+            else
+                size += value.toString().toUtf8().size();
+        }
+    return size;
+}
+
+struct ServerProcess
+{
+    QProcess process;
+    quint16 port = 0;
+
+    bool start(const QString &databaseFile)
+    {
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.setReadChannel(QProcess::StandardError);
+        process.start(QStringLiteral(APPSERVER_PROGRAM),
+            { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"),
+                databaseFile });
+        if (!process.waitForStarted(10000))
+            return false;
+        const QRegularExpression listening(QStringLiteral("listening on [^ ]+:(\\d+)"));
+        QByteArray seen;
+        while (process.waitForReadyRead(30000) || process.bytesAvailable()) {
+            seen += process.readAllStandardError();
+            const QRegularExpressionMatch match = listening.match(QString::fromUtf8(seen));
+            if (match.hasMatch()) {
+                port = quint16(match.captured(1).toUInt());
+                return true;
+            }
+        }
+        std::fprintf(stderr, "appserver did not start: %s\n", seen.constData());
+        return false;
+    }
+
+    ~ServerProcess()
+    {
+        process.terminate();
+        if (!process.waitForFinished(10000))
+            process.kill();
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("Database file."),
+        QStringLiteral("FILE"), QStringLiteral("claim_query.db"));
+    const QCommandLineOption claimsOption(QStringLiteral("claims"),
+        QStringLiteral("Claims to generate."), QStringLiteral("N"), QStringLiteral("100000"));
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs of each."),
+        QStringLiteral("R"), QStringLiteral("5"));
+    parser.addOptions({ dbOption, claimsOption, runsOption });
+    parser.addHelpOption();
+    parser.process(app);
+    const QString databaseFile = QFileInfo(parser.value(dbOption)).absoluteFilePath();
+    const int runs = qMax(1, parser.value(runsOption).toInt());
+
+    ProcedureRegistry procedures;
+    QString supplier;
+    try {
+        if (!QFileInfo::exists(databaseFile)) {
+            std::printf("generating %d claims into %s\n", parser.value(claimsOption).toInt(),
+                qUtf8Printable(databaseFile));
+            initializeDatabase(databaseFile, true);
+            SqlEngine engine(databaseFile, procedures);
+            generateClaims(engine, parser.value(claimsOption).toInt());
+        }
+        SqlEngine engine(databaseFile, procedures);
+        const DataPacket counts = engine.nativeQuery(QStringLiteral(
+            "select bjzzcdm, count(*) from gzd group by bjzzcdm order by 2 desc limit 1"));
+        const DataPacket all = engine.nativeQuery(QStringLiteral("select count(*) from gzd"));
+        if (counts.rows.isEmpty()) {
+            std::fprintf(stderr, "no claims in %s\n", qUtf8Printable(databaseFile));
+            return 1;
+        }
+        supplier = counts.rows[0].values[0].toString();
+        std::printf("claims in the database: %lld; supplier %s has %lld\n",
+            all.rows[0].values[0].toLongLong(), qUtf8Printable(supplier),
+            counts.rows[0].values[1].toLongLong());
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    const QString clientSql = claimQueryText(supplier);
+
+    // (a) SQLite itself on the translated text.
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(databaseFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    registerTextCollation(db);
+    const QDateTime now = QDateTime::currentDateTime();
+    registerSqlFunctions(db, &now);
+    QByteArray translated;
+    try {
+        translated = translateClientSql(clientSql, schemaTypesOf(db)).sql.toUtf8();
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "translation failed: %s\n", error.what());
+        return 1;
+    }
+    std::vector<double> direct;
+    qint64 directRows = 0;
+    qint64 directBytes = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        directRows = runDirect(db, translated, &directBytes);
+        direct.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    sqlite3_close(db);
+
+    // (b) Through appserver over loopback, to decoded rows.
+    ServerProcess server;
+    if (!server.start(databaseFile))
+        return 1;
+    SocketConnection connection;
+    connection.setReadTimeout(600000);
+    connection.broker().addServer(QStringLiteral("127.0.0.1"), server.port);
+    std::vector<double> remote;
+    qint64 remoteRows = 0;
+    qint64 heapForRows = 0;
+    qint64 textBytes = 0;
+    try {
+        connection.connectToServer();
+        for (int i = 0; i < runs; ++i) {
+            const qint64 heapBefore = heapInUse();
+            QElapsedTimer timer;
+            timer.start();
+            const DataPacket packet = connection.open(QStringLiteral("DSP_spcx"), clientSql, {});
+            remote.push_back(double(timer.nsecsElapsed()) / 1e6);
+            // The reply's buffers are gone by now; what remains is the packet itself.
+            heapForRows = heapInUse() - heapBefore;
+            remoteRows = packet.rows.size();
+            textBytes = utf8Size(packet);
+        }
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+
+    const double a = median(direct);
+    const double b = median(remote);
+    std::printf("rows: %lld direct, %lld through appserver (%lld bytes of column text)\n",
+        directRows, remoteRows, directBytes);
+    std::printf("(a) SQLite, translated text:      median %10.1f ms over %d runs\n", a, runs);
+    std::printf("(b) appserver over loopback:      median %10.1f ms over %d runs\n", b, runs);
+    std::printf("ratio b/a: %.2f (target <= 2.0)\n", b / a);
+    if (heapForRows >= 0)
+        std::printf("client heap for the decoded rows: %lld bytes; UTF-8 size of the data: %lld "
+                    "bytes; ratio %.2f (target <= 3.0)\n",
+            heapForRows, textBytes, textBytes ? double(heapForRows) / double(textBytes) : 0.0);
+    else
+        std::printf("client heap: not measurable on this C library\n");
+    return 0;
+}
