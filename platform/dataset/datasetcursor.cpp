@@ -62,7 +62,16 @@ void ClientDataSet::rebuildView(Row *keep, int fallback)
 {
     m_view.clear();
     m_view.reserve(int(m_rows.size()));
-    for (const auto &row : m_rows) {
+    const size_t rowCount = m_rows.size();
+    for (size_t i = 0; i < rowCount; ++i) {
+        // A scan touches each row and its bytes once: ask for them a few rows ahead.
+        if (i + 4 < rowCount)
+            m_rows[i + 4]->values.prefetch();
+#if defined(__GNUC__)
+        if (i + 8 < rowCount)
+            __builtin_prefetch(m_rows[i + 8].get());
+#endif
+        const auto &row = m_rows[i];
         if (row->state == RowState::Deleted)
             continue;
         if (row.get() != m_insertRow && !passesFilter(*row))
@@ -71,36 +80,63 @@ void ClientDataSet::rebuildView(Row *keep, int fallback)
     }
     const QVector<SortKey> keys = sortKeys();
     if (!keys.isEmpty() && m_view.size() > 1) {
-        // Keys are computed once per row: the collation key of a text costs an encoding.
-        struct Item
+        // Keys are taken once per row (a text's collation key costs an encoding); texts
+        // compare as bytes, other kinds as values.
+        struct Column
         {
-            Row *row;
-            QVector<QVariant> key;
+            bool text = false;
+            bool descending = false;
+            std::vector<QByteArray> keys;
+            std::vector<char> nulls;
+            std::vector<QVariant> values;
         };
-        std::vector<Item> items;
-        items.reserve(m_view.size());
-        for (Row *row : std::as_const(m_view)) {
-            Item item { row, {} };
-            item.key.reserve(keys.size());
-            for (const SortKey &key : keys) {
-                const QVariant &value = row->values[key.field];
-                if (isTextType(m_fields[key.field]->type()) && !value.isNull())
-                    item.key.append(QVariant(collationKey(value.toString())));
-                else
-                    item.key.append(value);
+        const int count = int(m_view.size());
+        std::vector<Column> columns(keys.size());
+        for (int k = 0; k < keys.size(); ++k) {
+            Column &column = columns[k];
+            column.descending = keys[k].descending;
+            column.text = isTextType(m_fields[keys[k].field]->type());
+            if (column.text) {
+                column.keys.resize(count);
+                column.nulls.resize(count);
+            } else {
+                column.values.resize(count);
             }
-            items.push_back(std::move(item));
+            for (int i = 0; i < count; ++i) {
+                const PackedRecord &values = m_view[i]->values;
+                if (!column.text) {
+                    column.values[i] = values.value(keys[k].field);
+                    continue;
+                }
+                QByteArray utf8;
+                if (values.textBytes(keys[k].field, utf8))
+                    column.keys[i] = collationKeyUtf8(utf8);
+                else
+                    column.nulls[i] = 1;
+            }
         }
-        std::stable_sort(items.begin(), items.end(), [&keys](const Item &a, const Item &b) {
-            for (int i = 0; i < keys.size(); ++i) {
-                const int order = compareValues(a.key[i], b.key[i]);
-                if (order != 0)
-                    return keys[i].descending ? order > 0 : order < 0;
+        std::vector<int> order(count);
+        for (int i = 0; i < count; ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&columns](int a, int b) {
+            for (const Column &column : columns) {
+                int c = 0;
+                if (column.text) {
+                    if (column.nulls[a] != column.nulls[b])
+                        c = column.nulls[a] ? -1 : 1;
+                    else
+                        c = column.keys[a].compare(column.keys[b]);
+                } else {
+                    c = compareValues(column.values[a], column.values[b]);
+                }
+                if (c != 0)
+                    return column.descending ? c > 0 : c < 0;
             }
             return false;
         });
-        for (int i = 0; i < int(items.size()); ++i)
-            m_view[i] = items[i].row;
+        const QVector<Row *> unordered = m_view;
+        for (int i = 0; i < count; ++i)
+            m_view[i] = unordered[order[i]];
     }
     int position = keep ? viewIndexOf(keep) : -1;
     if (position < 0)

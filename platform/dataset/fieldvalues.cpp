@@ -185,6 +185,21 @@ QByteArray collationKey(const QString &text)
     return key;
 }
 
+QByteArray collationKeyUtf8(const QByteArray &utf8)
+{
+    for (char c : utf8)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return collationKey(QString::fromUtf8(utf8));
+    qsizetype end = utf8.size();
+    while (end > 0 && utf8[end - 1] == ' ')
+        --end;
+    QByteArray key(utf8.constData(), end);
+    for (char &c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+
 int compareValues(const QVariant &left, const QVariant &right)
 {
     const bool leftNull = left.isNull() || !left.isValid();

@@ -17,6 +17,8 @@ std::optional<QVariant> convertValue(const QVariant &value, FieldType type, int 
 // The order key of a text under the server's collation: trailing blanks ignored, ASCII
 // case ignored, GBK byte order.
 QByteArray collationKey(const QString &text);
+// The same key from the text's UTF-8 bytes (ASCII texts need no decoding).
+QByteArray collationKeyUtf8(const QByteArray &utf8);
 
 // A total order over values of one field: null first, numbers by value, texts by the
 // collation, the rest by their natural order.

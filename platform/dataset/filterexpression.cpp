@@ -132,6 +132,8 @@ struct FilterExpression::Node
     QVariant literal;
     std::unique_ptr<Node> left;
     std::unique_ptr<Node> right;
+    bool text = false; // a text literal, kept as UTF-8 too for comparing stored texts
+    QByteArray utf8;
 };
 
 namespace {
@@ -274,6 +276,8 @@ private:
             return node;
         case TokenKind::Text:
             node->literal = token.text;
+            node->text = true;
+            node->utf8 = token.text.toUtf8();
             return node;
         case TokenKind::Number:
             if (token.text.contains(u'.'))
@@ -330,6 +334,11 @@ QVariant asNumber(const QVariant &v)
 // The order of two non-null values, or nullopt when they cannot be compared.
 std::optional<int> compare(const QVariant &a, const QVariant &b)
 {
+    if (a.metaType().id() == QMetaType::LongLong && b.metaType().id() == QMetaType::LongLong) {
+        const qint64 x = a.toLongLong();
+        const qint64 y = b.toLongLong();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
     if (isNumeric(a) || isNumeric(b)) {
         const QVariant x = asNumber(a);
         const QVariant y = asNumber(b);
@@ -419,6 +428,15 @@ QVariant evaluate(const Node &node, const PackedRecord &values)
         return arithmetic(node.op, evaluate(*node.left, values), evaluate(*node.right, values));
     default:
         break;
+    }
+    // A stored text against a text literal: equality of the UTF-8 bytes, nothing decoded.
+    if ((node.op == Op::Eq || node.op == Op::Ne) && node.left->kind == Node::Kind::Field
+        && node.right->kind == Node::Kind::Literal && node.right->text) {
+        QByteArray stored;
+        if (values.textBytes(node.left->column, stored)) {
+            const bool equal = stored == node.right->utf8;
+            return node.op == Op::Eq ? equal : !equal;
+        }
     }
     const QVariant a = evaluate(*node.left, values);
     const QVariant b = evaluate(*node.right, values);

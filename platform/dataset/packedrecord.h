@@ -29,6 +29,13 @@ public:
     bool textBytes(int column, QByteArray &utf8) const;
     // Exact comparison of a text value with UTF-8 bytes (false for null or other kinds).
     bool textEquals(int column, const QByteArray &utf8) const;
+    // Asks for the bytes ahead of a scan over many rows (their memory is far apart).
+    void prefetch() const
+    {
+#if defined(__GNUC__)
+        __builtin_prefetch(m_bytes.constData());
+#endif
+    }
 
 private:
     bool locate(int column, int &begin, int &end) const;
