@@ -345,6 +345,7 @@ QString Translator::range(int begin, int end, Kind *kind)
     bool oneOperand = true;
     QString limit;
     bool inSelectList = false;
+    bool itemStart = false; // at the first token of a select-list item
     auto gap = [&](const Token &tok) { return tok.spaceBefore && !out.isEmpty() ? " " : ""; };
 
     for (int i = begin; i < end;) {
@@ -381,12 +382,22 @@ QString Translator::range(int begin, int end, Kind *kind)
                 i = j;
             }
             inSelectList = true;
+            itemStart = true;
             lastStart = -1;
             oneOperand = false;
             continue;
         }
         if (tok.isWord("from"))
             inSelectList = false;
+        if (tok.isWord("current_timestamp") || tok.isWord("current_date")
+            || tok.isWord("current_time"))
+            refuse(tok.text.toUpper() + QStringLiteral(" (use getdate())"));
+        // "select total = sum(x)" names a column in SQL Server; SQLite would compare.
+        if (inSelectList && itemStart && i + 1 < end
+            && (tok.kind == TokenKind::Word || tok.kind == TokenKind::QuotedName)
+            && t[i + 1].isSymbol("="))
+            refuse(QStringLiteral("column alias = expression in a select list"));
+        itemStart = inSelectList && tok.isSymbol(",");
         if (tok.isWord("into") && inSelectList)
             refuse(QStringLiteral("SELECT ... INTO"));
         if (tok.isWord("top"))
@@ -410,6 +421,11 @@ QString Translator::range(int begin, int end, Kind *kind)
         if ((tok.isSymbol("+") || tok.isSymbol("-")) && lastStart >= 0 && i + 1 < end) {
             const Piece right = primary(i + 1, end);
             const bool plus = tok.isSymbol("+");
+            if (plus
+                && ((lastKind == Kind::Text && right.kind == Kind::Number)
+                    || (lastKind == Kind::Number && right.kind == Kind::Text)))
+                // SQL Server would convert the text to a number, or fail on it.
+                refuse(QStringLiteral("+ of a text and a number"));
             if (plus && (lastKind == Kind::Text || right.kind == Kind::Text)) {
                 // SQL Server's + of text is concatenation; SQLite's + would add the texts
                 // as numbers.
@@ -955,6 +971,13 @@ Translation translateClientSql(const QString &clientSql, const SchemaTypes &type
             "merge", "bulk", "dbcc", "backup", "restore", "grant", "revoke", "deny" })
         if (first.isWord(word))
             refuse(first.text.toUpper() + QStringLiteral(" statement"));
+    // Transactions belong to the server (an apply runs in one), and VACUUM INTO would write a
+    // file wherever the client says.
+    for (const char *word : { "commit", "rollback", "save", "savepoint", "release", "vacuum" })
+        if (first.isWord(word))
+            throw ServerError(QStringLiteral("%1 is not allowed from a client")
+                                  .arg(first.text.toUpper())
+                                  .toStdString());
     requireOneStatement(t, begin, end);
     Translation result;
     result.sql = Translator(t, types).range(begin, end).trimmed();

@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(Statements, RefusedForClientsTest,
         "select * from pragma_table_info('gzd')", "attach database 'other.db' as other",
         "detach database other", "create table x (a int)", "create index cssz_mc on cssz (mc)",
         "create view x as select 1", "drop table cssz", "drop view tzggmlbjc",
-        "alter table cssz add column x int", "create temp table x (a int)", "reindex", "analyze"));
+        "alter table cssz add column x int", "create temp table x (a int)", "reindex", "analyze",
+        "vacuum", "vacuum into 'copy.db'", "commit", "rollback", "savepoint a", "release a"));
 
 TEST(NativeStatements, HaveNoClientLimits)
 {

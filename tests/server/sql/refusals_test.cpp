@@ -64,6 +64,11 @@ const RefusedCase kRefused[] = {
     { "if exists (select 1 from cssz) select 1", "IF with a select statement" },
     { "select charindex('a', 'abc', 2)", "start position" },
     { "select fwzh from gzd where xslc !> 5", "!>" },
+    { "select fwzh + 1 from gzd", "+ of a text and a number" },
+    { "select 'km ' + xslc from gzd", "+ of a text and a number" },
+    { "select current_timestamp", "CURRENT_TIMESTAMP" },
+    { "select fwzh, total = sum(xslc) from gzd group by fwzh", "column alias = expression" },
+    { "select [合计] = 1", "column alias = expression" },
 };
 
 INSTANTIATE_TEST_SUITE_P(SqlServerOnly, RefusedTest, testing::ValuesIn(kRefused));
