@@ -27,6 +27,14 @@ QByteArray withSuffix(const QString &title, const QByteArray &suffix)
     return text::toGbk(text::leftGbk(title, nameBytes - suffix.size())) + suffix;
 }
 
+int integerDigits(const Decimal &value)
+{
+    const QString plain = value.toString();
+    const qsizetype start = plain.startsWith(u'-') ? 1 : 0;
+    const qsizetype point = plain.indexOf(u'.');
+    return int((point < 0 ? plain.size() : point) - start);
+}
+
 } // namespace
 
 QList<QByteArray> dbfFieldNames(const QStringList &titles)
@@ -91,28 +99,46 @@ bool DbfTableWriter::open(const QString &temporaryPath)
 
 bool DbfTableWriter::writeNumber(int field, const QVariant &cell)
 {
+    const int decimals = m_decimals[field];
+    // A value the numeric field cannot hold fails the table instead of leaving the field
+    // empty without a word.
+    const QString where
+        = QStringLiteral("第%1行【%2】").arg(m_record + 1).arg(columns()[field].title);
+    auto tooWide = [&] {
+        return fail(writeFailure(fileName(),
+            where + QStringLiteral("的数值超出字段宽度：") + cellText(cell, columns()[field])));
+    };
     std::optional<Decimal> value;
     switch (cellType(cell)) {
+    case CellType::Empty:
+        return DBFWriteNULLAttribute(m_dbf, m_record, field) != 0;
     case CellType::Exact:
         value = cellDecimal(cell);
         break;
-    case CellType::Number:
-        if (std::isfinite(cell.toDouble()))
-            value = Decimal::fromDouble(cell.toDouble(), m_decimals[field]);
+    case CellType::Number: {
+        const double number = cell.toDouble();
+        // Beyond this the scaled value leaves the 64-bit range, and the field's 20 digits.
+        if (std::isfinite(number) && std::fabs(number) * std::pow(10.0, decimals) >= 9e18)
+            return tooWide();
+        if (std::isfinite(number))
+            value = Decimal::fromDouble(number, decimals);
         break;
+    }
     case CellType::Text:
         value = Decimal::parse(cell.toString());
         break;
-    case CellType::Empty:
-        break;
     }
     if (!value)
-        return DBFWriteNULLAttribute(m_dbf, m_record, field) != 0;
+        return fail(writeFailure(
+            fileName(), where + QStringLiteral("不是数值：") + cellText(cell, columns()[field])));
     // Written as text so that an exact decimal keeps its digits instead of passing through
-    // a double; numeric fields are right-aligned.
-    QByteArray digits = value->rescaled(m_decimals[field]).toString().toLatin1();
+    // a double; numeric fields are right-aligned. The digit count is checked before the
+    // rescale, which would leave the 64-bit range first.
+    if (integerDigits(*value) + decimals > 18)
+        return tooWide();
+    QByteArray digits = value->rescaled(decimals).toString().toLatin1();
     if (digits.size() > m_widths[field])
-        return DBFWriteNULLAttribute(m_dbf, m_record, field) != 0;
+        return tooWide();
     digits = digits.rightJustified(m_widths[field], ' ');
     return DBFWriteAttributeDirectly(m_dbf, m_record, field, digits.data()) != 0;
 }

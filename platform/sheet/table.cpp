@@ -34,22 +34,31 @@ Decimal cellDecimal(const QVariant &cell)
     return cell.value<Decimal>();
 }
 
+double spreadsheetNumber(const Decimal &value, int decimals)
+{
+    // Only ever fewer digits: adding digits changes nothing and could overflow.
+    return decimals < value.scale() ? value.rescaled(decimals).toDouble() : value.toDouble();
+}
+
 QString cellText(const QVariant &cell, const Column &column)
 {
+    // "0.00"-style formats work on the exact digits and stay sound for any magnitude,
+    // where a rescale of the scaled integer could overflow.
+    const QString fixed = column.decimals > 0
+        ? QStringLiteral("0.") + QString(column.decimals, u'0')
+        : QStringLiteral("0");
     switch (cellType(cell)) {
     case CellType::Empty:
         return QString();
     case CellType::Exact: {
         const Decimal value = cellDecimal(cell);
-        return column.decimals >= 0 ? value.rescaled(column.decimals).toString() : value.toString();
+        return column.decimals >= 0 ? text::formatFloat(fixed, value) : value.toString();
     }
     case CellType::Number: {
         const double value = cell.toDouble();
         if (!std::isfinite(value))
             return QString();
-        if (column.decimals >= 0)
-            return Decimal::fromDouble(value, column.decimals).toString();
-        return text::formatGeneral(value);
+        return column.decimals >= 0 ? text::formatFloat(fixed, value) : text::formatGeneral(value);
     }
     case CellType::Text:
         break;

@@ -8,8 +8,8 @@ class Decimal;
 
 // The plain table that every writer takes: column descriptions first, then rows of cells.
 // A cell is a QVariant holding a QString (text), a double, a Decimal (exact number) or
-// nothing (a null or invalid QVariant: an empty cell). Other numeric types count as
-// doubles; anything else is written as its toString() text.
+// nothing (an invalid QVariant: an empty cell; an empty QString is an empty text). Other
+// numeric types count as doubles; anything else is written as its toString() text.
 namespace sheet {
 
 enum class ColumnKind {
@@ -42,5 +42,8 @@ CellType cellType(const QVariant &cell);
 // set, else a Decimal as its own text and a double in the general 15-digit format.
 QString cellText(const QVariant &cell, const Column &column);
 Decimal cellDecimal(const QVariant &cell);
+// The value a spreadsheet stores for an exact number shown with the given decimals:
+// rounded half away from zero when digits go, so the cell holds what it shows.
+double spreadsheetNumber(const Decimal &value, int decimals);
 
 } // namespace sheet

@@ -124,7 +124,7 @@ bool XlsTableWriter::writeRow(const Row &cells)
             const int decimals = column.decimals >= 0 ? column.decimals : value.scale();
             biff::numberCell(m_buffer, std::uint16_t(m_row), c,
                 m_formats.cellFormat(horizontal(column.alignment, true), decimals),
-                value.rescaled(decimals).toDouble());
+                spreadsheetNumber(value, decimals));
             break;
         }
         case CellType::Text:

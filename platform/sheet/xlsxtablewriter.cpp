@@ -120,7 +120,7 @@ bool XlsxTableWriter::writeRow(const Row &cells)
             const Decimal value = cellDecimal(cell);
             const int decimals = column.decimals >= 0 ? column.decimals : value.scale();
             error = worksheet_write_number(m_sheet, row, lxw_col_t(c),
-                value.rescaled(decimals).toDouble(), format(column.alignment, decimals, true));
+                spreadsheetNumber(value, decimals), format(column.alignment, decimals, true));
             break;
         }
         case CellType::Text: {

@@ -1,5 +1,6 @@
 // The DBF writer, read back with the dBASE library's reader.
 #include "platform/sheet/dbftablewriter.h"
+#include "platform/text/decimal.h"
 #include "platform/text/gbk.h"
 #include "tests/platform/sheet/sheettestsupport.h"
 #include "tests/support/testfolders.h"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <shapefil.h>
+
+#include <cmath>
 
 using namespace sheet;
 using namespace sheettest;
@@ -119,4 +122,33 @@ TEST(DbfWriter, EmptyTableHasFieldsAndNoRecords)
     EXPECT_EQ(DBFGetFieldCount(dbf), 6);
     EXPECT_EQ(DBFGetRecordCount(dbf), 0);
     DBFClose(dbf);
+}
+
+TEST(DbfWriter, NumberTheFieldCannotHoldFailsTheTable)
+{
+    struct Case
+    {
+        const char *name;
+        QVariant value;
+        const char *reported;
+    };
+    const Case cases[] = {
+        { "text", QStringLiteral("1,234.50"), "不是数值：1,234.50" },
+        { "wide decimal", QVariant::fromValue(Decimal(1234567890123456, 0)), "超出字段宽度" },
+        { "wide double", 1e15, "超出字段宽度：1000000000000000" },
+        { "nan", std::nan(""), "不是数值" },
+    };
+    for (const Case &c : cases) {
+        const QString folder = testfolders::freshFolder("dbf_overflow");
+        DbfTableWriter writer(folder + "/数值.DBF");
+        ASSERT_TRUE(writer.begin(
+            { { QStringLiteral("金额"), ColumnKind::Number, 0, Alignment::Right, 6 } }));
+        EXPECT_TRUE(writer.addRow({ QVariant::fromValue(Decimal(125, 2)) }));
+        EXPECT_FALSE(writer.addRow({ c.value })) << c.name;
+        EXPECT_FALSE(writer.finish());
+        EXPECT_TRUE(writer.errorString().contains(QStringLiteral("第2行【金额】"))) << c.name;
+        EXPECT_TRUE(writer.errorString().contains(QString::fromUtf8(c.reported)))
+            << c.name << ": " << writer.errorString().toStdString();
+        EXPECT_TRUE(filesIn(folder).isEmpty()) << c.name;
+    }
 }
