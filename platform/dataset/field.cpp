@@ -2,8 +2,8 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/fieldvalues.h"
-#include "platform/dataset/floatformat.h"
-#include "platform/dataset/gbkbytes.h"
+#include "platform/text/floatformat.h"
+#include "platform/text/gbk.h"
 
 #include <QDateTime>
 
@@ -121,12 +121,12 @@ QString Field::formatValue(const QVariant &value, bool display) const
     }
     case FieldType::Integer:
         if (display && !m_displayFormat.isEmpty())
-            return formatFloat(m_displayFormat, Decimal::fromInt(value.toLongLong()));
+            return text::formatFloat(m_displayFormat, Decimal::fromInt(value.toLongLong()));
         return QString::number(value.toLongLong());
     case FieldType::Float:
         if (display && !m_displayFormat.isEmpty())
-            return formatFloat(m_displayFormat, value.toDouble());
-        return QString::number(value.toDouble(), 'g', 15);
+            return text::formatFloat(m_displayFormat, value.toDouble());
+        return text::formatGeneral(value.toDouble());
     case FieldType::Decimal: {
         const Decimal decimal = value.metaType() == QMetaType::fromType<Decimal>()
             ? value.value<Decimal>()
@@ -134,7 +134,7 @@ QString Field::formatValue(const QVariant &value, bool display) const
                   .value_or(QVariant())
                   .value<Decimal>();
         if (display && !m_displayFormat.isEmpty())
-            return formatFloat(m_displayFormat, decimal);
+            return text::formatFloat(m_displayFormat, decimal);
         return decimal.toString();
     }
     case FieldType::Boolean:
@@ -178,7 +178,7 @@ QVariant Field::convert(const QVariant &value) const
                                .arg(m_name, value.toString(), kindWord(m_type)));
     if (m_type == FieldType::String && m_size > 0 && !converted->isNull()) {
         const QString text = converted->toString();
-        if (gbkByteLength(text) > m_size)
+        if (text::gbkLength(text) > m_size)
             throw DataSetError(QStringLiteral("Field '%1': '%2' is longer than %3 bytes")
                                    .arg(m_name, text)
                                    .arg(m_size));

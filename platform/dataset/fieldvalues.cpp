@@ -1,6 +1,7 @@
 #include "platform/dataset/fieldvalues.h"
 
-#include "platform/dataset/gbkbytes.h"
+#include "platform/text/floatformat.h"
+#include "platform/text/gbk.h"
 
 #include <QDateTime>
 
@@ -84,7 +85,7 @@ std::optional<QVariant> convertValue(const QVariant &value, FieldType type, int 
         if (isDecimal(value))
             return QVariant(value.value<Decimal>().toString());
         if (id == QMetaType::Double)
-            return QVariant(QString::number(value.toDouble(), 'g', 15));
+            return QVariant(text::formatGeneral(value.toDouble()));
         if (id == QMetaType::QByteArray)
             return QVariant(QString::fromUtf8(value.toByteArray()));
         if (id == QMetaType::QDateTime)
@@ -178,7 +179,7 @@ QByteArray collationKey(const QString &text)
     qsizetype end = text.size();
     while (end > 0 && text[end - 1] == u' ')
         --end;
-    QByteArray key = toGbk(text.left(end));
+    QByteArray key = text::toGbk(text.left(end));
     for (char &c : key)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');

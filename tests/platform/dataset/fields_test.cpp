@@ -1,6 +1,5 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/editmask.h"
-#include "platform/dataset/floatformat.h"
 #include "tests/platform/dataset/fakeconnection.h"
 
 #include <gtest/gtest.h>
@@ -157,33 +156,36 @@ TEST(FieldTest, WritingOutsideEditIsRefused)
         QStringLiteral("ds: Dataset not in edit or insert mode"));
 }
 
-struct FormatCase
+TEST(FieldTest, NumbersShowThroughTheirDisplayFormat)
 {
-    const char *format;
-    const char *value;
-    const char *shown;
-};
-
-TEST(FloatFormatTest, FormatsLikeTheOriginal)
-{
-    const FormatCase cases[] = {
-        { "#.00", "0.5", ".50" },
-        { "#.00", "0", ".00" },
-        { "#.00", "12.345", "12.35" },
-        { "#.00", "-12.345", "-12.35" },
-        { "0.00", "0.5", "0.50" },
-        { "#,##0.00", "1234567.891", "1,234,567.89" },
-        { "#.##", "2.50", "2.5" },
-        { "0", "2.5", "3" },
-        { "#.00;(#.00)", "-3", "(3.00)" },
-        { "#.00;;零", "0", "零" },
+    const struct
+    {
+        FieldType type;
+        const char *format;
+        QVariant value;
+        const char *shown;
+    } cases[] = {
+        { FieldType::Float, "#.00", 0.5, ".50" },
+        { FieldType::Float, "#.00", 0.0, ".00" },
+        { FieldType::Float, "#.00", 2.675, "2.68" },
+        { FieldType::Float, "", 0.1 + 0.2, "0.3" },
+        { FieldType::Decimal, "#,##0.00", QVariant::fromValue(Decimal(123456789, 2)),
+            "1,234,567.89" },
+        { FieldType::Decimal, "", QVariant::fromValue(Decimal(-5, 2)), "-0.05" },
+        { FieldType::Integer, "0.00", qint64(7), "7.00" },
+        { FieldType::Integer, "", qint64(-7), "-7" },
     };
-    for (const FormatCase &c : cases)
-        EXPECT_EQ(
-            formatFloat(QString::fromUtf8(c.format), *Decimal::parse(QString::fromUtf8(c.value))),
-            QString::fromUtf8(c.shown))
-            << c.format << " " << c.value;
-    EXPECT_EQ(formatFloat(QStringLiteral("#.00"), 2.675), QStringLiteral("2.68"));
+    for (const auto &c : cases) {
+        ClientDataSet ds;
+        Field *field = ds.addField(QStringLiteral("n"), c.type);
+        field->setScale(2);
+        field->setDisplayFormat(QString::fromLatin1(c.format));
+        ds.createDataSet();
+        ds.append();
+        field->setValue(c.value);
+        ds.post();
+        EXPECT_EQ(field->displayText(), QString::fromUtf8(c.shown)) << c.format << " " << c.shown;
+    }
 }
 
 TEST(EditMaskTest, ShowsAndStoresAsTheMaskSays)
