@@ -180,9 +180,15 @@ QByteArray collationKey(const QString &text)
     while (end > 0 && text[end - 1] == u' ')
         --end;
     QByteArray key = text::toGbk(text.left(end));
-    for (char &c : key)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    // Only single-byte characters fold: the second byte of a GBK character may look like
+    // an ASCII letter.
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const auto c = static_cast<unsigned char>(key[i]);
+        if (c >= 0x81)
+            ++i;
+        else if (c >= 'A' && c <= 'Z')
+            key[i] = static_cast<char>(c - 'A' + 'a');
+    }
     return key;
 }
 
