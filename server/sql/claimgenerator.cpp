@@ -397,18 +397,18 @@ void generateClaims(SqlEngine &engine, int count, const QDate &lastDay)
                         money(part.priceCents), clerk });
             }
         }
-        // The settlements carry the sums of their claims.
+        // The settlements carry the sums of their claims, rounded as the decimal columns hold them.
         for (const QString &jsbh : std::as_const(settlements))
             engine.nativeExecute(
                 QStringLiteral(
                     "update bjcjs set spds = (select count(*) from gzd where jsbh2 = bjcjs.jsbh), "
-                    "gsf = (select total(gsfbjc) from gzd where jsbh2 = bjcjs.jsbh), "
-                    "clf = (select total(clfbjc) from gzd where jsbh2 = bjcjs.jsbh), "
-                    "glf = (select total(glfbjc) from gzd where jsbh2 = bjcjs.jsbh), "
-                    "flf = (select total(flfbjc) from gzd where jsbh2 = bjcjs.jsbh), "
-                    "fwf = (select total(fwfbjc) from gzd where jsbh2 = bjcjs.jsbh), "
-                    "yf = (select total(yfbjc) from gzd where jsbh2 = bjcjs.jsbh), "
-                    "spje = (select total(spjebjc) from gzd where jsbh2 = bjcjs.jsbh) "
+                    "gsf = round((select total(gsfbjc) from gzd where jsbh2 = bjcjs.jsbh), 2), "
+                    "clf = round((select total(clfbjc) from gzd where jsbh2 = bjcjs.jsbh), 2), "
+                    "glf = round((select total(glfbjc) from gzd where jsbh2 = bjcjs.jsbh), 2), "
+                    "flf = round((select total(flfbjc) from gzd where jsbh2 = bjcjs.jsbh), 2), "
+                    "fwf = round((select total(fwfbjc) from gzd where jsbh2 = bjcjs.jsbh), 2), "
+                    "yf = round((select total(yfbjc) from gzd where jsbh2 = bjcjs.jsbh), 2), "
+                    "spje = round((select total(spjebjc) from gzd where jsbh2 = bjcjs.jsbh), 2) "
                     "where jsbh = ?"),
                 { jsbh });
         if (own)

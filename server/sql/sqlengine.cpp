@@ -267,7 +267,7 @@ struct SqlEngine::Private
         int version = 0;
         {
             Statement s;
-            prepare(s, QStringLiteral("pragma schema_version"), false);
+            prepareNative(s, QStringLiteral("pragma schema_version"));
             if (sqlite3_step(s.handle) == SQLITE_ROW)
                 version = sqlite3_column_int(s.handle, 0);
         }

@@ -42,6 +42,8 @@ private:
     QHash<QString, Procedure> m_procedures; // keyed by the lower-case name
 };
 
+// One connection to the database. An engine belongs to one thread at a time: the server makes
+// one per client connection.
 class SqlEngine
 {
 public:

@@ -56,21 +56,25 @@ TEST(RouteBatch, SelectsTheOutputValuesOfTheProcedure)
             result.outputs = { QStringLiteral("0"), QStringLiteral("已签收") };
             return result;
         });
-    const auto outcome = fixture.engine().run(
-        QStringLiteral("declare @errorCode varchar(100), @message varchar(500)\n"
-                       "exec proc_express_routeQuery '37001', '', 'SF1234567890', @errorCode "
-                       "output, @message output\n"
-                       "select @errorCode as errorCode, @message as message"),
-        {});
-    ASSERT_EQ(received.size(), 5);
-    EXPECT_EQ(received[2].toString(), QStringLiteral("SF1234567890"));
-    ASSERT_TRUE(outcome.hasRows);
-    ASSERT_EQ(outcome.rows.fields.size(), 2);
-    EXPECT_EQ(outcome.rows.fields[0].name, QStringLiteral("errorCode"));
-    EXPECT_EQ(outcome.rows.fields[1].name, QStringLiteral("message"));
-    ASSERT_EQ(outcome.rows.rows.size(), 1);
-    EXPECT_EQ(outcome.rows.rows[0].values[0].toString(), QStringLiteral("0"));
-    EXPECT_EQ(outcome.rows.rows[0].values[1].toString(), QStringLiteral("已签收"));
+    // With line breaks or with semicolons between the three statements.
+    for (const char *gap : { "\n", "; " }) {
+        const auto outcome = fixture.engine().run(
+            QStringLiteral("declare @errorCode varchar(100), @message varchar(500)%1"
+                           "exec proc_express_routeQuery '37001', '', 'SF1234567890', @errorCode "
+                           "output, @message output%1"
+                           "select @errorCode as errorCode, @message as message")
+                .arg(QLatin1String(gap)),
+            {});
+        ASSERT_EQ(received.size(), 5);
+        EXPECT_EQ(received[2].toString(), QStringLiteral("SF1234567890"));
+        ASSERT_TRUE(outcome.hasRows);
+        ASSERT_EQ(outcome.rows.fields.size(), 2);
+        EXPECT_EQ(outcome.rows.fields[0].name, QStringLiteral("errorCode"));
+        EXPECT_EQ(outcome.rows.fields[1].name, QStringLiteral("message"));
+        ASSERT_EQ(outcome.rows.rows.size(), 1);
+        EXPECT_EQ(outcome.rows.rows[0].values[0].toString(), QStringLiteral("0"));
+        EXPECT_EQ(outcome.rows.rows[0].values[1].toString(), QStringLiteral("已签收"));
+    }
 }
 
 TEST(ConditionalUpsert, InsertsFirstThenUpdates)
@@ -90,6 +94,19 @@ TEST(ConditionalUpsert, InsertsFirstThenUpdates)
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].values[0].toString(), QStringLiteral("20261215"));
     EXPECT_FALSE(fixture.engine().inTransaction());
+}
+
+TEST(ConditionalUpsert, TakesBlocksAndNegation)
+{
+    SqlFixture fixture;
+    const QString sql = QStringLiteral(
+        "if not exists (select * from bjcsptx where bjzzcdm='100856') begin insert into bjcsptx "
+        "(bjzzcdm, txrq) values ('100856', case when 1=1 then '20261101' else '' end) end else "
+        "begin update bjcsptx set txrq='20261201' where bjzzcdm='100856'; end;");
+    fixture.engine().run(sql, {});
+    fixture.engine().run(sql, {});
+    EXPECT_EQ(fixture.scalar(QStringLiteral("select txrq from bjcsptx")).toString(),
+        QStringLiteral("20261201"));
 }
 
 TEST(ConditionalUpsert, FailingBranchLeavesNothingBehind)
