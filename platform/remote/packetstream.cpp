@@ -6,6 +6,9 @@
 #include <QCborStreamReader>
 #include <QCborStreamWriter>
 #include <QDateTime>
+#include <QStringEncoder>
+
+#include <utility>
 
 namespace wire {
 
@@ -172,6 +175,42 @@ private:
         return QVariant::fromValue(Decimal(mantissa, int(-exponent)));
     }
 
+    // The UTF-8 bytes of the current text, into m_raw.
+    void rawText()
+    {
+        qsizetype size = 0;
+        QCborStreamReader::StringResult<qsizetype> chunk;
+        do {
+            const qsizetype chunkSize = m_reader.currentStringChunkSize();
+            if (chunkSize < 0)
+                check();
+            m_raw.resize(size + qMax<qsizetype>(chunkSize, 0));
+            chunk = m_reader.readStringChunk(m_raw.data() + size, qMax<qsizetype>(chunkSize, 0));
+            if (chunk.status == QCborStreamReader::Error)
+                check();
+            size += qMax<qsizetype>(chunk.data, 0);
+        } while (chunk.status == QCborStreamReader::Ok);
+        m_raw.resize(size);
+    }
+
+    // A text equal to the one above it in the same column shares that one's string, so a
+    // column of repeated codes and names costs one string, not one per row.
+    QVariant cell(qsizetype column)
+    {
+        if (!m_reader.isString())
+            return value();
+        rawText();
+        if (column < m_lastRaw.size() && m_lastRaw[column] == m_raw)
+            return m_lastText[column];
+        if (column >= m_lastRaw.size()) {
+            m_lastRaw.resize(column + 1);
+            m_lastText.resize(column + 1);
+        }
+        m_lastRaw[column] = m_raw;
+        m_lastText[column] = QString::fromUtf8(m_raw);
+        return m_lastText[column];
+    }
+
     QVariantList values(qsizetype expected)
     {
         if (!m_reader.isArray())
@@ -180,7 +219,7 @@ private:
         out.reserve(expected);
         enter();
         while (m_reader.hasNext())
-            out.append(value());
+            out.append(cell(out.size()));
         leave();
         if (out.size() != expected)
             malformed(
@@ -192,6 +231,9 @@ private:
     {
         if (!m_reader.isMap())
             malformed(QStringLiteral("data packet is not a map"));
+        // A nested packet has columns of its own.
+        const QVector<QByteArray> outerRaw = std::exchange(m_lastRaw, {});
+        const QVector<QString> outerText = std::exchange(m_lastText, {});
         DataPacket out;
         bool haveFields = false;
         enter();
@@ -212,6 +254,8 @@ private:
         leave();
         if (!haveFields)
             malformed(QStringLiteral("packet without fields"));
+        m_lastRaw = outerRaw;
+        m_lastText = outerText;
         return out;
     }
 
@@ -246,6 +290,9 @@ private:
     }
 
     QCborStreamReader m_reader;
+    QByteArray m_raw;
+    QVector<QByteArray> m_lastRaw;
+    QVector<QString> m_lastText;
 };
 
 } // namespace
@@ -257,9 +304,18 @@ void writeValue(QCborStreamWriter &writer, const QVariant &value)
         return;
     }
     switch (value.metaType().id()) {
-    case QMetaType::QString:
-        writer.append(value.toString());
+    case QMetaType::QString: {
+        // Encoded into one reused buffer rather than a new byte array per text.
+        thread_local QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        thread_local QByteArray buffer;
+        const QString *text = static_cast<const QString *>(value.constData());
+        const qsizetype space = encoder.requiredSpace(text->size());
+        if (buffer.size() < space)
+            buffer.resize(space);
+        const char *end = encoder.appendToBuffer(buffer.data(), *text);
+        writer.appendTextString(buffer.constData(), end - buffer.constData());
         return;
+    }
     case QMetaType::LongLong:
     case QMetaType::Int:
         writer.append(qint64(value.toLongLong()));
