@@ -149,7 +149,7 @@ int main(int argc, char **argv)
     {
         std::vector<std::pair<QByteArray, int>> keys(kRows);
         for (int r = 0; r < kRows; ++r)
-            keys[r] = { collationKey(station[r]), r };
+            keys[r] = { dataset::collationKey(station[r]), r };
         std::stable_sort(keys.begin(), keys.end(),
             [](const auto &a, const auto &b) { return a.first < b.first; });
     }

@@ -5,6 +5,8 @@
 #include "platform/dataset/packetchanges.h"
 #include "platform/remote/remoteconnection.h"
 
+using namespace dataset;
+
 ClientDataSet::ClientDataSet(const QString &name, QObject *parent)
     : QObject(parent)
 {

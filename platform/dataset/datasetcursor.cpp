@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+using namespace dataset;
+
 namespace {
 
 QStringList splitFields(const QString &fields)

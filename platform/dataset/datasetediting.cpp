@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+using namespace dataset;
+
 namespace {
 
 // Takes the nested details' changes of a stored row as fetched.

@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 
+using namespace dataset;
+
 namespace {
 
 QString kindWord(FieldType type)

@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+namespace dataset {
+
 namespace {
 
 int typeId(const QVariant &value)
@@ -228,3 +230,5 @@ int compareValues(const QVariant &left, const QVariant &right)
         return order(left.toByteArray(), right.toByteArray());
     return order(left.toString(), right.toString());
 }
+
+} // namespace dataset

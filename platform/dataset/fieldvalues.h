@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace dataset {
+
 // Conversions and comparisons of field values, shared by fields, filters, sorting and
 // locating.
 
@@ -27,3 +29,5 @@ int compareValues(const QVariant &left, const QVariant &right);
 bool isNumeric(const QVariant &value);
 // Both numbers: exact where both are integers or decimals, else as doubles.
 int compareNumbers(const QVariant &left, const QVariant &right);
+
+} // namespace dataset

@@ -1,5 +1,7 @@
 #include "platform/dataset/packetchanges.h"
 
+namespace dataset {
+
 bool isPacket(const QVariant &value)
 {
     return value.metaType() == QMetaType::fromType<DataPacket>();
@@ -87,3 +89,5 @@ void revertPacket(DataPacket &packet)
     }
     packet.rows = rows;
 }
+
+} // namespace dataset

@@ -2,6 +2,8 @@
 
 #include "platform/remote/datapacket.h"
 
+namespace dataset {
+
 // The change log folded into a data packet, worked on as a whole: what nested detail
 // packets need, since their rows live inside a master row's value.
 
@@ -14,3 +16,5 @@ DataPacket packetChanges(const DataPacket &packet);
 void mergePacket(DataPacket &packet);
 // Undoes every change: inserted rows go, the others return to their fetched values.
 void revertPacket(DataPacket &packet);
+
+} // namespace dataset

@@ -173,11 +173,11 @@ TEST_F(FilterSortTest, OrderUsesTheServerCollation)
 TEST(CollationTest, FoldsOnlyAsciiCharacters)
 {
     // 丄 is GBK 81 41 and 乤 is 81 61: their second bytes look like "A" and "a".
-    EXPECT_LT(compareValues(QStringLiteral("丄"), QStringLiteral("乤")), 0);
-    EXPECT_EQ(compareValues(QStringLiteral("Ab丄 "), QStringLiteral("aB丄")), 0);
-    EXPECT_LT(compareValues(QStringLiteral("Z"), QStringLiteral("丄")), 0);
-    EXPECT_LT(compareValues(QStringLiteral("李"), QStringLiteral("张")), 0); // C0EE < D5C5
-    EXPECT_LT(compareValues(QStringLiteral("_"), QStringLiteral("a")), 0); // as lower case
+    EXPECT_LT(dataset::compareValues(QStringLiteral("丄"), QStringLiteral("乤")), 0);
+    EXPECT_EQ(dataset::compareValues(QStringLiteral("Ab丄 "), QStringLiteral("aB丄")), 0);
+    EXPECT_LT(dataset::compareValues(QStringLiteral("Z"), QStringLiteral("丄")), 0);
+    EXPECT_LT(dataset::compareValues(QStringLiteral("李"), QStringLiteral("张")), 0); // C0EE < D5C5
+    EXPECT_LT(dataset::compareValues(QStringLiteral("_"), QStringLiteral("a")), 0); // as lower case
 }
 
 TEST_F(FilterSortTest, AnEditedRowMovesToItsPlaceAndKeepsTheCursor)
