@@ -201,6 +201,10 @@ void ClientDataSet::post()
 {
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         return;
+    // A detail row being edited belongs to this row: it is posted into it first.
+    for (ClientDataSet *detail : std::as_const(m_details))
+        if (detail->isActive())
+            detail->checkBrowseMode();
     try {
         validate(m_buffer);
     } catch (const DataSetError &error) {
@@ -290,6 +294,16 @@ void ClientDataSet::deleteRecord()
         if (row->state == RowState::Modified) {
             QVector<QVariant> values = row->original.unpack();
             calculate(values);
+            row->values = values;
+        } else if (row->values.hasAside()) {
+            // The server deletes the details with their master: their edits go with it.
+            QVector<QVariant> values = row->values.unpack();
+            for (QVariant &value : values)
+                if (isPacket(value)) {
+                    DataPacket nested = value.value<DataPacket>();
+                    revertPacket(nested);
+                    value = QVariant::fromValue(nested);
+                }
             row->values = values;
         }
         row->original.clear();

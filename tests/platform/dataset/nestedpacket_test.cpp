@@ -86,6 +86,42 @@ TEST_F(NestedTest, DetailEditsBelongToTheMastersChangeLog)
     EXPECT_EQ(parts(), QStringLiteral("C1,C2,C9"));
 }
 
+TEST_F(NestedTest, ANewHeaderCarriesItsNewLines)
+{
+    master.append();
+    master.fieldByName(QStringLiteral("zyh"))->setAsString(QStringLiteral("Z3"));
+    EXPECT_TRUE(lines.isEmpty());
+    lines.append();
+    lines.fieldByName(QStringLiteral("clh"))->setAsString(QStringLiteral("C7"));
+    lines.fieldByName(QStringLiteral("sl"))->setValue(7);
+    master.post(); // posts the line into the header first
+    EXPECT_EQ(lines.state(), DataSetState::Browse);
+    EXPECT_EQ(master.changeCount(), 2);
+    EXPECT_EQ(master.applyUpdates(0), 0);
+    const DataPacket delta = server.applies[0][0].delta;
+    ASSERT_EQ(delta.rows.size(), 1);
+    EXPECT_EQ(delta.rows[0].state, RowState::Inserted);
+    const DataPacket sentLines = delta.rows[0].values[1].value<DataPacket>();
+    ASSERT_EQ(sentLines.rows.size(), 1);
+    EXPECT_EQ(sentLines.rows[0].state, RowState::Inserted);
+    EXPECT_EQ(sentLines.rows[0].values[0].toString(), QStringLiteral("C7"));
+}
+
+TEST_F(NestedTest, ADeletedHeaderTakesItsLineEditsWithIt)
+{
+    lines.first();
+    lines.edit();
+    lines.fieldByName(QStringLiteral("sl"))->setValue(9);
+    lines.post();
+    master.first();
+    master.deleteRecord();
+    EXPECT_EQ(master.changeCount(), 1);
+    const DataPacket delta = master.delta();
+    ASSERT_EQ(delta.rows.size(), 1);
+    EXPECT_EQ(delta.rows[0].state, RowState::Deleted);
+    EXPECT_TRUE(delta.rows[0].values[1].value<DataPacket>().rows.isEmpty());
+}
+
 TEST_F(NestedTest, CancellingTheMastersUpdatesRevertsTheLines)
 {
     lines.first();
