@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 #include <vector>
 
 namespace {
@@ -22,9 +24,14 @@ constexpr int kIntegerColumns = 10;
 constexpr int kDecimalColumns = 5;
 constexpr int kFloatColumns = 5;
 
+// Bytes the allocator has handed out; 0 where the C library cannot tell.
 size_t heapInUse()
 {
+#if defined(__GLIBC__)
     return mallinfo2().uordblks;
+#else
+    return 0;
+#endif
 }
 
 // Deterministic claim-like values: codes, dates, station names with Chinese text.
