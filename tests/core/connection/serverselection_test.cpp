@@ -426,6 +426,15 @@ TEST_F(ServerSelection, LookUpAnswersOfAnyShapeGiveBoundedLogLines)
     EXPECT_EQ(texts[2], "long:" + QString(512, 'y') + "...");
     EXPECT_EQ(texts[3], "huge:");
 
+    // An address is one query value, whatever it holds.
+    LookupServer echoing([](const LookupServer::Request &request) {
+        return LookupServer::Answer { 200, request.query.queryItemValue("ip").toUtf8() };
+    });
+    lookupServerType("x&json=false#y", { "127.0.0.1", echoing.port() }, 500);
+    ASSERT_EQ(echoing.requests().size(), 1u);
+    EXPECT_EQ(echoing.requests()[0].query.queryItemValue("ip"), "x&json=false#y");
+    EXPECT_EQ(echoing.requests()[0].query.queryItemValue("json"), "true");
+
     // The client's look-up is bounded the same way.
     LookupServer client([](const LookupServer::Request &) {
         return LookupServer::Answer { 200, "<html>\n" + QByteArray(5000, 'w') + "</html>" };
