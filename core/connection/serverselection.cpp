@@ -99,6 +99,8 @@ ServerGroupChoice chooseServerGroup(NetworkType client, const QStringList &intra
 
     switch (client) {
     case NetworkType::Intranet:
+        // A client is Intranet only while an intranet server is reachable, so this group is
+        // never empty.
         return firstOf({ { intranet, "内网用户优选内网服务器。" } }, "内网用户优选内网服务器。");
     case NetworkType::Unicom:
         return firstOf({ { unicom, "网通/联通用户优选网通/联通服务器。" },
