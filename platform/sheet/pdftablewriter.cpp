@@ -58,9 +58,9 @@ bool PdfTableWriter::open(const QString &temporaryPath)
 
     const QRect page = m_painter->viewport();
     m_pageHeight = page.height();
-    const QFontMetricsF metrics(font, m_pdf.get());
-    m_padding = metrics.height() * 0.25;
-    const qreal charWidth = metrics.horizontalAdvance(u'0');
+    m_metrics.emplace(font, m_pdf.get());
+    m_padding = m_metrics->height() * 0.25;
+    const qreal charWidth = m_metrics->horizontalAdvance(u'0');
     qreal total = 0;
     for (const Column &column : columns()) {
         m_widths.append(
@@ -79,13 +79,16 @@ bool PdfTableWriter::open(const QString &temporaryPath)
 
 qreal PdfTableWriter::rowHeight(const QStringList &texts) const
 {
-    const QFontMetricsF metrics(m_painter->font(), m_pdf.get());
-    qreal height = metrics.height();
+    const qreal lineHeight = m_metrics->height();
+    qreal height = lineHeight;
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        if (texts[i].isEmpty())
+        const qreal room = std::max<qreal>(1, m_widths[i] - 2 * m_padding);
+        // Most cells fit one line; only the others pay for a wrapped layout.
+        if (texts[i].isEmpty()
+            || (!texts[i].contains(u'\n') && m_metrics->horizontalAdvance(texts[i]) <= room))
             continue;
-        const QRectF room(0, 0, std::max<qreal>(1, m_widths[i] - 2 * m_padding), 1e9);
-        height = std::max(height, metrics.boundingRect(room, textFlags, texts[i]).height());
+        height = std::max(
+            height, m_metrics->boundingRect(QRectF(0, 0, room, 1e9), textFlags, texts[i]).height());
     }
     // A row taller than half a page is cut there, so that it always fits a page below the
     // caption row instead of running off it.

@@ -3,9 +3,11 @@
 #include "platform/sheet/tablewriter.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QList>
 
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QPdfWriter;
@@ -44,6 +46,7 @@ private:
     QString m_path;
     std::unique_ptr<QPdfWriter> m_pdf;
     std::unique_ptr<QPainter> m_painter;
+    std::optional<QFontMetricsF> m_metrics;
     QStringList m_titles;
     QList<qreal> m_widths;
     qreal m_y = 0;

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 #include <filesystem>
 #include <system_error>
@@ -13,6 +13,25 @@ namespace sheet {
 QString writeFailure(const QString &fileName, const QString &reason)
 {
     return QStringLiteral("无法写入文件【%1】：%2").arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+QString reserveFile(const QString &prefix, const QString &suffix, QString *reason)
+{
+    // Not QTemporaryFile: it makes the file private to its owner, and the rename would
+    // hand that on to the export.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate
+            = prefix + QString::number(QRandomGenerator::global()->generate(), 36) + suffix;
+        QFile file(candidate);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return candidate;
+        if (!QFile::exists(candidate)) {
+            *reason = file.errorString();
+            return QString();
+        }
+    }
+    *reason = QStringLiteral("无法建立临时文件");
+    return QString();
 }
 
 TableWriter::TableWriter(QString fileName)
@@ -34,20 +53,17 @@ bool TableWriter::begin(const QList<Column> &columns)
     const QFileInfo target(m_fileName);
     // The temporary file sits in the target folder so that the final rename stays on one
     // file system and cannot half-copy.
-    QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.") + target.fileName()
-        + QStringLiteral(".XXXXXX.part") + temporarySuffix());
-    reserve.setAutoRemove(false);
-    if (!reserve.open()) {
+    QString reason;
+    m_temporaryPath = reserveFile(
+        target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral("."),
+        QStringLiteral(".part") + temporarySuffix(), &reason);
+    if (m_temporaryPath.isEmpty()) {
         m_state = State::Failed;
-        m_error = writeFailure(m_fileName, reserve.errorString());
+        m_error = writeFailure(m_fileName, reason);
         return false;
     }
-    m_temporaryPath = reserve.fileName();
-    reserve.close();
     m_state = State::Writing;
-    if (!open(m_temporaryPath))
-        return false;
-    return true;
+    return open(m_temporaryPath);
 }
 
 bool TableWriter::addRow(const Row &cells)

@@ -50,6 +50,10 @@ private:
     enum class State { Idle, Writing, Done, Failed } m_state = State::Idle;
 };
 
+// Creates a new empty file named prefix + a random part + suffix, with the permissions a
+// new file gets; returns its path, or an empty string and the reason.
+QString reserveFile(const QString &prefix, const QString &suffix, QString *reason);
+
 // "无法写入文件【name】" plus the reason, the wording every writer uses for I/O failures.
 QString writeFailure(const QString &fileName, const QString &reason);
 

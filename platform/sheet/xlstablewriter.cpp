@@ -5,7 +5,6 @@
 #include "platform/text/decimal.h"
 
 #include <QFile>
-#include <QTemporaryFile>
 
 #include <cmath>
 
@@ -45,12 +44,10 @@ bool XlsTableWriter::open(const QString &temporaryPath)
         return fail(
             QStringLiteral("Excel文档最多%1列，表格有%2列").arg(maxColumns).arg(columns().size()));
     m_path = temporaryPath;
-    QTemporaryFile reserve(temporaryPath + QStringLiteral(".cells.XXXXXX"));
-    reserve.setAutoRemove(false);
-    if (!reserve.open())
-        return fail(writeFailure(fileName(), reserve.errorString()));
-    m_scratchPath = reserve.fileName();
-    reserve.close();
+    QString reason;
+    m_scratchPath = reserveFile(temporaryPath + QStringLiteral(".cells."), QString(), &reason);
+    if (m_scratchPath.isEmpty())
+        return fail(writeFailure(fileName(), reason));
     if (!m_scratch.open(m_scratchPath))
         return fail(writeFailure(fileName(), m_scratch.errorString()));
     startSheet();

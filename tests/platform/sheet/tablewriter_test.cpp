@@ -4,6 +4,7 @@
 #include "tests/support/testfolders.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace sheet;
@@ -65,10 +66,12 @@ protected:
 TEST_P(EveryWriter, CompleteTableReplacesTheTargetAndLeavesNothingElse)
 {
     writeOld();
+    const QFile::Permissions newFile = QFileInfo(m_target).permissions();
     auto writer = makeWriter(GetParam().format, m_target);
     writeAll(*writer, sampleColumns(), sampleRows());
     EXPECT_EQ(filesIn(m_folder), QStringList { QString::fromUtf8(GetParam().fileName) });
     EXPECT_GT(targetContent().size(), 3);
+    EXPECT_EQ(QFileInfo(m_target).permissions(), newFile) << "as any new file, not private";
 }
 
 TEST_P(EveryWriter, AbandonedTableLeavesTheFolderAsItWas)
