@@ -95,3 +95,42 @@ TEST(ClaimGenerator, IsRepeatableAndAddsToWhatIsThere)
 }
 
 } // namespace
+
+#include <sqlite3.h>
+
+namespace {
+
+// Every text column of every table compares as SQL Server's would, whichever file made it.
+TEST(Schema, EveryTextColumnUsesTheTextCollation)
+{
+    const QString file
+        = testfolders::freshFolder(QStringLiteral("collations")) + QStringLiteral("/c.db");
+    initializeDatabase(file, false);
+    const ProcedureRegistry none;
+    SqlEngine engine(file, none);
+    const DataPacket columns = engine.nativeQuery(QStringLiteral(
+        "select m.name, p.name, p.type from sqlite_master m join pragma_table_info(m.name) p "
+        "where m.type = 'table' and m.name not like 'sqlite%' and m.name <> 'schema_files'"));
+    ASSERT_FALSE(columns.rows.isEmpty());
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    int textColumns = 0;
+    for (const PacketRow &row : columns.rows) {
+        const QByteArray table = row.values[0].toString().toUtf8();
+        const QByteArray column = row.values[1].toString().toUtf8();
+        const QString type = row.values[2].toString().toLower();
+        if (!type.contains(QLatin1String("char")) && !type.contains(QLatin1String("text")))
+            continue;
+        ++textColumns;
+        const char *collation = nullptr;
+        ASSERT_EQ(sqlite3_table_column_metadata(db, nullptr, table.constData(), column.constData(),
+                      nullptr, &collation, nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        EXPECT_STRCASEEQ(collation, "gbk") << table.constData() << "." << column.constData();
+    }
+    sqlite3_close(db);
+    EXPECT_GT(textColumns, 100);
+}
+
+} // namespace
