@@ -5,6 +5,7 @@
 #include "tests/support/testfolders.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -95,8 +96,6 @@ TEST(ClaimGenerator, IsRepeatableAndAddsToWhatIsThere)
 }
 
 } // namespace
-
-#include <sqlite3.h>
 
 namespace {
 
