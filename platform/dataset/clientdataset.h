@@ -51,10 +51,17 @@ struct ReconcileError
 // it. Moving the cursor posts a pending edit first.
 //
 // A change the server rejects stays in the change log, marked rejected, while the window
-// offers a retry: editing that row again clears the mark and the next apply sends it. A row
-// still marked rejected is reverted before any other apply of its dataset, and a window
-// that closes or leaves the row unsaved reverts it with revertRejected(). A rejected delete
-// is reverted at once.
+// offers a retry: editing that row again clears the mark and the next apply sends it, and
+// a retry without a correction calls retryRejected() first. A row still marked rejected is
+// reverted before any other apply of its dataset, and a window that closes or leaves the
+// row unsaved reverts it with revertRejected(). A rejected delete is reverted at once.
+//
+// An apply with maxErrors >= 0 that fails on more rows than that keeps every change (the
+// server rolled the transaction back); otherwise the rows that went through leave the log.
+//
+// A detail dataset bound to a DataSet field of a master shows the nested rows of the
+// master's current row; its changes are written into that row and travel in the master's
+// delta, so it is never applied by itself.
 class ClientDataSet : public QObject
 {
     Q_OBJECT
@@ -198,6 +205,7 @@ public:
     bool isRejected() const; // the current row
     QString rejectMessage() const;
     void revertRejected();
+    void retryRejected(); // the next apply sends the rejected rows as they are
 
     // --- Nested details: this dataset shows the detail rows of the master's current row.
     void setDataSetField(Field *masterField);

@@ -468,6 +468,12 @@ void ClientDataSet::revertRejected()
     notifyReset();
 }
 
+void ClientDataSet::retryRejected()
+{
+    for (const auto &row : m_rows)
+        row->rejected = false;
+}
+
 int ClientDataSet::applyUpdates(int maxErrors)
 {
     return ::applyUpdates({ this }, maxErrors);

@@ -175,6 +175,19 @@ TEST_F(ChangeLogTest, ARejectedChangeCorrectedByTheOperatorIsRetried)
     EXPECT_EQ(names(), QStringLiteral("1,二,三"));
 }
 
+TEST_F(ChangeLogTest, ARetryWithoutCorrectionSendsTheRejectedChangeAgain)
+{
+    setName(QStringLiteral("壹"));
+    server.applyAnswer = [](const QVector<ApplyRequest> &) { return failure(0, 0, "locked"); };
+    EXPECT_EQ(ds.applyUpdates(0), 1);
+    server.applyAnswer = nullptr;
+    ds.retryRejected();
+    EXPECT_EQ(ds.applyUpdates(0), 0);
+    ASSERT_EQ(lastDelta().rows.size(), 1);
+    EXPECT_EQ(lastDelta().rows[0].values[1].toString(), QStringLiteral("壹"));
+    EXPECT_EQ(ds.changeCount(), 0);
+}
+
 TEST_F(ChangeLogTest, AWindowThatGivesUpRevertsTheRejectedChange)
 {
     setName(QStringLiteral("壹"));
