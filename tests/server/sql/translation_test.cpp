@@ -164,6 +164,27 @@ TEST(ClaimSelect, ListsTheSuppliersClaimsWithoutRejectedOnes)
         QStringLiteral("异常磨损"));
 }
 
+TEST(ClaimSelect, DrillDownOfOnePartNamesEveryColumnOnce)
+{
+    SqlFixture fixture;
+    const auto outcome = fixture.engine().run(
+        QStringLiteral(
+            "select gzd.fwzh,fwzk.fwzjc,yhmc,yb,dz,yhdh,lxr,fwzk.szsf,sqdh,gzd.cx,xh,dph,srrq,lzrq,"
+            "jdrq, scrq,xlrq,xslc,fdjh,bsxh,gzd.ssjdm,ssj.ssjmc,gzd.gzlbdm,gzlb.gzlbmc,clyt,"
+            "gzd.splb,czydm, czymc,gzd.zt as zt,cph,wtsh,gzd.clh,bzk.clmc,djbz,gzd.gsf,gss,"
+            "gzd.clfbjc as clf, gzd.cls,gzd.glf,gzd.fwf,bcf,fwzje,gzd.spjebjc as spje,cljg,gzms,"
+            "shrq,shbz,sm,shrmc,jjrmc,sjrq,gzbz,jjbz,jjsm,jsbz,gzd.jsbh2,gzd.bjzzcdm from gzd left "
+            "JOIN fwzk ON gzd.fwzh=fwzk.fwzh left JOIN gzlb ON gzd.gzlbdm=gzlb.gzlbdm and "
+            "gzd.gzfzh=gzlb.fzh  left JOIN bzk ON gzd.clh=bzk.clh   left JOIN ssj ON "
+            "gzd.ssjdm=ssj.ssjdm and gzd.cx=ssj.cx and isnull(fwzk.dmklb,'')=isnull(ssj.dmklb,'')"
+            "   left JOIN bjcjs ON gzd.jsbh2=bjcjs.jsbh  where gzd.zt>='2' and "
+            "gzd.bjzzcdm='100856' and gzd.clh='3501130-K08' and shbz<>'×' and jjbz<>'×' order by "
+            "gzd.fwzh, sqdh"),
+        {});
+    EXPECT_EQ(firstColumn(outcome), QStringLiteral("37001|37002"));
+    EXPECT_EQ(outcome.rows.fields.size(), 57);
+}
+
 TEST(TopZero, GivesTheLayoutWithoutRows)
 {
     SqlFixture fixture;
