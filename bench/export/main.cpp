@@ -15,8 +15,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 #include <xlsxwriter.h>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 #include <cstdio>
 
@@ -139,20 +142,30 @@ bool runWriter(TableWriter &writer, int rows)
     return true;
 }
 
+// Peak memory and processor time come from getrusage where there is one; elsewhere the
+// figures read 0 and only the wall clock counts.
 long peakKilobytes()
 {
+#ifdef Q_OS_UNIX
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss; // kilobytes on Linux
+#else
+    return 0;
+#endif
 }
 
 // Processor time of this process: steadier than the wall clock on a busy machine.
 double processorSeconds()
 {
+#ifdef Q_OS_UNIX
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
         + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+#else
+    return 0;
+#endif
 }
 
 // Child: runs one case and prints "wall-seconds processor-seconds peak-kB bytes".

@@ -30,6 +30,17 @@ QString alignmentName(Alignment alignment)
     return QStringLiteral("left");
 }
 
+// XML 1.0 has no way to carry the other control characters, not even as references.
+bool representable(const QString &text)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 XmlTableWriter::XmlTableWriter(QString fileName)
@@ -52,6 +63,9 @@ bool XmlTableWriter::open(const QString &temporaryPath)
     m_xml->writeStartElement(QStringLiteral("table"));
     m_xml->writeStartElement(QStringLiteral("columns"));
     for (const Column &column : columns()) {
+        if (!representable(column.title))
+            return fail(writeFailure(fileName(),
+                QStringLiteral("标题【%1】含有XML不能表示的控制字符").arg(column.title)));
         m_xml->writeEmptyElement(QStringLiteral("column"));
         m_xml->writeAttribute(QStringLiteral("title"), column.title);
         m_xml->writeAttribute(QStringLiteral("kind"), kindName(column.kind));
@@ -89,13 +103,20 @@ bool XmlTableWriter::writeRow(const Row &cells)
             m_xml->writeAttribute(QStringLiteral("null"), QStringLiteral("true"));
             continue;
         }
+        const QString text = cellText(cells[i], columns()[i]);
+        if (!representable(text))
+            return fail(writeFailure(fileName(),
+                QStringLiteral("第%1行【%2】含有XML不能表示的控制字符")
+                    .arg(m_row + 1)
+                    .arg(columns()[i].title)));
         m_xml->writeStartElement(QStringLiteral("cell"));
         if (type != CellType::Text)
             m_xml->writeAttribute(QStringLiteral("type"), QStringLiteral("number"));
-        writeText(cellText(cells[i], columns()[i]));
+        writeText(text);
         m_xml->writeEndElement();
     }
     m_xml->writeEndElement();
+    ++m_row;
     return checked();
 }
 

@@ -26,7 +26,9 @@ namespace sheet {
 //   </table>
 //
 // Every cell of a row is present, in column order. Carriage returns are written as
-// character references so that a reader gets them back.
+// character references so that a reader gets them back. A text holding a control
+// character that XML cannot carry (other than tab, line feed and carriage return) fails
+// the table with a message naming its row and column.
 class XmlTableWriter : public TableWriter
 {
 public:
@@ -45,6 +47,7 @@ private:
 
     QFile m_file;
     std::unique_ptr<QXmlStreamWriter> m_xml;
+    qint64 m_row = 0;
 };
 
 } // namespace sheet

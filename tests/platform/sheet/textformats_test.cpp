@@ -162,6 +162,19 @@ TEST(XmlWriter, ReadsBackWithEveryCellAndItsType)
     EXPECT_EQ(cells[3][5], QVariant(QStringLiteral("  spaced  ")));
 }
 
+TEST(XmlWriter, ControlCharacterXmlCannotCarryFailsNamingTheCell)
+{
+    const QString folder = testfolders::freshFolder("xml_control");
+    XmlTableWriter writer(folder + "/导出.xml");
+    ASSERT_TRUE(writer.begin(sampleColumns()));
+    EXPECT_TRUE(writer.addRow(sampleRows()[0]));
+    EXPECT_FALSE(writer.addRow({ QStringLiteral("a\x01b") }));
+    EXPECT_TRUE(writer.errorString().contains(QStringLiteral("第2行【编号】")))
+        << writer.errorString().toStdString();
+    EXPECT_FALSE(writer.finish());
+    EXPECT_TRUE(filesIn(folder).isEmpty());
+}
+
 TEST(RtfWriter, EscapesControlWordsAndCharacters)
 {
     struct Case

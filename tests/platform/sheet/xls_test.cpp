@@ -18,24 +18,30 @@ using namespace sheettest;
 TEST(XlsReader, ReadsWhatTheWriterWrote)
 {
     const QString path = testfolders::freshFolder("xls_freexl") + "/标签.xls";
+    // The long text goes through the shared-string table, the others as LABEL records.
+    const QString longText = QString(400, u'长') + QStringLiteral("尾");
+    QList<Row> rows = sampleRows();
+    rows.append({ longText, QStringLiteral("") });
     XlsTableWriter writer(path);
-    writeAll(writer, sampleColumns(), sampleRows());
+    writeAll(writer, sampleColumns(), rows);
 
     XlsReader reader;
     ASSERT_TRUE(reader.open(path)) << reader.errorString().toStdString();
     EXPECT_EQ(reader.sheetNames(), QStringList { QStringLiteral("Sheet1") });
-    const QList<Row> rows = reader.readSheet(0);
-    ASSERT_EQ(rows.size(), 4) << reader.errorString().toStdString();
-    ASSERT_EQ(rows[0].size(), 6);
-    EXPECT_EQ(rows[0][0], QVariant(QStringLiteral("编号")));
-    EXPECT_EQ(rows[1][0], QVariant(QStringLiteral("000123")));
-    EXPECT_EQ(rows[1][2], QVariant(1234.5));
-    EXPECT_EQ(rows[1][3], QVariant(3.0));
-    EXPECT_EQ(rows[1][5], QVariant(QStringLiteral("含\"引号\"，逗号,和\t制表符")));
-    EXPECT_EQ(rows[2][1], QVariant(QStringLiteral("刹车片\r\n第二行")));
-    EXPECT_EQ(rows[2][2], QVariant(-0.05));
-    EXPECT_FALSE(rows[2][5].isValid());
-    EXPECT_FALSE(rows[3][2].isValid());
+    const QList<Row> read = reader.readSheet(0);
+    ASSERT_EQ(read.size(), 5) << reader.errorString().toStdString();
+    ASSERT_EQ(read[0].size(), 6);
+    EXPECT_EQ(read[0][0], QVariant(QStringLiteral("编号")));
+    EXPECT_EQ(read[1][0], QVariant(QStringLiteral("000123")));
+    EXPECT_EQ(read[1][2], QVariant(1234.5));
+    EXPECT_EQ(read[1][3], QVariant(3.0));
+    EXPECT_EQ(read[1][5], QVariant(QStringLiteral("含\"引号\"，逗号,和\t制表符")));
+    EXPECT_EQ(read[2][1], QVariant(QStringLiteral("刹车片\r\n第二行")));
+    EXPECT_EQ(read[2][2], QVariant(-0.05));
+    EXPECT_FALSE(read[2][5].isValid());
+    EXPECT_FALSE(read[3][2].isValid());
+    EXPECT_EQ(read[4][0], QVariant(longText));
+    EXPECT_FALSE(read[4][1].isValid()) << "an empty text reads as an empty cell";
 }
 
 TEST(XlsReader, RefusesWhatIsNoWorkbook)
