@@ -30,7 +30,7 @@ void markApplied(SqlEngine &engine, const QString &name)
 // Runs each file of a resource folder once, in name order, each in its own transaction.
 void runFiles(SqlEngine &engine, const QString &folder, QSet<QString> &applied)
 {
-    const QDir dir(QStringLiteral(":/") + folder);
+    const QDir dir(QStringLiteral(":/server/") + folder);
     for (const QString &file :
         dir.entryList({ QStringLiteral("*.sql") }, QDir::Files, QDir::Name)) {
         const QString name = folder + u'/' + file;

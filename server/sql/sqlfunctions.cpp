@@ -1,6 +1,7 @@
 #include "server/sql/sqlfunctions.h"
 
 #include "platform/text/decimal.h"
+#include "server/sql/sqlvalues.h"
 
 #include <sqlite3.h>
 
@@ -131,16 +132,11 @@ void decimalFunction(sqlite3_context *context, int, sqlite3_value **argv)
     case SQLITE_INTEGER:
         value = Decimal::fromInt(sqlite3_value_int64(argv[0]));
         break;
-    case SQLITE_FLOAT: {
-        // Round the value as its 15 significant digits show it, so that 2.675 (stored as
-        // 2.67499999...) rounds to 2.68 as the decimal it was computed from would.
-        const double d = sqlite3_value_double(argv[0]);
-        const QString digits = QString::number(d, 'g', 15);
-        value = digits.contains(u'e') ? std::nullopt : Decimal::parse(digits);
-        if (!value)
-            value = Decimal::fromDouble(d, scale);
+    case SQLITE_FLOAT:
+        // Rounded as its 15 significant digits read, so that 2.675 (stored as 2.67499999...)
+        // rounds to 2.68 as the decimal it was computed from would.
+        value = decimalOfDouble(sqlite3_value_double(argv[0]), scale);
         break;
-    }
     default:
         value = Decimal::parse(textOf(argv[0]).trimmed());
         if (!value) {
