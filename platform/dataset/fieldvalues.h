@@ -31,3 +31,6 @@ bool isNumeric(const QVariant &value);
 int compareNumbers(const QVariant &left, const QVariant &right);
 
 } // namespace dataset
+
+// Callers outside this folder already use the order by its plain name.
+using dataset::compareValues;
