@@ -145,6 +145,9 @@ bool XlsTableWriter::close()
     if (!cells.open(QIODevice::ReadOnly))
         return fail(writeFailure(fileName(), cells.errorString()));
     const std::uint64_t content = std::uint64_t(globals.size()) + std::uint64_t(cells.size());
+    // Sheet offsets and the stream size are 32-bit numbers in this format.
+    if (content > 0xFFFFFFFFull)
+        return fail(writeFailure(fileName(), QStringLiteral("Excel文档不能超过4GB")));
     const std::uint64_t streamSize = std::max(content, CompoundFileLayout::minimumStreamSize);
     const CompoundFileLayout layout(QStringLiteral("Workbook"), streamSize);
     if (!m_out.open(m_path))
