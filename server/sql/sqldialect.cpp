@@ -397,7 +397,8 @@ QString Translator::range(int begin, int end, Kind *kind)
             && (tok.kind == TokenKind::Word || tok.kind == TokenKind::QuotedName)
             && t[i + 1].isSymbol("="))
             refuse(QStringLiteral("column alias = expression in a select list"));
-        itemStart = inSelectList && tok.isSymbol(",");
+        itemStart = inSelectList
+            && (tok.isSymbol(",") || (itemStart && (tok.isWord("distinct") || tok.isWord("all"))));
         if (tok.isWord("into") && inSelectList)
             refuse(QStringLiteral("SELECT ... INTO"));
         if (tok.isWord("top"))

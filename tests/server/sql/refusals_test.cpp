@@ -69,6 +69,7 @@ const RefusedCase kRefused[] = {
     { "select current_timestamp", "CURRENT_TIMESTAMP" },
     { "select fwzh, total = sum(xslc) from gzd group by fwzh", "column alias = expression" },
     { "select [合计] = 1", "column alias = expression" },
+    { "select distinct cs = count(*) from gzd", "column alias = expression" },
 };
 
 INSTANTIATE_TEST_SUITE_P(SqlServerOnly, RefusedTest, testing::ValuesIn(kRefused));
