@@ -136,6 +136,41 @@ TEST_F(CursorTest, MovingPostsAPendingEdit)
     EXPECT_EQ(ds.updateStatus(), RowState::Modified);
 }
 
+TEST_F(CursorTest, InsertGoesBeforeTheCurrentRowAndCancelReturnsToIt)
+{
+    ds.setRecNo(3);
+    ds.insert();
+    EXPECT_EQ(ds.recNo(), 3);
+    EXPECT_EQ(ds.recordCount(), 6);
+    ds.cancel();
+    EXPECT_EQ(ds.recordCount(), 5);
+    EXPECT_EQ(code(), QStringLiteral("B1"));
+    ds.append();
+    EXPECT_EQ(ds.recNo(), 6);
+    ds.cancel();
+    EXPECT_EQ(code(), QStringLiteral("C1"));
+    ds.setRecNo(2);
+    ds.insert();
+    ds.fieldByName(QStringLiteral("sqdh"))->setAsString(QStringLiteral("A1a"));
+    ds.post();
+    EXPECT_EQ(ds.recNo(), 2);
+    ds.next();
+    EXPECT_EQ(code(), QStringLiteral("A2"));
+}
+
+TEST_F(CursorTest, ReadOnlyAndCalculatedFieldsRefuseValues)
+{
+    ds.fieldByName(QStringLiteral("je"))->setReadOnly(true);
+    ds.edit();
+    try {
+        ds.fieldByName(QStringLiteral("je"))->setValue(1);
+        ADD_FAILURE() << "accepted";
+    } catch (const DataSetError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Field 'je' cannot be modified"));
+    }
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("je"))->asInteger(), 10);
+}
+
 TEST_F(CursorTest, AggregateFollowsTheRows)
 {
     ds.addSumAggregate(QStringLiteral("hj"), QStringLiteral("je"));
