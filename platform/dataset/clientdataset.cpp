@@ -109,7 +109,7 @@ Field *ClientDataSet::fieldByName(const QString &name) const
 {
     if (Field *field = findField(name))
         return field;
-    throw DataSetError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
+    throw DataSetError(qualified(QStringLiteral("Field '%1' not found").arg(name)));
 }
 
 void ClientDataSet::resetFields()
@@ -210,7 +210,7 @@ void ClientDataSet::loadPacket(const DataPacket &packet)
     for (int i = 0; i < mapped.size(); ++i)
         if (!mapped[i] && m_fields[i]->isData()) {
             const QString name = m_fields[i]->name();
-            throw DataSetError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
+            throw DataSetError(qualified(QStringLiteral("Field '%1' not found").arg(name)));
         }
     for (Field *field : extra)
         m_fields.append(field);

@@ -24,6 +24,9 @@ TEST(FieldTest, UnknownFieldNamesTheDataSetAndTheField)
     EXPECT_EQ(errorOf([&] { ds.fieldByName(QStringLiteral("fwzh")); }),
         QStringLiteral("CDS_spcx: Field 'fwzh' not found"));
     EXPECT_EQ(ds.findField(QStringLiteral("SQDH")), ds.fieldByName(QStringLiteral("sqdh")));
+    ClientDataSet unnamed;
+    EXPECT_EQ(errorOf([&] { unnamed.fieldByName(QStringLiteral("fwzh")); }),
+        QStringLiteral("Field 'fwzh' not found"));
 }
 
 TEST(FieldTest, PersistentFieldMissingFromTheServerDataIsNotFound)
