@@ -14,8 +14,9 @@ class PackedRecord;
 // names (plain or in [brackets]), numbers, quoted texts with doubled quotes inside, the
 // arithmetic + - * on numbers and "is null" / "is not null". Keywords ignore case.
 //
-// A comparison with a null operand is false. Texts compare exactly (case and blanks
-// count); a text compared with a number is read as a number.
+// A comparison with a null operand is false. Texts compare exactly, character code by
+// character code (case and blanks count), which orders date and code texts as the server
+// does; a text compared with a number is read as a number.
 class FilterExpression
 {
 public:
