@@ -1,0 +1,70 @@
+#include "tools/download/upgradesigning.h"
+
+#include <QList>
+#include <gtest/gtest.h>
+
+using namespace upgradesigning;
+
+namespace {
+
+TEST(UpgradeSigning, ReadsThePublicKeyAsHexOrBase64)
+{
+    ASSERT_TRUE(initialize());
+    const QByteArray key = generateKeyPair().publicKey;
+    const QString hex = QString::fromLatin1(key.toHex());
+    struct Case
+    {
+        QString text;
+        bool accepted;
+    };
+    const QList<Case> cases {
+        { hex, true },
+        { hex.toUpper(), true },
+        { QStringLiteral("  ") + hex + QStringLiteral("\t"), true },
+        { QString::fromLatin1(key.toBase64()), true },
+        { hex.left(62), false },
+        { hex + QStringLiteral("00"), false },
+        { hex.left(63) + u'g', false },
+        { QString::fromLatin1(key.left(31).toBase64()), false },
+        { QString::fromLatin1(key.toBase64()).replace(u'=', u'*'), false },
+        { QString(), false },
+        { QStringLiteral("请配置公钥"), false },
+    };
+    for (const Case &c : cases) {
+        const std::optional<QByteArray> parsed = parsePublicKey(c.text);
+        EXPECT_EQ(parsed.has_value(), c.accepted) << c.text.toStdString();
+        if (parsed && c.accepted) {
+            EXPECT_EQ(*parsed, key) << c.text.toStdString();
+        }
+    }
+}
+
+TEST(UpgradeSigning, AVerifiedSignatureNeedsTheSameKeyAndTheSameBytes)
+{
+    ASSERT_TRUE(initialize());
+    const KeyPair publisher = generateKeyPair();
+    const KeyPair other = generateKeyPair();
+    const QByteArray archive = QByteArray("archive bytes ") + QByteArray(5000, 'x');
+    const QByteArray signature = signDetached(archive, publisher.secretKey);
+    ASSERT_EQ(signature.size(), kSignatureBytes);
+    EXPECT_EQ(publicKeyOf(publisher.secretKey), publisher.publicKey);
+
+    const auto verify = [](const QByteArray &data, const QByteArray &sig, const QByteArray &key) {
+        return verifyDetached(
+            reinterpret_cast<const uchar *>(data.constData()), data.size(), sig, key);
+    };
+    EXPECT_TRUE(verify(archive, signature, publisher.publicKey));
+    EXPECT_FALSE(verify(archive, signature, other.publicKey));
+    EXPECT_FALSE(verify(archive, signDetached(archive, other.secretKey), publisher.publicKey));
+    QByteArray changed = archive;
+    changed[100] = 'y';
+    EXPECT_FALSE(verify(changed, signature, publisher.publicKey));
+    EXPECT_FALSE(verify(archive + 'z', signature, publisher.publicKey));
+    EXPECT_FALSE(verify(archive, signature.left(63), publisher.publicKey));
+    EXPECT_FALSE(verify(archive, signature, publisher.publicKey.left(31)));
+    // An empty archive is signed and verified like any other.
+    EXPECT_TRUE(verifyDetached(
+        nullptr, 0, signDetached(QByteArray(), publisher.secretKey), publisher.publicKey));
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#include "tools/download/upgradesigning.h"
+
+#include <sodium.h>
+
+static_assert(upgradesigning::kPublicKeyBytes == crypto_sign_PUBLICKEYBYTES);
+static_assert(upgradesigning::kSecretKeyBytes == crypto_sign_SECRETKEYBYTES);
+static_assert(upgradesigning::kSignatureBytes == crypto_sign_BYTES);
+
+namespace upgradesigning {
+
+namespace {
+
+const uchar *bytes(const QByteArray &array)
+{
+    return reinterpret_cast<const uchar *>(array.constData());
+}
+
+} // namespace
+
+bool initialize()
+{
+    return sodium_init() >= 0;
+}
+
+std::optional<QByteArray> parsePublicKey(const QString &text)
+{
+    const QByteArray trimmed = text.trimmed().toLatin1();
+    if (trimmed.size() == 2 * kPublicKeyBytes) {
+        static const QByteArray hexDigits = "0123456789abcdefABCDEF";
+        bool hex = true;
+        for (char c : trimmed)
+            hex = hex && hexDigits.contains(c);
+        if (hex)
+            return QByteArray::fromHex(trimmed);
+    }
+    const auto decoded
+        = QByteArray::fromBase64Encoding(trimmed, QByteArray::AbortOnBase64DecodingErrors);
+    if (decoded && decoded.decoded.size() == kPublicKeyBytes)
+        return decoded.decoded;
+    return std::nullopt;
+}
+
+KeyPair generateKeyPair()
+{
+    KeyPair pair;
+    pair.publicKey.resize(kPublicKeyBytes);
+    pair.secretKey.resize(kSecretKeyBytes);
+    crypto_sign_keypair(reinterpret_cast<uchar *>(pair.publicKey.data()),
+        reinterpret_cast<uchar *>(pair.secretKey.data()));
+    return pair;
+}
+
+QByteArray publicKeyOf(const QByteArray &secretKey)
+{
+    if (secretKey.size() != kSecretKeyBytes)
+        return {};
+    QByteArray publicKey(kPublicKeyBytes, '\0');
+    crypto_sign_ed25519_sk_to_pk(reinterpret_cast<uchar *>(publicKey.data()), bytes(secretKey));
+    return publicKey;
+}
+
+QByteArray signDetached(const QByteArray &message, const QByteArray &secretKey)
+{
+    if (secretKey.size() != kSecretKeyBytes)
+        return {};
+    QByteArray signature(kSignatureBytes, '\0');
+    crypto_sign_detached(reinterpret_cast<uchar *>(signature.data()), nullptr, bytes(message),
+        static_cast<unsigned long long>(message.size()), bytes(secretKey));
+    return signature;
+}
+
+bool verifyDetached(
+    const uchar *data, qint64 size, const QByteArray &signature, const QByteArray &publicKey)
+{
+    if (signature.size() != kSignatureBytes || publicKey.size() != kPublicKeyBytes || size < 0)
+        return false;
+    static const uchar empty = 0;
+    return crypto_sign_verify_detached(bytes(signature), data ? data : &empty,
+               static_cast<unsigned long long>(size), bytes(publicKey))
+        == 0;
+}
+
+} // namespace upgradesigning
