@@ -662,14 +662,14 @@ Translator::Piece Translator::castTo(const Piece &value, const SqlType &type, in
         if (style >= 0) {
             if (style != 112 && style != 120)
                 refuse(QStringLiteral("CONVERT style %1").arg(style));
-            text = QStringLiteral("tv_format(%1, %2)").arg(x).arg(style);
+            text = QStringLiteral("tv_format(%1, %2)").arg(x, QString::number(style));
         } else {
             if (value.kind == Kind::DateTime)
                 refuse(QStringLiteral("a date converted to text without style 112 or 120"));
             text = QStringLiteral("cast(%1 as text)").arg(x);
         }
         if (type.precision > 0)
-            text = QStringLiteral("substr(%1, 1, %2)").arg(text).arg(type.precision);
+            text = QStringLiteral("substr(%1, 1, %2)").arg(text, QString::number(type.precision));
         return { text, Kind::Text, 0 };
     }
     if (n == QLatin1String("int") || n == QLatin1String("integer") || n == QLatin1String("bigint")
@@ -677,8 +677,10 @@ Translator::Piece Translator::castTo(const Piece &value, const SqlType &type, in
         return { QStringLiteral("cast(%1 as integer)").arg(x), Kind::Number, 0 };
     if (isDecimalType(type)) {
         // SQLite's cast keeps every digit; SQL Server rounds to the scale.
-        return { QStringLiteral("tv_decimal(%1, %2)").arg(x).arg(std::max(type.scale, 0)),
-            Kind::Number, 0 };
+        return {
+            QStringLiteral("tv_decimal(%1, %2)").arg(x, QString::number(std::max(type.scale, 0))),
+            Kind::Number, 0
+        };
     }
     if (n == QLatin1String("float") || n == QLatin1String("real"))
         return { QStringLiteral("cast(%1 as real)").arg(x), Kind::Number, 0 };

@@ -122,6 +122,11 @@ const StatementCase kStatements[] = {
         "2.78" },
     { "convert to decimal", "select convert(decimal(18,1), 2.25)", "2.3" },
     { "null image", "select cast(null as image) as pic", "NULL" },
+    // Place markers of the translator's own text templates inside literals stay literal.
+    { "percent digits in literals",
+        "select cast('%1x' as varchar(2)) + convert(varchar(4), '%2%1', 120) + "
+        "cast(cast(len('%1') as decimal(18,2)) as varchar)",
+        "%1%2%12.0" },
     { "literal text untouched", "select 'top 5 isnull(x) [a] + getdate() -- no'",
         "top 5 isnull(x) [a] + getdate() -- no" },
     { "unicode literal", "select N'华锐' + N'制动'", "华锐制动" },
