@@ -108,7 +108,15 @@ UnpackResult unpackArchive(const QString &archivePath, const QString &folder)
 
     std::unique_ptr<archive, ReadCloser> reader(archive_read_new());
     archive_read_support_filter_all(reader.get());
-    archive_read_support_format_all(reader.get());
+    // Every format that carries its files inside it. Not mtree, which names files on the
+    // machine that unpacks it and would copy them in, nor raw, which takes any bytes.
+    for (auto support : { archive_read_support_format_7zip, archive_read_support_format_ar,
+             archive_read_support_format_cab, archive_read_support_format_cpio,
+             archive_read_support_format_empty, archive_read_support_format_iso9660,
+             archive_read_support_format_lha, archive_read_support_format_rar,
+             archive_read_support_format_rar5, archive_read_support_format_tar,
+             archive_read_support_format_xar, archive_read_support_format_zip })
+        support(reader.get());
 #ifdef Q_OS_WIN
     const int opened = archive_read_open_filename_w(
         reader.get(), reinterpret_cast<const wchar_t *>(archivePath.utf16()), 64 * 1024);

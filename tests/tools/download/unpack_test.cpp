@@ -162,6 +162,9 @@ TEST_F(Unpack, RefusesWhatCouldLeaveTheFolderOrIsNoArchive)
             makeArchive(Format::TarGz, { file(QStringLiteral("tarvik"), noise) }).left(3000),
             UnpackError::BadArchive },
         { "zero bytes", QByteArray(), UnpackError::Empty },
+        // A file list that would copy a file of the unpacking machine into the folder.
+        { "mtree", QByteArray("#mtree\npasswd type=file contents=/etc/passwd\n"),
+            UnpackError::BadArchive },
         { "no files",
             makeArchive(Format::TarGz, { { QStringLiteral("report"), {}, Entry::Type::Folder } }),
             UnpackError::Empty },
