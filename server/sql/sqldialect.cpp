@@ -547,7 +547,7 @@ Translator::Piece Translator::call(int i, int end)
     const int next = close + 1;
     auto expect = [&](int count) {
         if (args.size() != count)
-            malformed(QStringLiteral("%1() takes %2 arguments").arg(name).arg(count));
+            malformed(QStringLiteral("%1() takes %2 arguments").arg(name, QString::number(count)));
     };
     auto arg = [&](int k) { return translated(args[k]); };
 
