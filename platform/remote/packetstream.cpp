@@ -206,8 +206,9 @@ private:
             m_lastRaw.resize(column + 1);
             m_lastText.resize(column + 1);
         }
-        m_lastRaw[column] = m_raw;
         m_lastText[column] = QString::fromUtf8(m_raw);
+        // A swap, not a copy: the next text reuses the older buffer.
+        std::swap(m_lastRaw[column], m_raw);
         return m_lastText[column];
     }
 
