@@ -518,6 +518,7 @@ void ClientDataSet::writeNested(Field *field, const DataPacket &packet)
 
 void ClientDataSet::notifyReset()
 {
+    ++m_dataVersion;
     if (m_disableCount > 0) {
         m_resetPending = true;
         return;
@@ -528,6 +529,7 @@ void ClientDataSet::notifyReset()
 
 void ClientDataSet::notifyRowChanged(int row)
 {
+    ++m_dataVersion;
     if (m_disableCount > 0) {
         m_resetPending = true;
         return;
@@ -537,6 +539,7 @@ void ClientDataSet::notifyRowChanged(int row)
 
 void ClientDataSet::notifyRowInserted(int row)
 {
+    ++m_dataVersion;
     if (m_disableCount > 0) {
         m_resetPending = true;
         return;
@@ -546,6 +549,7 @@ void ClientDataSet::notifyRowInserted(int row)
 
 void ClientDataSet::notifyRowRemoved(int row)
 {
+    ++m_dataVersion;
     if (m_disableCount > 0) {
         m_resetPending = true;
         return;

@@ -5,6 +5,7 @@
 #include "platform/dataset/packedrecord.h"
 #include "platform/remote/datapacket.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -342,6 +343,11 @@ private:
 
     int m_disableCount = 0;
     bool m_resetPending = false;
+
+    // Lookups by text keys go through a hash per key field list, rebuilt after any change.
+    quint64 m_dataVersion = 0;
+    mutable quint64 m_lookupVersion = ~quint64(0);
+    mutable QHash<QString, QHash<QString, const Row *>> m_lookupIndexes;
 
     ClientDataSet *m_master = nullptr;
     Field *m_masterField = nullptr;

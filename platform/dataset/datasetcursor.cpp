@@ -325,6 +325,42 @@ QVariant ClientDataSet::lookup(
     for (const QString &name : names)
         keys.append(fieldByName(name));
     const Field *result = fieldByName(resultField);
+    const bool textKeys = std::all_of(
+        keys.begin(), keys.end(), [](const Field *key) { return isTextType(key->type()); });
+    if (textKeys && keys.size() == values.size() && !keys.isEmpty()) {
+        // Lookup fields ask once per row of another dataset: a scan each time would be
+        // quadratic.
+        auto hashKey = [](const QVariantList &parts) {
+            QString key;
+            for (const QVariant &part : parts) {
+                key += part.isNull() || !part.isValid() ? QStringLiteral("\x1e") : part.toString();
+                key += u'\x1f';
+            }
+            return key;
+        };
+        if (m_lookupVersion != m_dataVersion) {
+            m_lookupIndexes.clear();
+            m_lookupVersion = m_dataVersion;
+        }
+        const QString spec = keys.size() == 1 ? keys[0]->name() : names.join(u';');
+        auto index = m_lookupIndexes.find(spec.toLower());
+        if (index == m_lookupIndexes.end()) {
+            // Filled from the last row backwards, so that of equal keys the first row wins.
+            QHash<QString, const Row *> built;
+            for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) {
+                const Row *row = it->get();
+                if (row->state == RowState::Deleted || row == m_insertRow)
+                    continue;
+                QVariantList parts;
+                for (const Field *key : std::as_const(keys))
+                    parts.append(row->values.value(key->index()));
+                built.insert(hashKey(parts), row);
+            }
+            index = m_lookupIndexes.insert(spec.toLower(), built);
+        }
+        const auto found = index->constFind(hashKey(values));
+        return found == index->constEnd() ? QVariant() : (*found)->values.value(result->index());
+    }
     for (const auto &row : m_rows) {
         if (row->state == RowState::Deleted || row.get() == m_insertRow)
             continue;

@@ -206,6 +206,29 @@ TEST(LookupFieldTest, TakesTheResultFromTheLookupDataSetByKey)
     lines.fieldByName(QStringLiteral("clh"))->setAsString(QStringLiteral("C1"));
     EXPECT_EQ(wlh->asString(), QStringLiteral("W-001"));
     EXPECT_TRUE(wlh->isReadOnly());
+    lines.post();
+
+    // A change of the lookup dataset shows at the next calculation.
+    parts.first();
+    parts.edit();
+    parts.fieldByName(QStringLiteral("wlh"))->setAsString(QStringLiteral("W-101"));
+    parts.post();
+    lines.edit();
+    lines.fieldByName(QStringLiteral("sl"))->setValue(2);
+    EXPECT_EQ(wlh->asString(), QStringLiteral("W-101"));
+    lines.cancel();
+    // Of equal keys the first row counts, as a scan finds it; texts match exactly.
+    parts.append();
+    parts.fieldByName(QStringLiteral("clh"))->setAsString(QStringLiteral("C1"));
+    parts.fieldByName(QStringLiteral("wlh"))->setAsString(QStringLiteral("W-999"));
+    parts.post();
+    EXPECT_EQ(parts.lookup(QStringLiteral("clh"), { QStringLiteral("C1") }, QStringLiteral("wlh")),
+        QVariant(QStringLiteral("W-101")));
+    EXPECT_TRUE(parts.lookup(QStringLiteral("clh"), { QStringLiteral("c1") }, QStringLiteral("wlh"))
+                    .isNull());
+    EXPECT_TRUE(parts.lookup(QStringLiteral("clh;sch"),
+                    { QStringLiteral("C2"), QStringLiteral("二厂") }, QStringLiteral("wlh"))
+        == QVariant(QStringLiteral("W-002")));
 }
 
 } // namespace
