@@ -102,8 +102,8 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         const FieldType type = field->type();
         const bool number
             = type == FieldType::Integer || type == FieldType::Float || type == FieldType::Decimal;
-        return QVariant::fromValue(
-            Qt::Alignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+        // As an int, the form every Qt version's delegates read.
+        return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     default:
         return {};

@@ -43,10 +43,10 @@ TEST_F(ModelTest, ShowsDisplayTextsOfTheVisibleFields)
     EXPECT_EQ(model.data(model.index(1, 1)).toString(), QStringLiteral(".50"));
     EXPECT_EQ(model.data(model.index(1, 1), Qt::EditRole).toString(), QStringLiteral("0.5"));
     EXPECT_EQ(model.data(model.index(1, 2)).toString(), QString()); // blanked
-    EXPECT_EQ(model.data(model.index(1, 1), Qt::TextAlignmentRole).value<Qt::Alignment>(),
-        Qt::AlignRight | Qt::AlignVCenter);
-    EXPECT_EQ(model.data(model.index(1, 0), Qt::TextAlignmentRole).value<Qt::Alignment>(),
-        Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(model.data(model.index(1, 1), Qt::TextAlignmentRole).toInt(),
+        int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(model.data(model.index(1, 0), Qt::TextAlignmentRole).toInt(),
+        int(Qt::AlignLeft | Qt::AlignVCenter));
     DataSetModel listed(&ds, { QStringLiteral("je"), QStringLiteral("hidden") });
     EXPECT_EQ(listed.columnCount(), 2);
 }
