@@ -1,5 +1,6 @@
 #include "platform/sheet/pdftablewriter.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -61,27 +62,41 @@ bool PdfTableWriter::open(const QString &temporaryPath)
     m_metrics.emplace(font, m_pdf.get());
     m_padding = m_metrics->height() * 0.25;
     const qreal charWidth = m_metrics->horizontalAdvance(u'0');
-    qreal total = 0;
-    for (const Column &column : columns()) {
-        m_widths.append(
-            (column.width > 0 ? column.width : defaultWidth) * charWidth + 2 * m_padding);
+    Band band;
+    qreal bandWidth = 0;
+    for (qsizetype i = 0; i < columns().size(); ++i) {
+        const Column &column = columns()[i];
+        const qreal width = std::min<qreal>(
+            (column.width > 0 ? column.width : defaultWidth) * charWidth + 2 * m_padding,
+            page.width());
+        if (bandWidth + width > page.width() && band.end > band.first) {
+            m_bands.append(band);
+            band.first = i;
+            bandWidth = 0;
+        }
+        band.end = i + 1;
+        bandWidth += width;
+        m_widths.append(width);
         m_titles.append(column.title);
-        total += m_widths.last();
     }
-    if (total > page.width()) {
-        for (qreal &width : m_widths)
-            width *= page.width() / total;
+    m_bands.append(band);
+    if (m_bands.size() > 1) {
+        QString reason;
+        m_laterPath = reserveFile(temporaryPath + QStringLiteral(".rows."), QString(), &reason);
+        if (m_laterPath.isEmpty() || !m_later.open(m_laterPath))
+            return fail(
+                writeFailure(fileName(), reason.isEmpty() ? m_later.errorString() : reason));
     }
     m_y = 0;
-    drawRow(m_titles, true);
+    drawRow(m_titles, true, m_bands.first());
     return true;
 }
 
-qreal PdfTableWriter::rowHeight(const QStringList &texts) const
+qreal PdfTableWriter::rowHeight(const QStringList &texts, const Band &band) const
 {
     const qreal lineHeight = m_metrics->height();
     qreal height = lineHeight;
-    for (qsizetype i = 0; i < texts.size(); ++i) {
+    for (qsizetype i = band.first; i < band.end; ++i) {
         const qreal room = std::max<qreal>(1, m_widths[i] - 2 * m_padding);
         // Most cells fit one line; only the others pay for a wrapped layout.
         if (texts[i].isEmpty()
@@ -95,22 +110,22 @@ qreal PdfTableWriter::rowHeight(const QStringList &texts) const
     return std::min(height + 2 * m_padding, m_pageHeight / 2);
 }
 
-void PdfTableWriter::newPage()
+void PdfTableWriter::newPage(const Band &band)
 {
     m_pdf->newPage();
     m_y = 0;
-    drawRow(m_titles, true);
+    drawRow(m_titles, true, band);
 }
 
-void PdfTableWriter::drawRow(const QStringList &texts, bool caption)
+void PdfTableWriter::drawRow(const QStringList &texts, bool caption, const Band &band)
 {
-    if (texts.isEmpty())
+    if (band.end <= band.first)
         return;
-    const qreal height = rowHeight(texts);
+    const qreal height = rowHeight(texts, band);
     if (!caption && m_y + height > m_pageHeight)
-        newPage();
+        newPage(band);
     qreal x = 0;
-    for (qsizetype i = 0; i < texts.size(); ++i) {
+    for (qsizetype i = band.first; i < band.end; ++i) {
         const QRectF cell(x, m_y, m_widths[i], height);
         if (caption)
             m_painter->fillRect(cell, QColor(224, 224, 224));
@@ -133,12 +148,49 @@ bool PdfTableWriter::writeRow(const Row &cells)
     texts.reserve(cells.size());
     for (qsizetype i = 0; i < cells.size(); ++i)
         texts.append(cellText(cells[i], columns()[i]));
-    drawRow(texts, false);
+    drawRow(texts, false, m_bands.first());
+    if (m_bands.size() > 1) {
+        QByteArray record;
+        QDataStream out(&record, QIODevice::WriteOnly);
+        out << texts;
+        m_later.write(record);
+        if (m_later.failed())
+            return fail(writeFailure(fileName(), m_later.errorString()));
+    }
+    return true;
+}
+
+bool PdfTableWriter::drawLaterBands()
+{
+    if (m_bands.size() == 1)
+        return true;
+    if (!m_later.close())
+        return fail(writeFailure(fileName(), m_later.errorString()));
+    QFile rows(m_laterPath);
+    if (!rows.open(QIODevice::ReadOnly))
+        return fail(writeFailure(fileName(), rows.errorString()));
+    for (qsizetype b = 1; b < m_bands.size(); ++b) {
+        newPage(m_bands[b]);
+        rows.seek(0);
+        QDataStream in(&rows);
+        QStringList texts;
+        while (!in.atEnd()) {
+            in >> texts;
+            if (in.status() != QDataStream::Ok || texts.size() != m_widths.size())
+                return fail(writeFailure(fileName(), QStringLiteral("无法读回临时文件")));
+            drawRow(texts, false, m_bands[b]);
+        }
+    }
+    rows.close();
+    QFile::remove(m_laterPath);
+    m_laterPath.clear();
     return true;
 }
 
 bool PdfTableWriter::close()
 {
+    if (!drawLaterBands())
+        return false;
     const bool ended = m_painter->end();
     m_painter.reset();
     m_pdf.reset();
@@ -160,6 +212,11 @@ void PdfTableWriter::discard()
         m_painter->end();
     m_painter.reset();
     m_pdf.reset();
+    m_later.discard();
+    if (!m_laterPath.isEmpty()) {
+        QFile::remove(m_laterPath);
+        m_laterPath.clear();
+    }
 }
 
 } // namespace sheet

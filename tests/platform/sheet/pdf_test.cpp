@@ -4,6 +4,7 @@
 #include "tests/platform/sheet/sheettestsupport.h"
 #include "tests/support/testfolders.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace sheet;
@@ -71,4 +72,62 @@ TEST(PdfWriter, EmptyTableIsOnePageWithTheCaption)
     const QStringList pages = pagesOf(path);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("备注")));
+}
+
+TEST(PdfWriter, WideTableGoesOnInBandsOfColumns)
+{
+    if (!runProgram(QStringLiteral("pdftotext"), { QStringLiteral("-v") }).has_value())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString folder = testfolders::freshFolder("pdf_wide");
+    const QString path = folder + "/宽表.PDF";
+    QList<Column> columns;
+    for (int c = 1; c <= 30; ++c)
+        columns.append(
+            { QStringLiteral("列%1").arg(c, 2, 10, QLatin1Char('0')), ColumnKind::Text, 20 });
+    QList<Row> rows;
+    for (int r = 1; r <= 5; ++r) {
+        Row row;
+        for (int c = 1; c <= 30; ++c)
+            row.append(QStringLiteral("r%1c%2").arg(r).arg(c));
+        rows.append(row);
+    }
+    PdfTableWriter writer(path);
+    writeAll(writer, columns, rows);
+    EXPECT_EQ(filesIn(folder), QStringList { QStringLiteral("宽表.PDF") })
+        << "no scratch file left";
+
+    const QStringList pages = pagesOf(path);
+    ASSERT_GE(pages.size(), 3);
+    EXPECT_TRUE(pages.first().contains(QStringLiteral("列01")));
+    EXPECT_TRUE(pages.first().contains(QStringLiteral("r5c1")));
+    EXPECT_FALSE(pages.first().contains(QStringLiteral("列30")));
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("列30")));
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("r5c30")));
+    for (int r = 1; r <= 5; ++r) {
+        for (int c = 1; c <= 30; ++c) {
+            const QString cell = QStringLiteral("r%1c%2").arg(r).arg(c);
+            // "r1c1" is also the start of "r1c10"; a cell counts once with its own end.
+            const QRegularExpression own(
+                QRegularExpression::escape(cell) + QStringLiteral("(?!\\d)"));
+            int pagesWithCell = 0;
+            for (const QString &page : pages)
+                pagesWithCell += page.contains(own) ? 1 : 0;
+            EXPECT_EQ(pagesWithCell, 1) << cell.toStdString();
+        }
+    }
+}
+
+TEST(PdfWriter, AbandonedWideTableLeavesNoScratchFile)
+{
+    const QString folder = testfolders::freshFolder("pdf_wide_abandoned");
+    QList<Column> columns;
+    for (int c = 1; c <= 30; ++c)
+        columns.append({ QStringLiteral("列%1").arg(c), ColumnKind::Text, 20 });
+    {
+        PdfTableWriter writer(folder + "/宽表.PDF");
+        ASSERT_TRUE(writer.begin(columns));
+        ASSERT_TRUE(writer.addRow({ QStringLiteral("a") }));
+        EXPECT_EQ(filesIn(folder).size(), 2) << "the document and the later bands' rows";
+    }
+    EXPECT_TRUE(filesIn(folder).isEmpty());
 }
