@@ -215,6 +215,22 @@ TEST_F(Upgrader, ACancelledDownloadEndsQuietlyAndReplacesNothing)
     EXPECT_EQ(snapshot(m_program), before);
 }
 
+TEST_F(Upgrader, FetchesOnlyHttpAddresses)
+{
+    const QMap<QString, QByteArray> before = snapshot(m_program);
+    for (const QString &url : { QStringLiteral("https://127.0.0.1/UPGRADE/tarvik.rar"),
+             QStringLiteral("ftp://127.0.0.1/UPGRADE/tarvik.rar"),
+             QStringLiteral("file:///UPGRADE/tarvik.rar"), QStringLiteral("UPGRADE/tarvik.rar"),
+             QString() }) {
+        UpgradeJob j = job(hexKey());
+        j.arguments.archiveUrl = url;
+        const UpgradeOutcome outcome = runUpgrade(j, nullptr, nullptr);
+        EXPECT_EQ(outcome.error, UpgradeError::BadAddress) << url.toStdString();
+        EXPECT_TRUE(outcome.message.contains(QStringLiteral("程序文件没有改动")));
+    }
+    EXPECT_EQ(snapshot(m_program), before);
+}
+
 TEST(UpgradeClient, TheExeNameMapsToTheClientOfThisSystem)
 {
     const QString folder = testfolders::freshFolder("client-names");
