@@ -91,8 +91,37 @@ const char *const kGivenNames[]
           "涛", "明", "超", "秀兰", "霞", "平", "刚", "建华", "志强", "海燕", "晓东" };
 const char *const kStreets[] = { "人民路", "解放路", "建设大街", "和平路", "中山路", "长江路",
     "新华街", "文化路", "黄河路", "东风路" };
-const char *const kPlatePrefixes[]
-    = { "鲁A", "鲁B", "鲁G", "苏A", "苏E", "京N", "粤A", "粤B", "川A", "豫A", "鄂A", "浙A" };
+// Plate prefixes by province, so that a vehicle is registered where its station is.
+const struct
+{
+    const char *province;
+    const char *plates[3];
+} kPlates[] = {
+    { "山东", { "鲁A", "鲁B", "鲁G" } },
+    { "江苏", { "苏A", "苏E", "苏D" } },
+    { "北京", { "京N", "京Q", "京A" } },
+    { "广东", { "粤A", "粤B", "粤S" } },
+    { "四川", { "川A", "川A", "川F" } },
+    { "河南", { "豫A", "豫A", "豫B" } },
+    { "湖北", { "鄂A", "鄂A", "鄂B" } },
+    { "浙江", { "浙A", "浙A", "浙B" } },
+};
+
+QString platePrefix(const QString &province, int choice)
+{
+    for (const auto &p : kPlates)
+        if (province == QString::fromUtf8(p.province))
+            return QString::fromUtf8(p.plates[choice % 3]);
+    return QString::fromUtf8(kPlates[0].plates[choice % 3]);
+}
+
+// The four municipalities are no provinces.
+QString provinceOfAddress(const QString &province)
+{
+    static const QStringList municipalities { "北京", "上海", "天津", "重庆" };
+    return province
+        + (municipalities.contains(province) ? QStringLiteral("市") : QStringLiteral("省"));
+}
 const char *const kReviewers[] = { "马立新", "高秀英", "林海" };
 
 class Random
@@ -330,7 +359,7 @@ void generateClaims(SqlEngine &engine, int count, const QDate &lastDay)
                     QString::fromUtf8(model.cx), QString::fromUtf8(model.xh), dph,
                     QStringLiteral("E") + random.code(3) + random.digits(6),
                     QStringLiteral("G") + random.code(2) + random.digits(6),
-                    QString::fromUtf8(random.pick(kPlatePrefixes)) + random.code(5), wtsh,
+                    platePrefix(station.szsf, random.between(0, 2)) + random.code(5), wtsh,
                     (random.chance(8) ? QStringLiteral("FW") : QString())
                         + QString::fromUtf8(part.ssjdm),
                     category.gzlbdm, category.fzh, QString::fromUtf8(part.clh), jsbh,
@@ -338,7 +367,7 @@ void generateClaims(SqlEngine &engine, int count, const QDate &lastDay)
                     zt >= QLatin1String("3") ? QString::fromUtf8(random.pick(kReviewers))
                                              : QString(),
                     customer, QStringLiteral("2%1").arg(random.digits(5)),
-                    station.szsf + QStringLiteral("省") + QString::fromUtf8(random.pick(kStreets))
+                    provinceOfAddress(station.szsf) + QString::fromUtf8(random.pick(kStreets))
                         + QString::number(random.between(1, 300)) + QStringLiteral("号"),
                     QStringLiteral("13") + random.digits(9), customer,
                     QString::fromUtf8(part.ssjdm) + QStringLiteral("-01"),
