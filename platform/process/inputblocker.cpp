@@ -5,12 +5,14 @@
 
 InputBlocker::InputBlocker()
 {
-    QCoreApplication::instance()->installEventFilter(this);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installEventFilter(this);
 }
 
 InputBlocker::~InputBlocker()
 {
-    QCoreApplication::instance()->removeEventFilter(this);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->removeEventFilter(this);
 }
 
 bool InputBlocker::eventFilter(QObject *, QEvent *event)
