@@ -513,3 +513,10 @@ bool FilterExpression::matches(const PackedRecord &values) const
 {
     return truth(evaluate(*m_root, values));
 }
+
+QString filterLiteral(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + quoted + u'\'';
+}

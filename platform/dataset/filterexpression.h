@@ -36,3 +36,7 @@ private:
     FilterExpression() = default;
     std::unique_ptr<Node> m_root;
 };
+
+// A text as a filter literal: quoted, with every quote inside doubled, so that a name an
+// operator typed or a server sent can never change the expression around it.
+QString filterLiteral(const QString &text);

@@ -1,5 +1,6 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/fieldvalues.h"
+#include "platform/dataset/filterexpression.h"
 #include "platform/dataset/sortclientdataset.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,16 @@ TEST_F(FilterSortTest, Expressions)
     }
     ds.setFiltered(false);
     EXPECT_EQ(ds.recordCount(), 5);
+}
+
+TEST_F(FilterSortTest, QuotedLiteralsKeepOutsideTextInside)
+{
+    ds.setFiltered(true);
+    ds.setFilter(QStringLiteral("jsrmc = ") + filterLiteral(QStringLiteral("O'Brien")));
+    EXPECT_EQ(ids(), QStringLiteral("1"));
+    // A name that tries to widen the filter stays one literal.
+    ds.setFilter(QStringLiteral("jsrmc = ") + filterLiteral(QStringLiteral("x' or '1'='1")));
+    EXPECT_EQ(ids(), QString());
 }
 
 TEST_F(FilterSortTest, ParseErrorsNameThePosition)
