@@ -90,7 +90,7 @@ Target resolveTarget(SqlEngine &engine, const QString &table, QStringList key,
 class Resolver
 {
 public:
-    Resolver(SqlEngine &engine)
+    explicit Resolver(SqlEngine &engine)
         : m_engine(engine)
     { }
 
