@@ -17,6 +17,8 @@ struct FormatCase
     const char *name;
     Format format;
     const char *fileName;
+    // How the caption "配件名称" shows in the file's bytes; empty for compressed formats.
+    QByteArray caption;
 };
 
 void PrintTo(const FormatCase &c, std::ostream *out)
@@ -25,14 +27,14 @@ void PrintTo(const FormatCase &c, std::ostream *out)
 }
 
 const FormatCase formats[] = {
-    { "xls", Format::Xls, "表.xls" },
-    { "xlsx", Format::Xlsx, "表.xlsx" },
-    { "txt", Format::Text, "表.txt" },
-    { "html", Format::Html, "表.html" },
-    { "xml", Format::Xml, "表.xml" },
-    { "pdf", Format::Pdf, "表.PDF" },
-    { "dbf", Format::Dbf, "表.DBF" },
-    { "rtf", Format::Rtf, "表.doc" },
+    { "xls", Format::Xls, "表.xls", QByteArray("\x4D\x91\xF6\x4E\x0D\x54\xF0\x79", 8) },
+    { "xlsx", Format::Xlsx, "表.xlsx", {} },
+    { "txt", Format::Text, "表.txt", "\xC5\xE4\xBC\xFE\xC3\xFB\xB3\xC6" },
+    { "html", Format::Html, "表.html", "<th>配件名称</th>" },
+    { "xml", Format::Xml, "表.xml", "title=\"配件名称\"" },
+    { "pdf", Format::Pdf, "表.PDF", {} },
+    { "dbf", Format::Dbf, "表.DBF", "\xC5\xE4\xBC\xFE\xC3\xFB\xB3\xC6" },
+    { "rtf", Format::Rtf, "表.doc", "{\\u-28339?\\u20214?\\u21517?\\u31216?}" },
 };
 
 class EveryWriter : public ::testing::TestWithParam<FormatCase>
@@ -72,6 +74,17 @@ TEST_P(EveryWriter, CompleteTableReplacesTheTargetAndLeavesNothingElse)
     EXPECT_EQ(filesIn(m_folder), QStringList { QString::fromUtf8(GetParam().fileName) });
     EXPECT_GT(targetContent().size(), 3);
     EXPECT_EQ(QFileInfo(m_target).permissions(), newFile) << "as any new file, not private";
+}
+
+TEST_P(EveryWriter, EmptyTableStillHasItsCaption)
+{
+    auto writer = makeWriter(GetParam().format, m_target);
+    writeAll(*writer, sampleColumns(), {});
+    const QByteArray content = targetContent();
+    EXPECT_FALSE(content.isEmpty());
+    if (!GetParam().caption.isEmpty()) {
+        EXPECT_TRUE(content.contains(GetParam().caption));
+    }
 }
 
 TEST_P(EveryWriter, AbandonedTableLeavesTheFolderAsItWas)
