@@ -1,0 +1,48 @@
+#include "platform/widgets/datalineedit.h"
+
+#include "platform/dataset/field.h"
+
+DataLineEdit::DataLineEdit(QWidget *parent)
+    : InputLineEdit(parent)
+    , m_link(new ControlLink(this))
+{
+    connect(m_link, &ControlLink::changed, this, [this] {
+        m_pending = false;
+        refresh();
+    });
+    connect(this, &QLineEdit::textEdited, this,
+        [this](const QString &text) { m_pending = !m_link->writeText(text); });
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (m_pending)
+            m_link->reportError();
+    });
+}
+
+int DataLineEdit::effectiveMaxBytes() const
+{
+    if (maxBytes() > 0)
+        return maxBytes();
+    const Field *field = m_link->field();
+    return field && field->type() == FieldType::String ? field->size() : 0;
+}
+
+void DataLineEdit::refresh()
+{
+    const QString shown = hasFocus() ? m_link->text() : m_link->displayText();
+    if (shown != text())
+        setText(shown);
+}
+
+void DataLineEdit::focusInEvent(QFocusEvent *event)
+{
+    if (!m_pending)
+        refresh();
+    InputLineEdit::focusInEvent(event);
+}
+
+void DataLineEdit::focusOutEvent(QFocusEvent *event)
+{
+    InputLineEdit::focusOutEvent(event);
+    if (!m_pending)
+        refresh();
+}

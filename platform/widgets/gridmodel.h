@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/dataset/datasetmodel.h"
+
+class DataGrid;
+
+// The dataset model as a data grid shows it: titles and title alignment from the grid's
+// column table, and cells editable only where neither the grid nor the column is read-only.
+class GridModel : public DataSetModel
+{
+    Q_OBJECT
+
+public:
+    GridModel(ClientDataSet *dataSet, DataGrid *grid);
+
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    DataGrid *m_grid;
+};
