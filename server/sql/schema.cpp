@@ -53,6 +53,53 @@ void runFiles(SqlEngine &engine, const QString &folder, QSet<QString> &applied)
     }
 }
 
+QString quotedName(const QString &name)
+{
+    return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
+// SQLite keeps every digit of a value written to a decimal(p,s) column; SQL Server rounds it to
+// the scale. Triggers round what a statement wrote, so that the stored value is the one the
+// client reads back and an update that finds a row by its fetched values finds it.
+void installDecimalRounding(SqlEngine &engine)
+{
+    const DataPacket tables = engine.nativeQuery(
+        QStringLiteral("select name from sqlite_master where type = 'table' and name not like "
+                       "'sqlite%' and name <> 'schema_files' order by name"));
+    for (const PacketRow &row : tables.rows) {
+        const QString table = row.values.value(0).toString();
+        QStringList columns, changed, assignments;
+        for (const FieldDesc &field : engine.columnsOf(table)) {
+            if (field.type != FieldType::Decimal)
+                continue;
+            const QString column = quotedName(field.name);
+            const QString rounded = QStringLiteral("tv_decimal(%1, %2)");
+            columns.append(column);
+            changed.append(QStringLiteral("new.%1 <> %2")
+                               .arg(column,
+                                   rounded.arg(QStringLiteral("new.") + column,
+                                       QString::number(field.scale))));
+            assignments.append(QStringLiteral("%1 = %2").arg(
+                column, rounded.arg(column, QString::number(field.scale))));
+        }
+        for (const char *event : { "insert", "update" }) {
+            const QString trigger
+                = quotedName(table + QStringLiteral("_decimal_scale_") + QLatin1String(event));
+            engine.executeScript(QStringLiteral("drop trigger if exists %1").arg(trigger));
+            if (columns.isEmpty())
+                continue;
+            const QString on = QLatin1String(event) == QLatin1String("insert")
+                ? QStringLiteral("insert")
+                : QStringLiteral("update of ") + columns.join(QStringLiteral(", "));
+            engine.executeScript(
+                QStringLiteral("create trigger %1 after %2 on %3 when %4 begin update %3 set %5 "
+                               "where rowid = new.rowid; end")
+                    .arg(trigger, on, quotedName(table), changed.join(QStringLiteral(" or ")),
+                        assignments.join(QStringLiteral(", "))));
+        }
+    }
+}
+
 } // namespace
 
 void initializeDatabase(const QString &databaseFile, bool withDemoData)
@@ -64,6 +111,14 @@ void initializeDatabase(const QString &databaseFile, bool withDemoData)
                                         "name varchar(100) not null primary key)"));
     QSet<QString> applied = appliedFiles(engine);
     runFiles(engine, QStringLiteral("schema"), applied);
+    engine.begin();
+    try {
+        installDecimalRounding(engine);
+        engine.commit();
+    } catch (...) {
+        engine.rollback();
+        throw;
+    }
     if (!withDemoData)
         return;
     runFiles(engine, QStringLiteral("seed"), applied);

@@ -187,3 +187,28 @@ INSTANTIATE_TEST_SUITE_P(Dates, DateDiffTest,
         DateCase { "convert(varchar, cast('20261215' as datetime) - 1, 112)", "20261214" }));
 
 } // namespace
+
+namespace {
+
+TEST(Decimals, AreStoredRoundedToTheirScale)
+{
+    SqlFixture fixture;
+    SqlEngine &engine = fixture.engine();
+    engine.run(QStringLiteral("update gzd set clfbjc = clfbjc * 1.015, gss = 1.005 where "
+                              "sqdh = '202611000001'"),
+        {});
+    // 185 * 1.015 = 187.775: stored as 187.78, so that the value a client fetched finds its row.
+    const DataPacket raw = engine.nativeQuery(
+        QStringLiteral("select clfbjc = 187.78, gss = 1.01 from gzd where sqdh = '202611000001'"));
+    EXPECT_EQ(raw.rows.value(0).values, QVariantList({ qint64(1), qint64(1) }));
+    engine.run(QStringLiteral("insert into gzdcl (fwzh, sqdh, bh, cls, cldj) values "
+                              "('1', '2', 1, 3, 0.125)"),
+        {});
+    EXPECT_EQ(engine.nativeQuery(QStringLiteral("select cldj = 0.13, cls from gzdcl"))
+                  .rows.value(0)
+                  .values,
+        QVariantList({ qint64(1), qint64(3) }));
+    EXPECT_THROW(engine.run(QStringLiteral("update gzd set clfbjc = 'abc'"), {}), ServerError);
+}
+
+} // namespace
