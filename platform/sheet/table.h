@@ -27,6 +27,7 @@ struct Column
     // Width hint in half-width characters (for DBF the field size in GBK bytes); 0 lets the
     // writer choose.
     int width = 0;
+    // Spreadsheets align numbers by it too, Left included.
     Alignment alignment = Alignment::Left;
     // Fraction digits of a number column; -1 when each value carries its own (a Decimal's
     // scale, a double's shortest form).

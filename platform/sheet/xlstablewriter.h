@@ -20,6 +20,7 @@ class XlsTableWriter : public TableWriter
 public:
     static constexpr int maxColumns = 256;
 
+    // rowsPerSheet counts the caption row; below the format's limit only for tests.
     explicit XlsTableWriter(QString fileName, int rowsPerSheet = 65536);
     ~XlsTableWriter() override;
 

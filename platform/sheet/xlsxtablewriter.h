@@ -17,6 +17,7 @@ namespace sheet {
 class XlsxTableWriter : public TableWriter
 {
 public:
+    // rowsPerSheet counts the caption row; below the format's limit only for tests.
     explicit XlsxTableWriter(QString fileName, int rowsPerSheet = 1048576);
     ~XlsxTableWriter() override;
 
