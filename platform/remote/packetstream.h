@@ -11,12 +11,14 @@
 
 #include <optional>
 
-class QCborStreamWriter;
-
 namespace wire {
 
-void writeValue(QCborStreamWriter &writer, const QVariant &value);
-void writePacket(QCborStreamWriter &writer, const DataPacket &packet);
+// Appends the CBOR of a value or a packet to out.
+void appendValue(QByteArray &out, const QVariant &value);
+void appendPacket(QByteArray &out, const DataPacket &packet);
+
+// A whole message: the entries, then "packet". Throws FrameError for a value without a wire form.
+QByteArray encodeMessageWithPacket(const QCborMap &entries, const DataPacket &packet);
 
 // A message whose "packet" entry, when it has one, was read straight into a DataPacket; every
 // other entry is in `entries`.

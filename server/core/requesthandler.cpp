@@ -7,8 +7,6 @@
 #include "server/core/providerregistry.h"
 #include "server/sql/sqlengine.h"
 
-#include <QCborStreamWriter>
-
 namespace {
 
 // Marks the key columns of the table a query reads, so the client knows what identifies a row.
@@ -90,15 +88,9 @@ QByteArray RequestHandler::handle(const QCborMap &request, QString *refusal)
         if (op == wire::op::open) {
             // Query results are streamed into the reply rather than built as a CBOR tree.
             const DataPacket packet = open(request);
-            QByteArray cbor;
-            QCborStreamWriter writer(&cbor);
-            writer.startMap(2);
-            writer.append(wire::key::id);
-            writer.append(id);
-            writer.append(wire::key::packet);
-            wire::writePacket(writer, packet);
-            writer.endMap();
-            return cbor;
+            QCborMap entries;
+            entries.insert(wire::key::id, id);
+            return wire::encodeMessageWithPacket(entries, packet);
         }
         if (op == wire::op::execute)
             reply = execute(request);

@@ -2,9 +2,10 @@
 
 #include "platform/remote/packetcodec.h"
 
-#include <QCborStreamWriter>
 #include <QDateTime>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -39,15 +40,9 @@ DataPacket everyKindOfValue()
 
 QByteArray streamed(const DataPacket &packet)
 {
-    QByteArray cbor;
-    QCborStreamWriter writer(&cbor);
-    writer.startMap(2);
-    writer.append(wire::key::id);
-    writer.append(qint64(5));
-    writer.append(wire::key::packet);
-    wire::writePacket(writer, packet);
-    writer.endMap();
-    return cbor;
+    QCborMap entries;
+    entries.insert(wire::key::id, 5);
+    return wire::encodeMessageWithPacket(entries, packet);
 }
 
 } // namespace
@@ -59,6 +54,48 @@ TEST(PacketStream, WritesTheSameBytesAsTheTreeCodec)
     tree.insert(wire::key::id, 5);
     tree.insert(wire::key::packet, wire::encodePacket(packet));
     EXPECT_EQ(streamed(packet).toHex(), tree.toCborValue().toCbor().toHex());
+}
+
+TEST(PacketStream, EveryLengthOfHeadMatchesTheTreeCodec)
+{
+    // Heads of one, two, three, five and nine bytes, for integers, texts and byte strings.
+    const QVariant values[] = {
+        QVariant(qint64(0)),
+        QVariant(qint64(23)),
+        QVariant(qint64(24)),
+        QVariant(qint64(255)),
+        QVariant(qint64(256)),
+        QVariant(qint64(65535)),
+        QVariant(qint64(65536)),
+        QVariant(qint64(4294967295LL)),
+        QVariant(qint64(4294967296LL)),
+        QVariant(qint64(-1)),
+        QVariant(qint64(-25)),
+        QVariant(qint64(-257)),
+        QVariant(std::numeric_limits<qint64>::min()),
+        QVariant(std::numeric_limits<qint64>::max()),
+        QVariant(QString(23, QLatin1Char('a'))),
+        QVariant(QString(24, QLatin1Char('b'))),
+        QVariant(QString(300, QChar(0x4e2d))),
+        QVariant(QString(70000, QLatin1Char('c'))),
+        QVariant(QString()),
+        QVariant(QByteArray(256, 'x')),
+        QVariant(-0.0),
+        QVariant::fromValue(Decimal(std::numeric_limits<std::int64_t>::min(), 2)),
+    };
+    for (const QVariant &value : values) {
+        SCOPED_TRACE(value.toString().left(30).toStdString());
+        DataPacket packet;
+        packet.fields = { FieldDesc { QStringLiteral("v"), FieldType::String } };
+        packet.rows = { PacketRow { RowState::Unchanged, { value } } };
+        QCborMap tree;
+        tree.insert(wire::key::id, 5);
+        tree.insert(wire::key::packet, wire::encodePacket(packet));
+        const QByteArray bytes = streamed(packet);
+        EXPECT_EQ(bytes, tree.toCborValue().toCbor());
+        const wire::MessageWithPacket back = wire::readMessageWithPacket(bytes);
+        EXPECT_EQ(back.packet->rows[0].values[0], value);
+    }
 }
 
 TEST(PacketStream, ReadsBackEveryValueAndTheOtherEntries)
