@@ -58,6 +58,12 @@ QString ControlLink::text() const
     return m_link ? m_link->text() : QString();
 }
 
+QString ControlLink::valueText() const
+{
+    const Field *f = field();
+    return f ? f->asString() : QString();
+}
+
 template <typename Write> bool ControlLink::write(Write &&write)
 {
     m_error.clear();

@@ -31,6 +31,8 @@ public:
     bool canModify() const;
     QString displayText() const;
     QString text() const;
+    // The stored value as plain text, past any text handler.
+    QString valueText() const;
 
     // Answer false when the field refuses; lastError() then says why.
     bool writeText(const QString &text);

@@ -21,7 +21,7 @@ void DataCheckBox::setValues(const QString &checked, const QString &unchecked)
 
 void DataCheckBox::refresh()
 {
-    setChecked(m_link->field() && m_link->text() == m_checked);
+    setChecked(m_link->field() && m_link->valueText() == m_checked);
 }
 
 void DataCheckBox::clickedByOperator(bool checked)

@@ -4,8 +4,9 @@
 
 #include <QCheckBox>
 
-// A check box bound to a field that holds one text for checked and another for unchecked
-// ("1" and "0" unless set otherwise). Any other text shows unchecked. A click writes the
+// A check box bound to a field that stores one text for checked and another for unchecked
+// ("1" and "0" unless set otherwise); a display handler of the field plays no part. Any
+// other value shows unchecked. A click writes the
 // matching text; it is undone while the field cannot change.
 class DataCheckBox : public QCheckBox
 {

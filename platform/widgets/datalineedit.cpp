@@ -10,8 +10,14 @@ DataLineEdit::DataLineEdit(QWidget *parent)
         m_pending = false;
         refresh();
     });
-    connect(this, &QLineEdit::textEdited, this,
-        [this](const QString &text) { m_pending = !m_link->writeText(text); });
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
+        // The validator refuses such typing, but Qt lets a change through when the text
+        // before it was one the validator had refused (as the empty text of a closed
+        // dataset is).
+        if (!m_link->canModify())
+            return refresh();
+        m_pending = !m_link->writeText(text);
+    });
     connect(this, &QLineEdit::editingFinished, this, [this] {
         if (m_pending)
             m_link->reportError();

@@ -10,8 +10,11 @@ DataMaskedEdit::DataMaskedEdit(QWidget *parent)
         m_pending = false;
         refresh();
     });
-    connect(this, &QLineEdit::textEdited, this,
-        [this] { m_pending = !m_link->writeText(storedText()); });
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!m_link->canModify())
+            return refresh(); // see DataLineEdit
+        m_pending = !m_link->writeText(storedText());
+    });
     connect(this, &QLineEdit::editingFinished, this, [this] {
         if (m_pending)
             m_link->reportError();

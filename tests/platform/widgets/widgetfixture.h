@@ -3,7 +3,10 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/errorroute.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QStringList>
+#include <QWidget>
 
 #include <initializer_list>
 
@@ -59,6 +62,18 @@ inline void makeStock(ClientDataSet &ds)
             { "1", "C300", "雨刮", 0, "王", "" },
             { "", "D400", "灯泡", 2, "李", "20231201" },
         });
+}
+
+// Types the text key by key as a keyboard or an input method would deliver it; QTest's
+// own key clicks know ASCII only.
+inline void typeText(QWidget *target, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    }
 }
 
 // Collects what reaches the application's error route while it lives.
