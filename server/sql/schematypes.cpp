@@ -1,9 +1,42 @@
 #include "server/sql/schematypes.h"
 
+#include <QRegularExpression>
+
 void SchemaTypes::addColumn(
     const QString &table, const QString &column, const QString &declaredType)
 {
     m_tables[table.toLower()].insert(column.toLower(), kindOfDeclaredType(declaredType));
+    static const QRegularExpression decimal(
+        QStringLiteral(
+            "^\\s*(?:decimal|numeric)\\s*(?:\\(\\s*\\d+\\s*(?:,\\s*(\\d+)\\s*)?\\))?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = decimal.match(declaredType);
+    if (m.hasMatch())
+        m_scales[table.toLower()].insert(column.toLower(), m.captured(1).toInt());
+}
+
+int SchemaTypes::decimalScale(const QString &column, const QStringList &tables) const
+{
+    const QString name = column.toLower();
+    auto scaleAmong = [&](const QStringList &names) {
+        bool found = false;
+        int scale = -1;
+        for (const QString &table : names) {
+            const auto columns = m_tables.constFind(table.toLower());
+            if (columns == m_tables.constEnd() || !columns->contains(name))
+                continue;
+            const int s = m_scales.value(table.toLower()).value(name, -1);
+            if (found && s != scale)
+                return std::pair(true, -1);
+            found = true;
+            scale = s;
+        }
+        return std::pair(found, scale);
+    };
+    const auto [found, scale] = scaleAmong(tables);
+    if (found)
+        return scale;
+    return scaleAmong(m_tables.keys()).second;
 }
 
 bool SchemaTypes::hasTable(const QString &table) const

@@ -19,8 +19,13 @@ public:
     // them has it). Unknown when it is in none or the tables disagree.
     Kind columnKind(const QString &column, const QStringList &tables = {}) const;
 
+    // The scale of a decimal(p,s)/numeric(p,s) column among the given tables, as columnKind
+    // finds the column; -1 when it is no decimal column there.
+    int decimalScale(const QString &column, const QStringList &tables = {}) const;
+
     static Kind kindOfDeclaredType(const QString &declaredType);
 
 private:
     QHash<QString, QHash<QString, Kind>> m_tables; // lower-case names
+    QHash<QString, QHash<QString, int>> m_scales; // decimal columns only
 };

@@ -240,6 +240,7 @@ public:
         QString text;
         Kind kind = Kind::Unknown;
         int next = 0;
+        int scale = -1; // of a decimal column named on its own
     };
 
     Translator(const Tokens &tokens, const SchemaTypes &types)
@@ -263,12 +264,18 @@ private:
         Piece p;
         p.text = range(r.first, r.second, &p.kind).trimmed();
         p.next = r.second;
+        if (r.second > r.first && startsOperand(r.first, r.second)) {
+            const Piece single = primary(r.first, r.second);
+            if (single.next == r.second)
+                p.scale = single.scale;
+        }
         return p;
     }
     bool startsOperand(int i, int end) const;
     bool hasCompound(int begin, int end) const;
     void collectTables();
     Kind kindOfName(const QStringList &parts) const;
+    int scaleOfName(const QStringList &parts) const;
 
     const Tokens &t;
     const SchemaTypes &m_types;
@@ -305,6 +312,15 @@ Kind Translator::kindOfName(const QStringList &parts) const
         return m_types.columnKind(column, { m_aliases.value(qualifier, qualifier) });
     }
     return m_types.columnKind(column, m_tables);
+}
+
+int Translator::scaleOfName(const QStringList &parts) const
+{
+    if (parts.size() >= 2) {
+        const QString qualifier = parts[parts.size() - 2].toLower();
+        return m_types.decimalScale(parts.last(), { m_aliases.value(qualifier, qualifier) });
+    }
+    return m_types.decimalScale(parts.last(), m_tables);
 }
 
 bool Translator::hasCompound(int begin, int end) const
@@ -532,8 +548,9 @@ Translator::Piece Translator::primary(int i, int end)
             text += u'.' + spell(t[j + 1]);
             j += 2;
         }
-        const Kind kind = tok.isWord("null") ? Kind::Unknown : kindOfName(parts);
-        return { lead + text, kind, j };
+        if (tok.isWord("null"))
+            return { lead + text, Kind::Unknown, j };
+        return { lead + text, kindOfName(parts), j, scaleOfName(parts) };
     }
     return { lead + spell(tok), Kind::Unknown, i + 1 };
 }
@@ -666,7 +683,13 @@ Translator::Piece Translator::castTo(const Piece &value, const SqlType &type, in
         } else {
             if (value.kind == Kind::DateTime)
                 refuse(QStringLiteral("a date converted to text without style 112 or 120"));
-            text = QStringLiteral("cast(%1 as text)").arg(x);
+            if (value.scale >= 0)
+                // A decimal column keeps its scale as text: 248.50, not 248.5.
+                text = QStringLiteral("(case when %1 is null then null else printf('%.%2f', "
+                                      "tv_decimal(%1, %2)) end)")
+                           .arg(x, QString::number(value.scale));
+            else
+                text = QStringLiteral("cast(%1 as text)").arg(x);
         }
         if (type.precision > 0)
             text = QStringLiteral("substr(%1, 1, %2)").arg(text, QString::number(type.precision));

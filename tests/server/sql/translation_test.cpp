@@ -122,6 +122,12 @@ const StatementCase kStatements[] = {
         "2.78" },
     { "convert to decimal", "select convert(decimal(18,1), 2.25)", "2.3" },
     { "null image", "select cast(null as image) as pic", "NULL" },
+    { "decimal column as text",
+        "select '合计' + cast(gzd.spjebjc as varchar(10)) from gzd where sqdh='202611000001'",
+        "合计248.50" },
+    { "decimal column converted to text",
+        "select convert(varchar, g.gsfbjc) + '元' from gzd g where sqdh='202611000001'",
+        "45.00元" },
     // Place markers of the translator's own text templates inside literals stay literal.
     { "percent digits in literals",
         "select cast('%1x' as varchar(2)) + convert(varchar(4), '%2%1', 120) + "
