@@ -133,6 +133,12 @@ TEST(PacketStream, MessagesOfTheWrongShapeAreRefused)
         wire::encodeFields({ FieldDesc { QStringLiteral("a"), FieldType::String } }));
     packetMap.insert(QStringLiteral("r"), QCborArray { QCborArray { 0, QCborArray { 1, 2 } } });
     wrongRow.insert(wire::key::packet, packetMap);
+    const QByteArray oneField = QCborValue(
+        wire::encodeFields({ FieldDesc { QStringLiteral("a"),
+            FieldType::String } })).toCbor();
+    const QByteArray packetHead = QByteArray("\xa1\x66packet\xa2\x61"
+                                             "f")
+        + oneField + "\x61r";
     const struct
     {
         const char *name;
@@ -141,6 +147,12 @@ TEST(PacketStream, MessagesOfTheWrongShapeAreRefused)
         { "truncated", good.left(good.size() / 2) },
         { "not a map", QCborValue(QStringLiteral("x")).toCbor() },
         { "row of the wrong width", wrongRow.toCborValue().toCbor() },
+        { "bytes after the message", good + QByteArray(1, '\0') },
+        { "indefinite length", QByteArray("\xbf\xff") },
+        // Four thousand million rows announced in a few bytes: refused before any is reserved.
+        { "huge row count", packetHead + QByteArray("\x9a\xff\xff\xff\xff") },
+        { "nested too deeply",
+            packetHead + QByteArray("\x81\x82\x00\x81") + QByteArray(40, '\x81') + "\x80" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
