@@ -106,6 +106,11 @@ QString DataGrid::fieldNameAt(int column) const
     return m_model ? m_model->fieldNames().value(column) : QString();
 }
 
+QString DataGrid::columnTitle(int column) const
+{
+    return m_model ? m_model->headerData(column, Qt::Horizontal).toString() : QString();
+}
+
 Field *DataGrid::fieldAt(int column) const
 {
     return m_model ? m_model->fieldAt(column) : nullptr;
@@ -127,8 +132,12 @@ void DataGrid::setColumnVisible(int column, bool visible)
 void DataGrid::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
-    if (readOnly && state() == QAbstractItemView::EditingState)
-        closePersistentEditor(currentIndex());
+    if (!readOnly || state() != QAbstractItemView::EditingState)
+        return;
+    // The delegate makes its editors on the viewport; an open one goes without committing.
+    for (QWidget *editor : viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (editor->isVisible())
+            closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
 void DataGrid::setRowSelect(bool rowSelect)
@@ -239,10 +248,10 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
     try {
         m_dataSet->setRecNo(current.row() + 1);
     } catch (const DataSetError &) {
-        m_syncing = false;
         ErrorRoute::report(std::current_exception());
-        followDataSet();
-        return;
     }
     m_syncing = false;
+    // The post of a pending edit may have moved rows (a filter, an order): show where the
+    // cursor really is.
+    followDataSet();
 }

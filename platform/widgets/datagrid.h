@@ -37,6 +37,8 @@ public:
     const GridColumn *columnEntry(int column) const;
     int columnOf(const QString &fieldName) const; // -1 when no column shows the field
     QString fieldNameAt(int column) const;
+    // What the column's title shows (the table's title, else the field's display label).
+    QString columnTitle(int column) const;
     Field *fieldAt(int column) const;
     void setColumnReadOnly(int column, bool readOnly);
     void setColumnVisible(int column, bool visible);

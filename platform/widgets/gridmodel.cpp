@@ -14,7 +14,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (column && role == Qt::DisplayRole && !column->title.isEmpty())
         return column->title;
     if (column && role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(column->titleAlignment);
+        return int(column->titleAlignment); // the header reads an int
     return DataSetModel::headerData(section, orientation, role);
 }
 
@@ -25,4 +25,11 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
     if (m_grid->isReadOnly() || (column && column->readOnly))
         flags &= ~Qt::ItemIsEditable;
     return flags;
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!(flags(index) & Qt::ItemIsEditable))
+        return false;
+    return DataSetModel::setData(index, value, role);
 }

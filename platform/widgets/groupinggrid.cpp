@@ -108,4 +108,5 @@ void GroupingGrid::currentChanged(const QModelIndex &current, const QModelIndex 
         ErrorRoute::report(std::current_exception());
     }
     m_syncing = false;
+    followDataSet(); // a posted edit may have rebuilt the groups
 }

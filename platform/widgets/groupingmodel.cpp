@@ -330,7 +330,7 @@ QVariant GroupingModel::headerData(int section, Qt::Orientation orientation, int
         if (role == Qt::DisplayRole)
             return titleOf(section);
         if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(m_columns[section].titleAlignment);
+            return int(m_columns[section].titleAlignment); // the header reads an int
     }
     return QAbstractItemModel::headerData(section, orientation, role);
 }

@@ -4,7 +4,9 @@
 
 LazyComboBox::LazyComboBox(QWidget *parent)
     : QComboBox(parent)
-{ }
+{
+    setInsertPolicy(QComboBox::NoInsert); // Enter never adds the typed text to the list
+}
 
 void LazyComboBox::setFiller(Filler filler, FillMode mode)
 {

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -196,6 +197,20 @@ TEST_F(DataGridTest, TwoGridsOnOneDataSetShareItsCursor)
     EXPECT_EQ(other.currentIndex().row(), 3);
 }
 
+TEST_F(DataGridTest, AMoveTheDataSetRefusesLeavesTheGridOnItsRow)
+{
+    ErrorSpy errors;
+    ds.fieldByName(QStringLiteral("kcl"))->setRequired(true);
+    grid.setCurrentIndex(cell(1, 3));
+    ds.edit();
+    ds.fieldByName(QStringLiteral("kcl"))->clear(); // the post will refuse this row
+    grid.setCurrentIndex(cell(2, 3));
+    EXPECT_EQ(errors.messages.size(), 1);
+    EXPECT_EQ(ds.recNo(), 2);
+    EXPECT_EQ(ds.state(), DataSetState::Edit);
+    EXPECT_EQ(grid.currentIndex(), cell(1, 3));
+}
+
 TEST_F(DataGridTest, ArrowKeysMoveTheCursor)
 {
     grid.show();
@@ -260,6 +275,21 @@ TEST_F(DataGridTest, EditsGoThroughTheDataSetAndARefusedTextIsReported)
     grid.setCurrentIndex(cell(2, 1));
     EXPECT_EQ(ds.state(), DataSetState::Browse);
     EXPECT_EQ(grid.cellLook(1, 1).text, QStringLiteral("B201"));
+}
+
+TEST_F(DataGridTest, SwitchingToReadOnlyClosesAnOpenEditorWithoutWriting)
+{
+    grid.show();
+    grid.setCurrentIndex(cell(0, 1));
+    grid.edit(cell(0, 1));
+    QPointer<InputLineEdit> edit = grid.viewport()->findChild<InputLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("X"));
+    grid.setReadOnly(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(!edit || !edit->isVisible());
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+    EXPECT_EQ(ds.fieldValue(QStringLiteral("clh")).toString(), QStringLiteral("A100"));
 }
 
 TEST_F(DataGridTest, MaskedFieldsEditInTheirShownForm)
