@@ -22,6 +22,9 @@
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -59,6 +62,13 @@ int fail(const QString &message)
 
 int main(int argc, char **argv)
 {
+#ifdef __GLIBC__
+    // Each connection builds its results on its own thread, whose heap glibc would otherwise
+    // hand back to the system after every request and fault in again for the next one; that
+    // made a query several times slower than the same query on the main thread.
+    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("appserver"));
 

@@ -153,6 +153,12 @@ struct ServerProcess
 
 int main(int argc, char **argv)
 {
+#ifdef __GLIBC__
+    // The same heap settings as appserver's: without them a large result freed before the next
+    // run is handed back to the system and faulted in again, and the medians measure that.
+    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("Database file."),
