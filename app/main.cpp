@@ -1,17 +1,15 @@
+#include "app/startsequence.h"
 #include "platform/dialogs/application.h"
-
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
-    const QString title = QStringLiteral("配套厂客户端");
     // Every exception that escapes an event handler ends in the error route, never in Qt.
-    Application app(argc, argv, title);
-    QApplication::setApplicationName(title);
+    Application app(argc, argv, applicationTitle());
+    QApplication::setApplicationName(applicationTitle());
 
-    QMainWindow window;
-    window.setWindowTitle(title);
-    window.resize(1024, 700);
-    window.show();
+    StartedProgram program = startProgram(programStartOptions());
+    if (!program.mainWindow)
+        return 0;
+    program.mainWindow->show();
     return app.exec();
 }

@@ -1,0 +1,176 @@
+#include "core/connection/datamodule.h"
+#include "core/connection/datamodulefields.h"
+#include "core/connection/datamodulehandlers.h"
+
+#include "platform/dataset/clientdataset.h"
+
+// The datasets of claims, settlements and quality reports.
+
+namespace {
+
+void setTextParams(ClientDataSet *dataSet, std::initializer_list<const char *> names)
+{
+    for (const char *name : names)
+        dataSet->setParam(QString::fromLatin1(name), QStringLiteral(""));
+}
+
+// A sum term: null counts as 0.
+double number(const ClientDataSet &dataSet, const QString &name)
+{
+    return dataSet.fieldByName(name)->asFloat();
+}
+
+} // namespace
+
+void Tdm::declareClaimDataSets()
+{
+    using namespace datamodule;
+
+    // Claim rows of the claim query, with the texts of their kind, vehicle use and mark.
+    CDS_spcx = makeDataSet("CDS_spcx", "DSP_spcx");
+    CDS_spcx->addField(QStringLiteral("splb"), FieldType::String);
+    addBlankedField(CDS_spcx, "clyt");
+    CDS_spcx->addField(QStringLiteral("jybz"), FieldType::String);
+    addBlankedField(CDS_spcx, "zt");
+    addBlankedField(CDS_spcx, "gzbz");
+    CDS_spcx->addField(QStringLiteral("splbms"), FieldType::String, 40, FieldKind::Calculated)
+        ->setDisplayLabel(QStringLiteral("索赔类别描述"));
+    CDS_spcx->addField(QStringLiteral("clytms"), FieldType::String, 10, FieldKind::Calculated);
+    CDS_spcx->addField(QStringLiteral("jybzms"), FieldType::String, 2, FieldKind::Calculated);
+    CDS_spcx->setCalcHandler([](ClientDataSet &dataSet) {
+        auto text = [&](const char *name) {
+            return dataSet.fieldByName(QString::fromLatin1(name))->asString();
+        };
+        const QString kind = claimKindText(text("splb"));
+        if (!kind.isEmpty())
+            dataSet.fieldByName(QStringLiteral("splbms"))->setValue(kind);
+        const QString use = vehicleUseText(text("clyt"));
+        if (!use.isEmpty())
+            dataSet.fieldByName(QStringLiteral("clytms"))->setValue(use);
+        dataSet.fieldByName(QStringLiteral("jybzms"))->setValue(trackingMarkText(text("jybz")));
+    });
+    addDataSource("DS_spcx", CDS_spcx);
+
+    cds_spcx2 = makeDataSet("cds_spcx2", "DSP_spcx");
+    addBlankedField(cds_spcx2, "clyt");
+    addBlankedField(cds_spcx2, "zt");
+    addBlankedField(cds_spcx2, "gzbz");
+    addDataSource("ds_spcx2", cds_spcx2);
+
+    CDS_sptj = makeDataSet("CDS_sptj", "DSP_sptj");
+    addDataSource("DS_sptj", CDS_sptj);
+    CDS_analy = makeDataSet("CDS_analy", "DSP_analy");
+    addDataSource("DS_analy", CDS_analy);
+
+    CDS_sqdh = makeDataSet("CDS_sqdh", "DSP_sqdh");
+    setTextParams(CDS_sqdh, { "bjzacdm" });
+    addDataSource("DS_sqdh", CDS_sqdh);
+
+    // Settlement claims: the other costs beside labour and material.
+    CDS_gzd = makeDataSet("CDS_gzd", "DSP_gzd");
+    for (const char *name : { "fwf", "glf", "bcf" })
+        CDS_gzd->addField(QString::fromLatin1(name), FieldType::Float);
+    CDS_gzd->addField(QStringLiteral("qtje"), FieldType::Float, 0, FieldKind::Calculated);
+    CDS_gzd->setCalcHandler([](ClientDataSet &dataSet) {
+        dataSet.fieldByName(QStringLiteral("qtje"))
+            ->setValue(number(dataSet, QStringLiteral("fwf"))
+                + number(dataSet, QStringLiteral("glf")) + number(dataSet, QStringLiteral("bcf")));
+    });
+    addDataSource("DS_gzd", CDS_gzd);
+
+    // Working hours and materials of one claim.
+    CDS_gs = makeDataSet("CDS_gs", "DSP_gzdgs");
+    setTextParams(CDS_gs, { "fwzh", "sqdh" });
+    addDataSource("DS_gs", CDS_gs);
+    CDS_cl = makeDataSet("CDS_cl", "DSP_gzdcl");
+    setTextParams(CDS_cl, { "fwzh", "sqdh" });
+    addDataSource("DS_cl", CDS_cl);
+
+    // Settlements: the repair cost is the total less the material.
+    CDS_bjcjs = makeDataSet("CDS_bjcjs", "DSP_bjcjs");
+    CDS_bjcjs->addField(QStringLiteral("合计"), FieldType::Float);
+    CDS_bjcjs->addField(QStringLiteral("材料费"), FieldType::Float);
+    addBlankedField(CDS_bjcjs, "索赔类别");
+    addBlankedField(CDS_bjcjs, "状态");
+    CDS_bjcjs->addField(QStringLiteral("修理费用"), FieldType::Float, 0, FieldKind::Calculated)
+        ->setDisplayFormat(QStringLiteral("#.00"));
+    CDS_bjcjs->setCalcHandler([](ClientDataSet &dataSet) {
+        dataSet.fieldByName(QStringLiteral("修理费用"))
+            ->setValue(number(dataSet, QStringLiteral("合计"))
+                - number(dataSet, QStringLiteral("材料费")));
+    });
+    showReconcileErrors(CDS_bjcjs);
+    addDataSource("DS_bjcjs", CDS_bjcjs);
+
+    // The layout of settlement material lines; the detail window sets the real number.
+    cds_spcl = makeDataSet("cds_spcl", "DSP_tmp");
+    cds_spcl->setCommandText(QStringLiteral("exec ptcjs_mx '12345'"));
+    addDataSource("ds_spcl", cds_spcl);
+
+    cds_jsfp = makeDataSet("cds_jsfp", "DSP_sqdh");
+    addDataSource("ds_jsfp", cds_jsfp);
+    // Filled and read by the claim detail for the photo window, which shows the pictures
+    // itself.
+    cds_spzp = makeDataSet("cds_spzp", "DSP_tmp");
+
+    CDS_xslc = makeDataSet("CDS_xslc", "DSP_xslc");
+    setTextParams(CDS_xslc, { "bjzzcdm" });
+    showReconcileErrors(CDS_xslc);
+    addDataSource("DS_xslc", CDS_xslc);
+
+    CDS_fwz = makeDataSet("CDS_fwz", "DSP_fwz");
+    setTextParams(CDS_fwz, { "fwzh" });
+    addDataSource("DS_fwz", CDS_fwz);
+
+    // Station short names for the look-up of the appeal rows, loaded on demand.
+    cds_fwzk = makeDataSet("cds_fwzk", "DSP_czybh");
+
+    jsyzfkd_cds = makeDataSet("jsyzfkd_cds", "DSP_sqdh");
+    jsyzfkd_cds->addField(QStringLiteral("fwzh"), FieldType::String);
+    addBlankedField(jsyzfkd_cds, "zt");
+    jsyzfkd_cds->addLookupField(QStringLiteral("fwzjc"), FieldType::String, 0, cds_fwzk,
+        QStringLiteral("fwzh"), QStringLiteral("fwzh"), QStringLiteral("fwzjc"));
+    connect(jsyzfkd_cds, &ClientDataSet::beforeOpen, this, &Tdm::loadStationNames);
+    // A posted row may name a station new to the list: the next opening reloads it.
+    connect(jsyzfkd_cds, &ClientDataSet::afterPost, cds_fwzk, &ClientDataSet::close);
+    ignoreReconcileErrors(jsyzfkd_cds);
+    addDataSource("jsyzfkd_ds", jsyzfkd_cds);
+
+    CDS_zlxx = makeDataSet("CDS_zlxx", "DSP_zlxx");
+    CDS_zlxx->setCommandText(QStringLiteral("select top 0 * from fkd"));
+    addBlankedField(CDS_zlxx, "zt");
+    addBlankedField(CDS_zlxx, "clyt");
+    showReconcileErrors(CDS_zlxx);
+    addDataSource("DS_zlxx", CDS_zlxx);
+    CDS_zlxxp = makeDataSet("CDS_zlxxp", "DSP_zlxxp");
+    addDataSource("DS_zlxxp", CDS_zlxxp);
+
+    CDS_pzbg = makeDataSet("CDS_pzbg", "DSP_pzbg");
+    showReconcileErrors(CDS_pzbg);
+    // The box tells the operator; the post still fails, so the caller keeps its edit.
+    CDS_pzbg->setPostErrorHandler([](ClientDataSet &, const DataSetError &error) {
+        showPlainMessage(error.message());
+        return PostErrorAction::Fail;
+    });
+    addDataSource("DS_pzbg", CDS_pzbg);
+    CDS_pzbgp = makeDataSet("CDS_pzbgp", "DSP_pzbgp");
+    addDataSource("DS_pzbgp", CDS_pzbgp);
+
+    cds_gzal = makeDataSet("cds_gzal", "dsp_gzal");
+    ignoreReconcileErrors(cds_gzal);
+    addDataSource("ds_gzal", cds_gzal);
+    CDS_gzaltj = makeDataSet("CDS_gzaltj", "DSP_tmp");
+    addDataSource("DS_gzaltj", CDS_gzaltj);
+
+    cds_bjcspss = makeDataSet("cds_bjcspss", "dsP_bjcspss");
+    addBlankedField(cds_bjcspss, "zt");
+    addDataSource("ds_bjcspss", cds_bjcspss);
+}
+
+void Tdm::loadStationNames()
+{
+    if (cds_fwzk->isActive())
+        return;
+    cds_fwzk->setCommandText(QStringLiteral("select fwzh,fwzjc from fwzk"));
+    cds_fwzk->open();
+}

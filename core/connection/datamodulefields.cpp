@@ -1,0 +1,47 @@
+#include "core/connection/datamodulefields.h"
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/errorroute.h"
+
+namespace datamodule {
+
+void blankText(Field *field)
+{
+    field->setTextHandler([](const Field &, bool) { return QString(); });
+}
+
+Field *addBlankedField(ClientDataSet *dataSet, const char *name, FieldType type)
+{
+    Field *field = dataSet->addField(QString::fromUtf8(name), type);
+    blankText(field);
+    return field;
+}
+
+void showPlainMessage(const QString &text)
+{
+    MessageRequest request;
+    request.title = ErrorRoute::title();
+    request.text = text;
+    Dialogs::message(request);
+}
+
+void showReconcileErrors(ClientDataSet *dataSet)
+{
+    dataSet->setReconcileHandler(
+        [](ClientDataSet &, const ReconcileError &error) { showPlainMessage(error.message); });
+}
+
+void ignoreReconcileErrors(ClientDataSet *dataSet)
+{
+    dataSet->setReconcileHandler([](ClientDataSet &, const ReconcileError &) {});
+}
+
+QString sqlQuoted(const QString &value)
+{
+    QString quoted = value;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+} // namespace datamodule

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/remote/datapacket.h"
+
+class ClientDataSet;
+class Field;
+
+// Helpers the dataset declarations of the data module share.
+namespace datamodule {
+
+// A field that grids and data-aware controls show empty whatever it holds, so that a
+// stored state code never shows; the windows paint their own texts over it.
+void blankText(Field *field);
+Field *addBlankedField(
+    ClientDataSet *dataSet, const char *name, FieldType type = FieldType::String);
+
+// A refused row shows the server's message in a plain box.
+void showReconcileErrors(ClientDataSet *dataSet);
+// A refused row shows nothing; the caller learns of it from the error count alone.
+void ignoreReconcileErrors(ClientDataSet *dataSet);
+
+// The data module's plain message box, titled with the program's title.
+void showPlainMessage(const QString &text);
+
+// A text as an SQL string literal, every single quote doubled.
+QString sqlQuoted(const QString &value);
+
+} // namespace datamodule

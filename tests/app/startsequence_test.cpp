@@ -1,0 +1,128 @@
+#include "app/startsequence.h"
+#include "app/temporarysignin.h"
+
+#include "platform/dialogs/dialogscript.h"
+#include "tests/core/connection/selectionfixture.h"
+#include "tests/support/testserver.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTcpServer>
+
+namespace {
+
+QString utf8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// The start sequence in a test's own program folder, against the in-process server or
+// against a loopback port nobody listens on; the look-up services are switched off.
+class StartSequenceTest : public SelectionTest
+{
+protected:
+    void configure(quint16 port)
+    {
+        writeConfig(QByteArrayLiteral("[IP]\r\nport=") + QByteArray::number(port)
+            + QByteArrayLiteral("\r\ncomputerserver1=127.0.0.1\r\n"
+                                "[ServerSelection]\r\nServerTypeHost=\r\nClientIpHost=\r\n"));
+    }
+
+    static quint16 closedPort()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const quint16 port = probe.serverPort();
+        probe.close();
+        return port;
+    }
+
+    // The program's own sign-in and main window, counting what was created.
+    StartOptions options()
+    {
+        StartOptions result = programStartOptions();
+        result.echoProbe = m_probe;
+        const auto signIn = result.signIn;
+        result.signIn = [this, signIn](Tdm &dataModule) {
+            ++m_signIns;
+            return signIn(dataModule);
+        };
+        result.createMainWindow = [this] {
+            ++m_mainWindows;
+            return createEmptyMainWindow();
+        };
+        return result;
+    }
+
+    static void press(QDialog &dialog, const char *button)
+    {
+        auto *widget = dialog.findChild<QPushButton *>(QString::fromLatin1(button));
+        ASSERT_NE(widget, nullptr) << button;
+        widget->click();
+    }
+
+    int m_signIns = 0;
+    int m_mainWindows = 0;
+};
+
+TEST_F(StartSequenceTest, NoServerEndsTheProgramWithoutAnyWindow)
+{
+    configure(closedPort());
+    DialogScript dialogs;
+    dialogs.expectMessage().withTitle(QStringLiteral("Warning"));
+    dialogs.expectMessage()
+        .withTitle(utf8("警告"))
+        .withText(utf8("服务器连接不上，请检查连接的服务器参数设置！"))
+        .withIcon(DialogIcon::Warning);
+
+    StartedProgram program = startProgram(options());
+    ASSERT_NE(program.dataModule, nullptr);
+    EXPECT_FALSE(program.dataModule->ServerConnected);
+    EXPECT_EQ(program.mainWindow, nullptr);
+    EXPECT_EQ(m_signIns, 0);
+    EXPECT_EQ(m_mainWindows, 0);
+    EXPECT_EQ(dialogs.calls().size(), 2);
+    bool logged = false;
+    for (const QString &line : logTexts())
+        logged = logged || line.startsWith(utf8("服务器连接出错:"));
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(StartSequenceTest, ARefusedSignInEndsTheProgramWithoutTheMainWindow)
+{
+    TestServer server;
+    configure(server.port());
+    DialogScript dialogs;
+    dialogs.expectModal<TemporarySignInWindow>(
+        [](TemporarySignInWindow &window) { press(window, "quit"); });
+
+    StartedProgram program = startProgram(options());
+    EXPECT_TRUE(program.dataModule->ServerConnected);
+    EXPECT_EQ(dm(), program.dataModule.get());
+    EXPECT_EQ(m_signIns, 1);
+    EXPECT_EQ(m_mainWindows, 0);
+    EXPECT_EQ(program.mainWindow, nullptr);
+}
+
+TEST_F(StartSequenceTest, ASignedInOperatorGetsTheMainWindow)
+{
+    TestServer server;
+    configure(server.port());
+    DialogScript dialogs;
+    dialogs.expectModal<TemporarySignInWindow>([](TemporarySignInWindow &window) {
+        EXPECT_EQ(window.windowTitle(), utf8("配套厂客户端"));
+        press(window, "signIn");
+    });
+
+    StartedProgram program = startProgram(options());
+    EXPECT_EQ(m_signIns, 1);
+    ASSERT_NE(program.mainWindow, nullptr);
+    EXPECT_EQ(program.mainWindow->windowTitle(), utf8("配套厂客户端"));
+    // Nothing is shown before the message loop runs it.
+    EXPECT_FALSE(program.mainWindow->isVisible());
+    program.mainWindow.reset();
+    program.dataModule.reset();
+    EXPECT_EQ(dm(), nullptr);
+}
+
+} // namespace
