@@ -9,7 +9,7 @@ QString applicationTitle()
     return QStringLiteral("配套厂客户端");
 }
 
-std::unique_ptr<QMainWindow> createEmptyMainWindow()
+std::unique_ptr<QMainWindow> createEmptyMainWindow(Tdm &)
 {
     auto window = std::make_unique<QMainWindow>();
     window->setWindowTitle(applicationTitle());
@@ -41,6 +41,6 @@ StartedProgram startProgram(const StartOptions &options)
     if (!options.signIn || !options.signIn(*program.dataModule))
         return program;
     if (options.createMainWindow)
-        program.mainWindow = options.createMainWindow();
+        program.mainWindow = options.createMainWindow(*program.dataModule);
     return program;
 }

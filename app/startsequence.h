@@ -24,7 +24,7 @@ struct StartOptions
     std::shared_ptr<net::EchoProbe> echoProbe;
     // Shows the sign-in window modally; true when the operator signed in.
     std::function<bool(Tdm &)> signIn;
-    std::function<std::unique_ptr<QMainWindow>()> createMainWindow;
+    std::function<std::unique_ptr<QMainWindow>(Tdm &)> createMainWindow;
 };
 
 // The sign-in and the main window the program uses when the options name none.
@@ -42,4 +42,4 @@ struct StartedProgram
 StartedProgram startProgram(const StartOptions &options);
 
 // For now the main window is an empty frame.
-std::unique_ptr<QMainWindow> createEmptyMainWindow();
+std::unique_ptr<QMainWindow> createEmptyMainWindow(Tdm &dataModule);

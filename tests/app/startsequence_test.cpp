@@ -47,9 +47,10 @@ protected:
             ++m_signIns;
             return signIn(dataModule);
         };
-        result.createMainWindow = [this] {
+        result.createMainWindow = [this](Tdm &dataModule) {
             ++m_mainWindows;
-            return createEmptyMainWindow();
+            EXPECT_EQ(&dataModule, dm());
+            return createEmptyMainWindow(dataModule);
         };
         return result;
     }

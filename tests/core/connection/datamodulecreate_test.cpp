@@ -1,6 +1,7 @@
 #include "tests/core/connection/datamodulefixture.h"
 
 #include "platform/dialogs/dialogscript.h"
+#include "tests/core/connection/lookupserver.h"
 
 namespace {
 
@@ -116,10 +117,22 @@ TEST_F(DataModuleTest, AReconnectLogsItsServerAgainWithoutRereadingParameters)
 
 TEST_F(DataModuleTest, TheLookupHostsComeFromConfig)
 {
-    // Nothing may leave the machine: the configured empty hosts make no request at all.
+    LookupServer lookup([](const LookupServer::Request &) {
+        return LookupServer::Answer { 200,
+            QString::fromUtf8("当前 IP：127.0.0.1 来自于：中国 电信").toUtf8() };
+    });
+    writeConfig(QByteArrayLiteral("[IP]\r\nport=") + QByteArray::number(m_server.port())
+        + QByteArrayLiteral(
+            "\r\ncomputerserver1=127.0.0.1\r\n[ServerSelection]\r\nServerTypeHost=\r\n"
+            "ClientIpHost=127.0.0.1:")
+        + QByteArray::number(lookup.port()) + QByteArrayLiteral("\r\n"));
     create();
-    const QStringList log = logTexts();
-    EXPECT_TRUE(log.contains(utf8("获取客户端IP信息:")));
+    EXPECT_EQ(lookup.requestCount(QStringLiteral("/")), 1);
+    EXPECT_TRUE(logTexts().contains(utf8("客户端网络类型: Telecom")));
+    // The answer is kept for the next start, which then asks nobody.
+    EXPECT_EQ(
+        IniFile(configPath()).readString(QStringLiteral("Client"), QStringLiteral("NetworkType")),
+        QStringLiteral("Telecom"));
 }
 
 } // namespace
