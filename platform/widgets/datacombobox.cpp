@@ -1,6 +1,8 @@
 #include "platform/widgets/datacombobox.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 
 #include <utility>
 
@@ -20,8 +22,31 @@ DataComboBox::DataComboBox(QWidget *parent)
     });
 }
 
+void DataComboBox::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    if (lineEdit())
+        lineEdit()->setReadOnly(readOnly);
+}
+
+void DataComboBox::keyPressEvent(QKeyEvent *event)
+{
+    if (m_readOnly)
+        return event->ignore();
+    LazyComboBox::keyPressEvent(event);
+}
+
+void DataComboBox::wheelEvent(QWheelEvent *event)
+{
+    if (m_readOnly)
+        return event->ignore();
+    LazyComboBox::wheelEvent(event);
+}
+
 void DataComboBox::showPopup()
 {
+    if (m_readOnly)
+        return;
     // Emptying the list on a refill changes the text, which is no typing of the operator.
     const bool loading = std::exchange(m_loading, true);
     LazyComboBox::showPopup();
@@ -45,7 +70,7 @@ void DataComboBox::refresh()
 
 void DataComboBox::typed(const QString &text)
 {
-    if (!m_link->canModify()) {
+    if (m_readOnly || !m_link->canModify()) {
         refresh();
         return;
     }
@@ -56,7 +81,7 @@ void DataComboBox::chosen(int index)
 {
     if (m_loading)
         return;
-    if (!m_link->canModify()) {
+    if (m_readOnly || !m_link->canModify()) {
         refresh();
         return;
     }

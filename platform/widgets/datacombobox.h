@@ -20,10 +20,17 @@ public:
     }
     ControlLink *link() const { return m_link; }
     void showPopup() override;
+    // The read-only switch that the windows give every data-aware editor: neither the list,
+    // nor keys, nor the wheel, nor typing change the choice. Set it after the editable
+    // switch, which makes a new line edit.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
 
 protected:
     void afterFill() override { refresh(); }
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void refresh();
@@ -33,4 +40,5 @@ private:
     ControlLink *m_link;
     bool m_loading = false;
     bool m_pending = false;
+    bool m_readOnly = false;
 };

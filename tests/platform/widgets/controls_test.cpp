@@ -9,6 +9,7 @@
 #include "platform/widgets/inputlineedit.h"
 #include "tests/platform/widgets/widgetfixture.h"
 
+#include <QAbstractItemView>
 #include <QBuffer>
 #include <QImage>
 #include <QTest>
@@ -64,6 +65,12 @@ TEST(InputLineEdit, PasswordEchoShowsStars)
     typeText(&edit, QStringLiteral("ab1"));
     EXPECT_EQ(edit.text(), QStringLiteral("ab1"));
     EXPECT_EQ(edit.displayText(), QStringLiteral("***"));
+    // The windows colour read-only editors through the palette; the echo must not stop that.
+    QPalette palette = edit.palette();
+    palette.setColor(QPalette::Base, QColor(192, 192, 192));
+    edit.setPalette(palette);
+    edit.resize(80, 24);
+    EXPECT_EQ(edit.grab().toImage().pixelColor(70, 12), QColor(192, 192, 192));
     edit.setPasswordEcho(false);
     EXPECT_EQ(edit.displayText(), QStringLiteral("ab1"));
 }
@@ -176,6 +183,31 @@ TEST_F(ControlsTest, ComboFillsOnItsFirstDropDownOnly)
     EXPECT_EQ(value("cgy"), QStringLiteral("张"));
     ds.cancel();
     EXPECT_EQ(combo.currentText(), QStringLiteral("王"));
+}
+
+TEST_F(ControlsTest, ReadOnlyComboChangesNothing)
+{
+    DataComboBox combo;
+    int fills = 0;
+    combo.setFiller([&] {
+        ++fills;
+        return QStringList { QStringLiteral("王"), QStringLiteral("李") };
+    });
+    combo.bind(&ds, QStringLiteral("cgy"));
+    combo.showPopup();
+    combo.hidePopup();
+    combo.setReadOnly(true);
+    combo.showPopup();
+    EXPECT_FALSE(combo.view()->isVisible());
+    QTest::keyClick(&combo, Qt::Key_Down);
+    emit combo.activated(1);
+    EXPECT_EQ(fills, 1);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("王"));
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+
+    combo.setListOnly(false);
+    combo.setReadOnly(true);
+    EXPECT_TRUE(combo.lineEdit()->isReadOnly());
 }
 
 TEST(LazyComboBox, RefillsOnEveryDropDownAndClearsTheChoice)
