@@ -130,12 +130,15 @@ TEST_F(DataGridTest, CellHookGivesTheStateTextWithoutPaintingAndPaintsItAtTheOff
         { 2, QStringLiteral("正常") },
         { 3, QString() },
     };
+    ds.setRecNo(2);
     for (const auto &c : cases) {
         const CellLook look = grid.cellLook(c.row, 0);
         EXPECT_EQ(look.text, c.text) << c.row;
         EXPECT_EQ(look.textOffset, std::optional<QPoint>(QPoint(10, 3)));
     }
+    EXPECT_EQ(ds.recNo(), 2); // reading other rows left the cursor alone
     EXPECT_EQ(grid.cellLook(0, 0, true).text, QString());
+    ds.first();
 
     grid.show();
     ASSERT_EQ(ds.recNo(), 1);
@@ -149,6 +152,23 @@ TEST_F(DataGridTest, CellHookGivesTheStateTextWithoutPaintingAndPaintsItAtTheOff
     EXPECT_EQ(redPixels(image, grid.visualRect(cell(0, 0))), 0); // the selected cell
     EXPECT_EQ(redPixels(image, grid.visualRect(cell(3, 0))), 0); // no state
     EXPECT_EQ(redPixels(image, grid.visualRect(cell(1, 1))), 0); // other columns
+}
+
+TEST_F(DataGridTest, CellHookColoursWholeRowsFromTheRowsValues)
+{
+    // Rows short of stock get a background in every column but the selected cell.
+    grid.setCellHook([](const CellContext &cell, CellLook &look) {
+        if (!cell.selected && cell.value(QStringLiteral("kcl")).toInt() < 3)
+            look.background = QColor(221, 165, 223);
+    });
+    const QColor shortOfStock(221, 165, 223);
+    for (int column = 0; column < 4; ++column) {
+        EXPECT_EQ(grid.cellLook(2, column).background, shortOfStock) << column;
+        EXPECT_EQ(grid.cellLook(3, column).background, shortOfStock) << column;
+        EXPECT_NE(grid.cellLook(0, column).background, shortOfStock) << column;
+    }
+    EXPECT_FALSE(grid.cellLook(3, 1, true).background.isValid());
+    EXPECT_EQ(grid.cellLook(1, 3).background, QColor(201, 225, 223)); // the column's own
 }
 
 TEST_F(DataGridTest, TitleClickAndDoubleClickNameTheColumnAndTheRow)
