@@ -1,0 +1,78 @@
+#include "core/services/exportservice.h"
+
+#include "core/services/excelexport.h"
+#include "core/services/exportdialog.h"
+#include "core/services/exportformats.h"
+#include "core/services/exportmessages.h"
+#include "core/services/exportsource.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/sheet/tablewriter.h"
+#include "platform/widgets/datagrid.h"
+
+#include <exception>
+
+namespace {
+
+void showFailure(const QString &reason)
+{
+    QString text = exportmessages::failure;
+    if (!reason.isEmpty())
+        text += u'\n' + reason;
+    Dialogs::warning(QStringLiteral("警告"), text);
+}
+
+void writeFile(sheet::Format format, const QString &fileName, const DataGrid &grid)
+{
+    QString reason;
+    bool saved = false;
+    try {
+        const std::unique_ptr<sheet::TableWriter> writer = sheet::makeWriter(format, fileName);
+        saved = writeExport(ExportSource(grid), *writer, &reason);
+    } catch (const std::exception &error) {
+        reason = QString::fromUtf8(error.what());
+    }
+    if (saved)
+        Dialogs::information(QStringLiteral("提示"), exportmessages::fileSaved(fileName));
+    else
+        showFailure(reason);
+}
+
+} // namespace
+
+void ExportDataSetToFile(const QString &title, ClientDataSet *dataSet, const DataGrid *grid)
+{
+    if (!dataSet || !dataSet->isActive() || !grid)
+        return;
+    FileRequest request;
+    request.filter = exportFormatFilter;
+    request.fileName = title;
+    // "*" appends the selected entry's own extension to a name typed without one.
+    request.defaultExt = QStringLiteral("*");
+    const std::optional<FileChoice> choice = Dialogs::saveFile(request);
+    if (!choice)
+        return;
+    const QString &fileName = choice->fileName;
+    if (choice->filterIndex == excelWorkbookEntry) {
+        ExportGridToExcel(fileName, dataSet, grid);
+        return;
+    }
+    const std::optional<ExportChoice> target = exportChoiceFor(exportExtension(fileName));
+    if (!target) {
+        showFailure(QString());
+        return;
+    }
+    switch (target->target) {
+    case ExportTarget::Writer:
+        writeFile(target->format, fileName, *grid);
+        break;
+    case ExportTarget::Access:
+        Dialogs::information(QStringLiteral("提示"), exportmessages::accessUnsupported);
+        break;
+    case ExportTarget::Dialog: {
+        ExportDialog dialog(*grid, fileName);
+        Dialogs::execModal(&dialog);
+        break;
+    }
+    }
+}
