@@ -1,0 +1,4 @@
+#include "claims/claimquerystate.h"
+
+QString ClaimQueryCondition;
+QString ClaimQueryExtraTables;
