@@ -24,6 +24,11 @@ inline constexpr char kClientVersion[] = "1.25.0918.01";
 // connect), the client datasets the windows share with their handlers, the data sources
 // windows bind to, and the server parameters read at start.
 //
+// The fields a handler reads or formats are persistent fields of their dataset, so a query
+// a window sets must select them (else opening fails with "Field '...' not found"); every
+// other column comes as the server sends it. The edit masks of cds_fzgd are the exception:
+// they are set after each opening on whichever of their fields the query selected.
+//
 // Constructing it declares the datasets and connects nothing; DataModuleCreate() then
 // connects and reads the parameters, and never throws: a failure leaves ServerConnected
 // false after telling the operator. Destroying it disconnects.
