@@ -274,24 +274,30 @@ TEST_F(DataModuleTest, RefusedRowsShowTheirMessageOnlyWhereTheyShould)
 {
     m_server.execute(
         QStringLiteral("insert into czybjc (bjzzcdm, czydm, czymc) values ('G1', '000001', 'a'), "
-                       "('G1', '000002', 'b')"));
+                       "('G1', '000002', 'b'), ('G2', '000003', 'c')"));
+    m_server.execute(QStringLiteral("insert into gzd (fwzh, sqdh, zt, clyt) values ('S1', 'Q1', "
+                                    "'1', '2'), ('S1', 'Q2', '1', '2')"));
     create();
+    m_dm.CDS_czgl->setParam(QStringLiteral("bjzzcdm"), QStringLiteral("G2"));
 
     struct Case
     {
         ClientDataSet *dataSet;
-        const char *sql;
-        const char *czydm;
+        const char *sql; // the fixed SQL of CDS_czgl's provider ignores it
+        const char *removal; // what another client did meanwhile
+        const char *editedField;
         bool shows;
     };
-    m_server.execute(
-        QStringLiteral("insert into czybjc (bjzzcdm, czydm, czymc) values ('G2', '000003', 'c')"));
-    m_dm.CDS_czgl->setParam(QStringLiteral("bjzzcdm"), QStringLiteral("G2"));
     const Case cases[] = {
-        { m_dm.CDS_pzbg, "select * from czybjc where czydm='000001'", "000001", true },
-        { m_dm.cds_gzal, "select * from czybjc where czydm='000002'", "000002", false },
-        // Its provider's SQL is fixed: the parameter chooses the rows.
-        { m_dm.CDS_czgl, "", "000003", false },
+        { m_dm.CDS_pzbg, "select * from czybjc where czydm='000001'",
+            "delete from czybjc where czydm='000001'", "czymc", true },
+        { m_dm.CDS_zlxx, "select fwzh, sqdh, zt, clyt, yhmc from gzd where sqdh='Q1'",
+            "delete from gzd where sqdh='Q1'", "yhmc", true },
+        { m_dm.cds_gzal, "select * from czybjc where czydm='000002'",
+            "delete from czybjc where czydm='000002'", "czymc", false },
+        { m_dm.CDS_czgl, "", "delete from czybjc where czydm='000003'", "czymc", false },
+        { m_dm.jsyzfkd_cds, "select fwzh, sqdh, zt, yhmc from gzd where sqdh='Q2'",
+            "delete from gzd where sqdh='Q2'", "yhmc", false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.dataSet->name().toStdString());
@@ -299,10 +305,10 @@ TEST_F(DataModuleTest, RefusedRowsShowTheirMessageOnlyWhereTheyShould)
         if (c.shows)
             dialogs.expectMessage().withIcon(DialogIcon::NoIcon);
         openOn(c.dataSet, QString::fromLatin1(c.sql));
-        m_server.execute(
-            QStringLiteral("delete from czybjc where czydm=?"), { QString::fromLatin1(c.czydm) });
+        ASSERT_EQ(c.dataSet->recordCount(), 1);
+        m_server.execute(QString::fromLatin1(c.removal));
         c.dataSet->edit();
-        c.dataSet->fieldByName(QStringLiteral("czymc"))->setValue(QStringLiteral("new"));
+        c.dataSet->fieldByName(QString::fromLatin1(c.editedField))->setValue(QStringLiteral("new"));
         c.dataSet->post();
         EXPECT_EQ(c.dataSet->applyUpdates(0), 1);
         if (c.shows) {
@@ -310,6 +316,18 @@ TEST_F(DataModuleTest, RefusedRowsShowTheirMessageOnlyWhereTheyShould)
             EXPECT_FALSE(dialogs.calls().first().text.isEmpty());
         }
     }
+}
+
+TEST_F(DataModuleTest, OtherCostsAddTheServersDecimalsWithNullsAsZero)
+{
+    m_server.execute(
+        QStringLiteral("insert into gzd (fwzh, sqdh, fwf, glf, bcf) values "
+                       "('S1', 'Q1', 12.5, 3.25, null), ('S1', 'Q2', null, null, null)"));
+    create();
+    openOn(m_dm.CDS_gzd, QStringLiteral("select fwzh, sqdh, fwf, glf, bcf from gzd order by sqdh"));
+    EXPECT_DOUBLE_EQ(m_dm.CDS_gzd->fieldByName(QStringLiteral("qtje"))->asFloat(), 15.75);
+    m_dm.CDS_gzd->next();
+    EXPECT_DOUBLE_EQ(m_dm.CDS_gzd->fieldByName(QStringLiteral("qtje"))->asFloat(), 0.0);
 }
 
 TEST_F(DataModuleTest, APostErrorOfQualityReportsShowsItsMessageAndStillFails)
