@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <functional>
+
 namespace {
 
 TEST_F(DataModuleTest, ServerDateAndTimeComeBackThroughTheirArguments)
@@ -47,12 +49,32 @@ TEST_F(DataModuleTest, AMethodTheServerRefusesRaisesItsMessage)
 {
     create();
     QVariant result;
-    try {
-        m_dm.bjcddfy(m_dm.CDS_bjcddml->data(), m_dm.CDS_bjcddnr->data(), result);
-        // Once the server stores shipments, an empty order is no success.
-        EXPECT_FALSE(result.toBool());
-    } catch (const ServerError &error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("bjcddfy")));
+    QString texts[7];
+    const std::pair<const char *, std::function<void()>> calls[] = {
+        { "bjcddfy",
+            [&] {
+                EXPECT_FALSE(
+                    m_dm.bjcddfy(m_dm.CDS_bjcddml->data(), m_dm.CDS_bjcddnr->data(), result));
+            } },
+        { "zbddfy",
+            [&] {
+                EXPECT_FALSE(
+                    m_dm.zbddfy(m_dm.cds_zxkddml->data(), m_dm.cds_zxkddnr->data(), result));
+            } },
+        { "xxzdfs",
+            [&] {
+                m_dm.xxzdfs(texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6],
+                    m_dm.cds_jsr->data());
+            } },
+    };
+    for (const auto &[method, call] : calls) {
+        // Until the server stores these steps it refuses them by name; an empty order or
+        // message is never a success either way.
+        try {
+            call();
+        } catch (const ServerError &error) {
+            EXPECT_TRUE(error.message().contains(QString::fromLatin1(method))) << error.what();
+        }
     }
     // The connection stays usable after a refusal.
     QString date, time;
