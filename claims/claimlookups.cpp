@@ -1,0 +1,63 @@
+#include "claims/claimlookups.h"
+
+#include "claims/claimquerysql.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/text/trim.h"
+
+namespace claimlookups {
+
+QString parameterValue(ClientDataSet &commandDataSet, const QString &code)
+{
+    const QStringList values = firstColumn(commandDataSet,
+        QStringLiteral("select mc from cssz where bh=") + claimsql::literal(code), true);
+    return values.isEmpty() ? QString() : text::Trim(values.first());
+}
+
+QStringList firstColumn(ClientDataSet &dataSet, const QString &sql, bool closeAfter)
+{
+    dataSet.close();
+    dataSet.setCommandText(sql);
+    dataSet.open();
+    QStringList values;
+    if (dataSet.fieldCount() > 0) {
+        for (int row = 0; row < dataSet.recordCount(); ++row)
+            values.append(dataSet.textAt(row, 0));
+    }
+    if (closeAfter)
+        dataSet.close();
+    return values;
+}
+
+QString partNumbersSql(const QString &supplierCode)
+{
+    return QStringLiteral("select distinct clh as 材料号 from gzd where bjzzcdm=")
+        + claimsql::literal(supplierCode) + QStringLiteral(" and clh<>''");
+}
+
+QString provincesSql()
+{
+    return QStringLiteral("select distinct szsf as 省份 from fwzk");
+}
+
+QString faultCategoriesSql()
+{
+    return QStringLiteral("select distinct gzlbmc as 故障名称 from gzlb");
+}
+
+QString seriesSql(const QString &supplierCode)
+{
+    return QStringLiteral("select distinct cx as 车系 from gzd where bjzzcdm=")
+        + claimsql::literal(supplierCode);
+}
+
+QString makesSql()
+{
+    return QStringLiteral("select distinct cp from fwzk where isnull(cp,'')<>''");
+}
+
+QString financeAttributionsSql()
+{
+    return QStringLiteral("select distinct jc as cwgs from cwgs");
+}
+
+} // namespace claimlookups
