@@ -2,6 +2,7 @@
 #include "core/shell/rights.h"
 #include "core/signin/programend.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
 #include "platform/dialogs/modaldepth.h"
 #include "platform/remote/remoteconnection.h"
@@ -311,4 +312,48 @@ TEST_F(PollTest, aDroppedConnectionFailsFastUntilTheOperatorReconnects)
     EXPECT_EQ(signIns.rows[0].values.value(2).toString(), QStringLiteral("PC-01"));
     DialogScript quiet;
     m_window->Timer2Timer();
+}
+
+namespace {
+
+// Answers No to every box and, while a box is open, activates the application again, as the
+// boxes of a reconnect do.
+class ReactivatingDialogs : public DialogBackend
+{
+public:
+    explicit ReactivatingDialogs(Tmainf &window)
+        : m_window(window)
+        , m_previous(Dialogs::setBackend(this))
+    { }
+    ~ReactivatingDialogs() override { Dialogs::setBackend(m_previous); }
+
+    DialogButton message(const MessageRequest &request) override
+    {
+        texts << request.text;
+        m_window.ApplicationActivate();
+        return DialogButton::No;
+    }
+    std::optional<FileChoice> openFile(const FileRequest &) override { return std::nullopt; }
+    std::optional<FileChoice> saveFile(const FileRequest &) override { return std::nullopt; }
+    std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
+    int execModal(QDialog *) override { return 0; }
+
+    QStringList texts;
+
+private:
+    Tmainf &m_window;
+    DialogBackend *m_previous;
+};
+
+} // namespace
+
+TEST_F(PollTest, anActivationDuringTheReconnectQuestionAsksNothingMore)
+{
+    m_dm.SocketConnection1.close();
+    ReactivatingDialogs dialogs(*m_window);
+    m_window->ApplicationActivate();
+    EXPECT_EQ(dialogs.texts, QStringList { kReconnect });
+    // Refused: the next activation asks again.
+    m_window->ApplicationActivate();
+    EXPECT_EQ(dialogs.texts.size(), 2);
 }
