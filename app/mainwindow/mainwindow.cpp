@@ -166,6 +166,9 @@ void Tmainf::closeEvent(QCloseEvent *event)
         || Dialogs::askYesNo(QStringLiteral("提示"), QStringLiteral("您真的要退出该系统吗？"),
             DialogIcon::Question)) {
         event->accept();
+        // The frame is the program's main form: its close ends the program even while a
+        // top-level window of its own (a notice alert) is still up.
+        QCoreApplication::exit(0);
         return;
     }
     event->ignore();
