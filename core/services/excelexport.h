@@ -56,7 +56,7 @@ FileRequest reportExcelSaveDialog(const QString &proposedName = QString());
 //
 // The export runs to its end without letting the event loop run, so neither the operator
 // nor a timer can change the dataset under it; the wait notice and the wait cursor show
-// meanwhile.
+// meanwhile. options.saveDialog is not used: the name is given.
 void ExportToExcel(const QString &fileName, ClientDataSet *dataSet, const DataGrid *grid,
     const ExcelExportOptions &options = ExcelExportOptions());
 // The same, asking for the name first with options.saveDialog when it is set.

@@ -9,6 +9,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/sheet/tablewriter.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/waitarea.h"
 
 #include <exception>
 
@@ -27,6 +28,9 @@ void writeFile(sheet::Format format, const QString &fileName, const DataGrid &gr
     QString reason;
     bool saved = false;
     try {
+        // The write runs to its end without the event loop, so nothing changes the
+        // dataset under it; the wait cursor says so.
+        const WaitNotice waiting(nullptr, QString());
         const std::unique_ptr<sheet::TableWriter> writer = sheet::makeWriter(format, fileName);
         saved = writeExport(ExportSource(grid), *writer, &reason);
     } catch (const std::exception &error) {
