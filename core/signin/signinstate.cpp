@@ -1,0 +1,7 @@
+#include "core/signin/signinstate.h"
+
+SignInState &signInState()
+{
+    static SignInState state;
+    return state;
+}
