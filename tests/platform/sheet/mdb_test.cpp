@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -214,6 +215,8 @@ TEST_F(MdbTest, EveryRowReadsBackWhateverTheTableSize)
         for (int i = 0; i < count; ++i)
             rows.append(mixedRow(i));
         writeAll(writer, mixedColumns(), rows);
+        if (count > 1) // more pages than an inline usage map can name
+            EXPECT_GT(QFileInfo(file).size(), 500 * 4096);
         const QString table = QStringLiteral("索赔清单%1").arg(count);
         EXPECT_EQ(tables(file), QStringList { table });
         const QList<QStringList> back = exported(file, table);
@@ -305,4 +308,35 @@ TEST_F(MdbTest, ValuesAFieldCannotTakeFailTheTable)
         EXPECT_TRUE(writer.errorString().contains(c.message)) << writer.errorString().toStdString();
         EXPECT_TRUE(filesIn(m_folder.path()).isEmpty());
     }
+}
+
+TEST_F(MdbTest, DateTextsBecomeDateTimes)
+{
+    struct Case
+    {
+        const char *text;
+        const char *read;
+    };
+    const Case cases[] = {
+        { "2026-12-15", "2026-12-15 00:00:00" },
+        { "2026-12-15 23:59:59", "2026-12-15 23:59:59" },
+        { "2026-12-15 08:30", "2026-12-15 08:30:00" },
+        { "2026/02/28 12:00:01", "2026-02-28 12:00:01" },
+        { "2026/02/28", "2026-02-28 00:00:00" },
+        { "2026-12-15T07:05:09", "2026-12-15 07:05:09" },
+        { "1900-01-01", "1900-01-01 00:00:00" },
+        { "1899-12-30 12:00:00", "1899-12-30 12:00:00" },
+        { " 2026-12-15 ", "2026-12-15 00:00:00" },
+        { "", "<null>" },
+    };
+    const QString file = path(QStringLiteral("dates.mdb"));
+    MdbTableWriter writer(file);
+    QList<Row> rows;
+    for (const Case &c : cases)
+        rows.append({ QString::fromUtf8(c.text) });
+    writeAll(writer, { { "日期", ColumnKind::Date } }, rows);
+    const QList<QStringList> back = exported(file, QStringLiteral("dates"));
+    ASSERT_EQ(back.size(), std::size(cases) + 1);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(back[i + 1], QStringList { QString::fromUtf8(cases[i].read) }) << cases[i].text;
 }
