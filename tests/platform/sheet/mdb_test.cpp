@@ -215,8 +215,9 @@ TEST_F(MdbTest, EveryRowReadsBackWhateverTheTableSize)
         for (int i = 0; i < count; ++i)
             rows.append(mixedRow(i));
         writeAll(writer, mixedColumns(), rows);
-        if (count > 1) // more pages than an inline usage map can name
+        if (count > 1) { // more pages than an inline usage map can name
             EXPECT_GT(QFileInfo(file).size(), 500 * 4096);
+        }
         const QString table = QStringLiteral("索赔清单%1").arg(count);
         EXPECT_EQ(tables(file), QStringList { table });
         const QList<QStringList> back = exported(file, table);
