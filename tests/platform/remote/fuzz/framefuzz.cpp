@@ -1,0 +1,66 @@
+// Fuzz target of the wire protocol's readers: whatever bytes a peer sends, the frame reader,
+// the message parser and the packet decoders either answer a value or throw FrameError. A
+// crash, a hang or any other exception is a fault.
+#include "platform/remote/packetcodec.h"
+#include "platform/remote/packetstream.h"
+#include "platform/remote/wireprotocol.h"
+
+#include <QCborValue>
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace wire;
+
+namespace {
+
+void decodeEntries(const QCborMap &message)
+{
+    decodePacket(message.value(QStringLiteral("packet")));
+    decodeParams(message.value(QStringLiteral("params")));
+    decodeValues(message.value(QStringLiteral("args")));
+    decodeRowErrors(message.value(QStringLiteral("errors")));
+    const QCborValue requests = message.value(QStringLiteral("requests"));
+    if (requests.isArray())
+        for (const QCborValue &request : requests.toArray())
+            decodeApplyRequest(request);
+}
+
+template <typename Step> void guarded(Step step)
+{
+    try {
+        step();
+    } catch (const wire::FrameError &) {
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+
+    // As a stream of frames, split at every possible place the first byte says.
+    guarded([&] {
+        wire::FrameReader reader;
+        const qsizetype cut = size > 0 ? qsizetype(data[0]) % (bytes.size() + 1) : 0;
+        reader.append(bytes.left(cut));
+        while (auto message = reader.next())
+            decodeEntries(*message);
+        reader.append(bytes.mid(cut));
+        while (auto message = reader.next())
+            decodeEntries(*message);
+    });
+    // As a frame body (compressed) and as an inflated message.
+    guarded([&] { decodeEntries(wire::decodeFrameBody(bytes, 1 << 20)); });
+    guarded([&] { wire::readMessageWithPacket(bytes); });
+    // As a message whose CBOR parses, straight into the packet decoders. (Qt leaves a value
+    // that failed to parse unsafe to read, so only a clean parse goes on, as in the readers.)
+    guarded([&] {
+        QCborParserError error;
+        const QCborValue value = QCborValue::fromCbor(bytes, &error);
+        if (error.error == QCborError::NoError && value.isMap())
+            decodeEntries(value.toMap());
+    });
+    return 0;
+}
