@@ -48,7 +48,8 @@ TEST(DemoDatabase, HoldsTheParametersSuppliersAndClaims)
                                  "total(spjebjc) from gzd where jsbh2=bjcjs.jsbh)) > 0.001 "
                                  "or spds = 0")),
         0);
-    EXPECT_EQ(count(engine, QStringLiteral("select count(*) from czybjc where czymm<>''")), 0);
+    // Every demo operator can sign in: each has a scrambled password.
+    EXPECT_EQ(count(engine, QStringLiteral("select count(*) from czybjc where czymm=''")), 0);
 
     // Running it again on the same database adds nothing.
     initializeDatabase(file, true);
