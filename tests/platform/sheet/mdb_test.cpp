@@ -341,3 +341,31 @@ TEST_F(MdbTest, DateTextsBecomeDateTimes)
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(back[i + 1], QStringList { QString::fromUtf8(cases[i].read) }) << cases[i].text;
 }
+
+TEST_F(MdbTest, DefinitionSpanningPagesReadsBack)
+{
+    // 255 columns with names of 64 characters need a table definition of several pages.
+    QList<Column> columns;
+    Row row;
+    QStringList header;
+    QStringList cells;
+    for (int i = 0; i < 255; ++i) {
+        const QString title = QStringLiteral("%1").arg(i, 3, 10, QChar(u'0')) + QString(61, u'列');
+        const bool text = i % 2 == 0;
+        columns.append({ title, text ? ColumnKind::Text : ColumnKind::Number, 10 });
+        row.append(text ? QVariant(QStringLiteral("值%1").arg(i)) : QVariant(i + 0.5));
+        header.append(title);
+        cells.append(row.back().toString());
+    }
+    const QString file = path(QStringLiteral("columns.mdb"));
+    MdbTableWriter writer(file);
+    writeAll(writer, columns, { row });
+    const QString text = schema(file);
+    EXPECT_TRUE(text.contains(header.first() + QStringLiteral("]\t\t\tText (255)")));
+    EXPECT_TRUE(text.contains(header.back() + QStringLiteral("]\t\t\tMemo/Hyperlink")));
+    EXPECT_EQ(exported(file, QStringLiteral("columns")), (QList<QStringList> { header, cells }));
+
+    MdbTableWriter tooMany(path(QStringLiteral("more.mdb")));
+    EXPECT_FALSE(tooMany.begin(columns + QList<Column> { { QStringLiteral("多") } }));
+    EXPECT_EQ(filesIn(m_folder.path()), QStringList { "columns.mdb" });
+}
