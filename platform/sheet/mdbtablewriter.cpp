@@ -167,7 +167,6 @@ bool MdbTableWriter::open(const QString &temporaryPath)
             ? fixedSize(def.type)
             : 2 + (def.type == Type::Text ? def.textBytes : memoReference);
         defs.append(def);
-        m_kinds.append(column.kind);
     }
     // The longest a row can get must fit a page; text fields from the last on become memo
     // fields, whose values live on pages of their own.
@@ -284,6 +283,9 @@ bool MdbTableWriter::writeRow(const Row &cells)
             return false;
     }
     const QByteArray row = encodeRow(m_table.layout, fields);
+    // open() chose the fields so that this cannot happen; a page must never overflow.
+    if (row.size() > maxRowBytes)
+        return fail(writeFailure(fileName(), QStringLiteral("第%1行太长").arg(m_rows + 1)));
     if (m_data && !m_data->fits(int(row.size())) && !flushData())
         return false;
     if (!m_data) {

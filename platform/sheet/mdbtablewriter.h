@@ -36,7 +36,6 @@ private:
 
     QFile m_file;
     mdb::TableDef m_table;
-    QList<ColumnKind> m_kinds;
     std::uint32_t m_nextPage = 0;
     std::uint32_t m_dataPage = 0;
     std::uint32_t m_longPage = 0;
