@@ -1,0 +1,231 @@
+#include "claims/claimquerywindow.h"
+#include "ui_claimquerywindow.h"
+
+#include "claims/claimdetail.h"
+#include "claims/claimfilterdialog.h"
+#include "claims/claimgridcolumns.h"
+#include "claims/claimstatisticswindow.h"
+#include "core/connection/datamodule.h"
+#include "core/services/exportservice.h"
+#include "core/shell/rights.h"
+#include "core/shell/shellstate.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/sortclientdataset.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/errorroute.h"
+#include "platform/text/trim.h"
+
+#include <QCloseEvent>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+// The tabs' filters, in tab order.
+const char *const kTabFilters[] = { "", "zt='1'", "zt='2'", "zt='3'", "zt='4'" };
+
+QString countText(int rows)
+{
+    return QStringLiteral("共检索到【%1】条索赔信息！").arg(rows);
+}
+
+// A batch field's number: empty and "0" both mean none.
+int batchNumber(const QLineEdit *edit)
+{
+    return text::Trim(edit->text()).toInt();
+}
+
+} // namespace
+
+Tcountqurryf::Tcountqurryf(Tdm &dm, QWidget *parent)
+    : QWidget(parent)
+    , m_ui(std::make_unique<Ui::Tcountqurryf>())
+    , m_dm(dm)
+{
+    m_ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setUpGrids();
+    setUpBatchFields();
+
+    connect(m_ui->ToolButton1, &QToolButton::clicked, this, &Tcountqurryf::ToolButton1Click);
+    connect(m_ui->ToolButton2, &QToolButton::clicked, this, &Tcountqurryf::ToolButton2Click);
+    connect(m_ui->ToolButton3, &QToolButton::clicked, this, &Tcountqurryf::ToolButton3Click);
+    connect(m_ui->ToolButton4, &QToolButton::clicked, this, &Tcountqurryf::ToolButton4Click);
+    connect(m_ui->ToolButton5, &QToolButton::clicked, this, &Tcountqurryf::ToolButton5Click);
+    connect(m_ui->ToolButton6, &QToolButton::clicked, this, &Tcountqurryf::ToolButton6Click);
+    connect(
+        m_ui->PageControl1, &QTabWidget::currentChanged, this, &Tcountqurryf::PageControl1Change);
+}
+
+Tcountqurryf::~Tcountqurryf() = default;
+
+DataGrid *Tcountqurryf::grid(int tab) const
+{
+    DataGrid *grids[]
+        = { m_ui->DBGrid1, m_ui->DBGrid2, m_ui->DBGrid3, m_ui->DBGrid4, m_ui->DBGrid5 };
+    return tab >= 1 && tab <= 5 ? grids[tab - 1] : nullptr;
+}
+
+void Tcountqurryf::setUpGrids()
+{
+    ClientDataSet *claims = m_dm.dataSource(QStringLiteral("DS_spcx"));
+    for (int tab = 1; tab <= 5; ++tab) {
+        DataGrid *tabGrid = grid(tab);
+        tabGrid->setColumns(claimgrid::claimQueryColumns(
+            tab == 1 ? claimgrid::LastColumn::RescueText : claimgrid::LastColumn::RescueCode));
+        tabGrid->setDataSet(claims);
+        tabGrid->setReadOnly(true);
+        tabGrid->setCellHook(claimgrid::claimQueryCellHook());
+        connect(tabGrid, &DataGrid::titleClicked, this,
+            [this](int, const QString &fieldName) { guarded([&] { sortBy(fieldName); }); });
+        connect(tabGrid, &DataGrid::cellDoubleClicked, this, &Tcountqurryf::ToolButton2Click);
+    }
+}
+
+void Tcountqurryf::setUpBatchFields()
+{
+    const std::pair<QLineEdit *, QSpinBox *> fields[] = {
+        { m_ui->Edit1, m_ui->UpDown1 },
+        { m_ui->Edit2, m_ui->UpDown2 },
+    };
+    for (const auto &[edit, arrows] : fields) {
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        // The arrows step the field's number; typing moves the arrows' position along.
+        QLineEdit *field = edit;
+        QSpinBox *upDown = arrows;
+        connect(upDown, &QSpinBox::valueChanged, field,
+            [field](int value) { field->setText(QString::number(value)); });
+        connect(field, &QLineEdit::textChanged, upDown, [upDown](const QString &text) {
+            const QSignalBlocker blocker(upDown);
+            upDown->setValue(qBound(1, text.toInt(), 10000));
+        });
+    }
+}
+
+template <typename Handler> void Tcountqurryf::guarded(Handler handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        ErrorRoute::report(std::current_exception());
+    }
+}
+
+void Tcountqurryf::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void Tcountqurryf::FormShow()
+{
+    ClaimQueryOpen = QStringLiteral("1");
+    // Filled before (by the claim analysis): its rows show without a query.
+    if (m_dm.CDS_spcx->isActive())
+        m_ui->Label1->setText(countText(m_dm.CDS_spcx->recordCount()));
+}
+
+void Tcountqurryf::closeEvent(QCloseEvent *event)
+{
+    ClaimQueryOpen = QStringLiteral("0");
+    m_ui->Label1->clear();
+    m_dm.CDS_spcx->close();
+    event->accept();
+}
+
+void Tcountqurryf::ToolButton1Click()
+{
+    guarded([this] {
+        auto dialog = std::make_unique<Tspfilterf>(this);
+        Dialogs::execModal(dialog.get());
+    });
+}
+
+void Tcountqurryf::ToolButton2Click()
+{
+    guarded([this] { openClaimDetail(m_dm, *m_dm.CDS_spcx, true); });
+}
+
+void Tcountqurryf::ToolButton3Click()
+{
+    guarded([this] {
+        ClientDataSet &claims = *m_dm.CDS_spcx;
+        if (!claims.isActive() || claims.isEmpty())
+            return;
+        showPartStatistics(m_dm, this);
+    });
+}
+
+void Tcountqurryf::ToolButton4Click()
+{
+    guarded([this] {
+        if (!checkOperatorRight(8))
+            return;
+        ClientDataSet &claims = *m_dm.CDS_spcx;
+        if (!claims.isActive() || claims.isEmpty())
+            return;
+        // Whatever tab shows, the export takes the columns of the " 所有" grid.
+        ExportDataSetToFile(QStringLiteral("索赔查询"), &claims, m_ui->DBGrid1);
+    });
+}
+
+void Tcountqurryf::ToolButton5Click()
+{
+    guarded([this] { batchPrint(); });
+}
+
+void Tcountqurryf::batchPrint()
+{
+    if (!checkOperatorRight(9))
+        return;
+    if (!Dialogs::askYesNo(QStringLiteral("提示"),
+            QStringLiteral("您真的要打印选择的全部索赔单吗？"), DialogIcon::Question))
+        return;
+    ClientDataSet &claims = *m_dm.CDS_spcx;
+    if (!claims.isActive() || claims.isEmpty())
+        return;
+    const int start = batchNumber(m_ui->Edit1);
+    if (start > 0) {
+        if (start > claims.recordCount()) {
+            Dialogs::warning(QStringLiteral("警告"),
+                QStringLiteral("当前索赔单据的数目小于起始打印行数，请验证您的输入是否正确！"));
+            return;
+        }
+        claims.first();
+        while (claims.recNo() < start && !claims.eof())
+            claims.next();
+    }
+    // The printed claim sheet is not part of the program yet: the batch ends at its start
+    // row, with nothing sent to the printer.
+}
+
+void Tcountqurryf::ToolButton6Click()
+{
+    close();
+}
+
+void Tcountqurryf::PageControl1Change()
+{
+    guarded([this] {
+        ClientDataSet &claims = *m_dm.CDS_spcx;
+        const int tab = m_ui->PageControl1->currentIndex();
+        claims.setFilter(QString::fromLatin1(kTabFilters[qBound(0, tab, 4)]));
+        claims.setFiltered(true);
+        showCount();
+    });
+}
+
+void Tcountqurryf::showCount()
+{
+    const ClientDataSet &claims = *m_dm.CDS_spcx;
+    m_ui->Label1->setText(countText(claims.isActive() ? claims.recordCount() : 0));
+}
+
+void Tcountqurryf::sortBy(const QString &fieldName)
+{
+    ClientDataSet &claims = *m_dm.CDS_spcx;
+    if (!claims.isActive() || claims.isEmpty())
+        return;
+    SortClientDataSet(claims, QStringLiteral("dm.CDS_spcxIndex1"), fieldName);
+}
