@@ -1,6 +1,7 @@
 #include "platform/remote/packetstream.h"
 
 #include "platform/remote/packetcodec.h"
+#include "platform/remote/textshare.h"
 #include "platform/remote/wireprotocol.h"
 
 #include <QCborStreamReader>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace wire {
 
@@ -248,20 +250,14 @@ private:
         }
     }
 
-    // A text equal to the one above it in the same column shares that one's string, so a
-    // column of repeated codes and names costs one string, not one per row.
+    // Equal texts in the same column share one string, so a column of repeated codes, names
+    // and dates costs one string per distinct text, not one per row.
     QVariant cell(qsizetype column, int depth)
     {
         if (m_p < m_end && (*m_p >> 5) == 3) {
             const auto [start, length] = rawText(readHead().value);
-            if (column < m_last.size()) {
-                Last &last = m_last[column];
-                if (last.start && last.length == length
-                    && std::memcmp(last.start, start, size_t(length)) == 0)
-                    return last.text;
-                last = Last { start, length, QString::fromUtf8(start, length) };
-                return last.text;
-            }
+            if (size_t(column) < m_texts.size())
+                return m_texts[size_t(column)].text(start, length);
             return QString::fromUtf8(start, length);
         }
         return value(depth);
@@ -295,7 +291,8 @@ private:
         out.rows.reserve(qsizetype(rows));
 
         // A nested packet has columns of its own.
-        QVector<Last> outer = std::exchange(m_last, QVector<Last>(out.fields.size()));
+        std::vector<TextShare> outer
+            = std::exchange(m_texts, std::vector<TextShare>(size_t(out.fields.size())));
         for (quint64 r = 0; r < rows; ++r) {
             const quint64 size = head(4, "row");
             if (size < 2)
@@ -315,20 +312,13 @@ private:
                 malformed(QStringLiteral("row has extra entries"));
             out.rows.append(std::move(row));
         }
-        m_last = std::move(outer);
+        m_texts = std::move(outer);
         return out;
     }
 
-    struct Last
-    {
-        const char *start = nullptr;
-        qsizetype length = 0;
-        QString text;
-    };
-
     const uchar *m_p;
     const uchar *m_end;
-    QVector<Last> m_last; // points into the message, which outlives the reader
+    std::vector<TextShare> m_texts; // per column of the packet being read
 };
 
 } // namespace

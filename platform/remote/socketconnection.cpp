@@ -123,15 +123,19 @@ void SocketConnection::fail(const QString &what)
 
 QByteArray SocketConnection::readExactly(qsizetype count)
 {
-    QByteArray out;
-    out.reserve(count);
-    while (out.size() < count) {
+    // Read straight into the frame's buffer: no chunk of a large reply is copied twice.
+    QByteArray out(count, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < count) {
         if (m_socket->bytesAvailable() == 0 && !m_socket->waitForReadyRead(m_readTimeoutMs)) {
             if (m_socket->error() == QAbstractSocket::SocketTimeoutError)
                 fail(QStringLiteral("no reply within %1 ms").arg(m_readTimeoutMs));
             fail(describe(*m_socket));
         }
-        out.append(m_socket->read(count - out.size()));
+        const qint64 read = m_socket->read(out.data() + got, count - got);
+        if (read < 0)
+            fail(describe(*m_socket));
+        got += qsizetype(read);
     }
     return out;
 }

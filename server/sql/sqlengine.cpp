@@ -1,5 +1,6 @@
 #include "server/sql/sqlengine.h"
 
+#include "platform/remote/textshare.h"
 #include "server/sql/schematypes.h"
 #include "server/sql/sqldialect.h"
 #include "server/sql/sqlfunctions.h"
@@ -7,6 +8,8 @@
 #include "server/sql/textcollation.h"
 
 #include <sqlite3.h>
+
+#include <vector>
 
 void ProcedureRegistry::add(const QString &name, Procedure procedure)
 {
@@ -216,6 +219,14 @@ struct SqlEngine::Private
                     = fieldForDeclaredType(name, QString::fromUtf8(sqlite3_column_decltype(s, c)));
             }
         }
+        // Looked up once per statement, not once per cell.
+        std::vector<const FieldDesc *> fieldOf(size_t(columns), nullptr);
+        for (int c = 0; c < columns; ++c)
+            if (declared[c])
+                fieldOf[size_t(c)] = &*declared[c];
+        // Repeated texts of a column become one shared string: fewer allocations here, and
+        // less memory for a large result held until its reply is written.
+        std::vector<TextShare> texts(static_cast<size_t>(columns));
         for (;;) {
             const int rc = sqlite3_step(s);
             if (rc == SQLITE_DONE)
@@ -225,7 +236,7 @@ struct SqlEngine::Private
             PacketRow row;
             row.values.reserve(columns);
             for (int c = 0; c < columns; ++c)
-                row.values.append(columnValue(s, c, declared[c] ? &*declared[c] : nullptr));
+                row.values.append(columnValue(s, c, fieldOf[size_t(c)], &texts[size_t(c)]));
             outcome.rows.rows.append(std::move(row));
         }
         for (int c = 0; c < columns; ++c) {

@@ -1,5 +1,6 @@
 #include "server/sql/sqlvalues.h"
 
+#include "platform/remote/textshare.h"
 #include "server/sql/sqlfunctions.h"
 
 #include <sqlite3.h>
@@ -7,6 +8,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+
+#include <cmath>
+#include <iterator>
 
 std::optional<FieldDesc> fieldForDeclaredType(const QString &name, const QString &declaredType)
 {
@@ -63,6 +67,16 @@ std::optional<FieldDesc> fieldForDeclaredType(const QString &name, const QString
 
 Decimal decimalOfDouble(double value, int scale)
 {
+    // Most stored values are the nearest double to a decimal of the column's scale: that
+    // decimal is what their 15 significant digits read, found without formatting text.
+    // (Both operands of the check are exact doubles, so the division is correctly rounded.)
+    static constexpr double kPowers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8 };
+    if (scale >= 0 && scale < int(std::size(kPowers)) && std::isfinite(value)) {
+        const double power = kPowers[scale];
+        const double scaled = std::nearbyint(value * power);
+        if (std::fabs(scaled) < 1e15 && scaled / power == value)
+            return Decimal(qint64(scaled), scale);
+    }
     const QString digits = QString::number(value, 'g', 15);
     if (!digits.contains(u'e')) {
         if (const auto d = Decimal::parse(digits))
@@ -116,12 +130,18 @@ int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
 
 QVariant columnValue(sqlite3_stmt *statement, int column, const FieldDesc *field)
 {
+    return columnValue(statement, column, field, nullptr);
+}
+
+QVariant columnValue(sqlite3_stmt *statement, int column, const FieldDesc *field, TextShare *texts)
+{
     const int storage = sqlite3_column_type(statement, column);
     if (storage == SQLITE_NULL)
         return {};
     auto text = [&] {
         const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-        return QString::fromUtf8(t, sqlite3_column_bytes(statement, column));
+        const int length = sqlite3_column_bytes(statement, column);
+        return texts ? texts->text(t, length) : QString::fromUtf8(t, length);
     };
     auto bytes = [&] {
         const void *b = sqlite3_column_blob(statement, column);

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 struct sqlite3_stmt;
+class TextShare;
 
 // The field a declared column type gives: varchar(n)/char(n) -> String of size n, text -> Memo,
 // int/integer/smallint/bigint -> Integer, decimal(p,s)/numeric/money -> Decimal, float/real ->
@@ -24,3 +25,5 @@ int bindValue(sqlite3_stmt *statement, int index, const QVariant &value);
 // Column i of the current row as a value of the field's type. A field without a declared type
 // (a computed column) takes the value's own storage type.
 QVariant columnValue(sqlite3_stmt *statement, int column, const FieldDesc *field);
+// The same, with the column's texts shared through texts (equal texts give one string).
+QVariant columnValue(sqlite3_stmt *statement, int column, const FieldDesc *field, TextShare *texts);

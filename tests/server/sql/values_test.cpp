@@ -1,6 +1,8 @@
 // Column types and values: decimals exact, declared types as fields, keys of the tables.
 #include "sqlfixture.h"
 
+#include "server/sql/sqlvalues.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,6 +68,37 @@ INSTANTIATE_TEST_SUITE_P(Casts, DecimalCastTest,
         CastCase { "'12.345' as decimal(10,2)", "12.35" },
         CastCase { "' 3 ' as numeric(10,2)", "3.00" }, CastCase { "7 as decimal(18,2)", "7.00" },
         CastCase { "2.5 as decimal(18,0)", "3" }, CastCase { "1.0/3 as decimal(18,4)", "0.3333" }));
+
+struct StoredDoubleCase
+{
+    double stored;
+    int scale;
+    const char *expected;
+};
+
+class StoredDoubleTest : public testing::TestWithParam<StoredDoubleCase>
+{
+};
+
+// A stored double reads as the decimal its 15 significant digits show, rounded half away from
+// zero to the column's scale: exact values, halves that are not exact doubles, and magnitudes
+// past what a scaled integer check can take.
+TEST_P(StoredDoubleTest, ReadsAsItsFifteenDigits)
+{
+    EXPECT_EQ(decimalOfDouble(GetParam().stored, GetParam().scale).toString(),
+        QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, StoredDoubleTest,
+    testing::Values(StoredDoubleCase { 0.1, 2, "0.10" }, StoredDoubleCase { 0.1 + 0.2, 2, "0.30" },
+        StoredDoubleCase { 2.675, 2, "2.68" }, StoredDoubleCase { -2.675, 2, "-2.68" },
+        StoredDoubleCase { 12.345, 2, "12.35" }, StoredDoubleCase { 1234.5, 0, "1235" },
+        StoredDoubleCase { 2.5, 0, "3" }, StoredDoubleCase { -0.0, 2, "0.00" },
+        StoredDoubleCase { 248.5, 2, "248.50" }, StoredDoubleCase { 0.00001, 2, "0.00" },
+        StoredDoubleCase { 0.005, 2, "0.01" }, StoredDoubleCase { 1.2345, 4, "1.2345" },
+        StoredDoubleCase { 9999999999999.99, 2, "9999999999999.99" },
+        StoredDoubleCase { 1234567890123456.0, 2, "1234567890123460.00" },
+        StoredDoubleCase { 1.0 / 3, 4, "0.3333" }, StoredDoubleCase { -7.0, 2, "-7.00" }));
 
 TEST(Decimals, CastOfNoNumberIsAnError)
 {
