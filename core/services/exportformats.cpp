@@ -29,7 +29,7 @@ std::optional<ExportChoice> exportChoiceFor(const QString &extension)
         { u".txt", { ExportTarget::Writer, Format::Text } },
         { u".xml", { ExportTarget::Writer, Format::Xml } },
         { u".html", { ExportTarget::Writer, Format::Html } },
-        { u".mdb", { ExportTarget::Access, Format::Xls } },
+        { u".mdb", { ExportTarget::Writer, Format::Mdb } },
         { u".DBF", { ExportTarget::Writer, Format::Dbf } },
         { u".PDF", { ExportTarget::Writer, Format::Pdf } },
         { u".doc", { ExportTarget::Writer, Format::Rtf } },

@@ -17,7 +17,6 @@ constexpr int excelWorkbookEntry = 3;
 // What a file name's extension asks the export service for.
 enum class ExportTarget {
     Writer, // one of the table writers
-    Access, // an Access database, which this client does not write
     Dialog, // the interactive export dialog
 };
 

@@ -9,9 +9,6 @@ namespace exportmessages {
 inline const QString failure = QStringLiteral("导出数据失败,请检查设置！");
 inline const QString excelMissing
     = QStringLiteral("创建 Excel 对象出错，请检查你的系统是否安装了 Microsoft Excel！");
-// The Access format is in the list but this client writes no Access databases.
-inline const QString accessUnsupported
-    = QStringLiteral("本程序不能导出Access格式(*.mdb)文件，请选择其他格式！");
 
 // "文件【name】保存成功！", the table writers' success.
 QString fileSaved(const QString &fileName);

@@ -70,9 +70,6 @@ void ExportDataSetToFile(const QString &title, ClientDataSet *dataSet, const Dat
     case ExportTarget::Writer:
         writeFile(target->format, fileName, *grid);
         break;
-    case ExportTarget::Access:
-        Dialogs::information(QStringLiteral("提示"), exportmessages::accessUnsupported);
-        break;
     case ExportTarget::Dialog: {
         ExportDialog dialog(*grid, fileName);
         Dialogs::execModal(&dialog);

@@ -2,6 +2,7 @@
 
 #include "platform/sheet/dbftablewriter.h"
 #include "platform/sheet/htmltablewriter.h"
+#include "platform/sheet/mdbtablewriter.h"
 #include "platform/sheet/pdftablewriter.h"
 #include "platform/sheet/rtftablewriter.h"
 #include "platform/sheet/texttablewriter.h"
@@ -30,6 +31,8 @@ std::unique_ptr<TableWriter> makeWriter(Format format, const QString &fileName)
         return std::make_unique<DbfTableWriter>(fileName);
     case Format::Rtf:
         return std::make_unique<RtfTableWriter>(fileName);
+    case Format::Mdb:
+        return std::make_unique<MdbTableWriter>(fileName);
     }
     return nullptr;
 }

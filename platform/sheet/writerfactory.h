@@ -6,7 +6,7 @@
 
 namespace sheet {
 
-enum class Format { Xls, Xlsx, Text, Html, Xml, Pdf, Dbf, Rtf };
+enum class Format { Xls, Xlsx, Text, Html, Xml, Pdf, Dbf, Rtf, Mdb };
 
 // A writer with its default settings for one format.
 std::unique_ptr<TableWriter> makeWriter(Format format, const QString &fileName);

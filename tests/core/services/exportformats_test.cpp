@@ -40,7 +40,7 @@ TEST(ExportFormats, ExtensionsMatchExactlyWithTheirLetterCase)
         { ".DBF", ExportTarget::Writer, Format::Dbf },
         { ".PDF", ExportTarget::Writer, Format::Pdf },
         { ".doc", ExportTarget::Writer, Format::Rtf },
-        { ".mdb", ExportTarget::Access, Format::Xls },
+        { ".mdb", ExportTarget::Writer, Format::Mdb },
         { ".x", ExportTarget::Dialog, Format::Xls },
         { ".pdf", std::nullopt, Format::Xls },
         { ".dbf", std::nullopt, Format::Xls },

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -20,7 +21,7 @@ using namespace exporttest;
 
 namespace {
 
-enum class Reader { Openpyxl, Xlrd, Html, Xml, Dbf, Pdf, Rtf, Text };
+enum class Reader { Openpyxl, Xlrd, Html, Xml, Dbf, Pdf, Rtf, Text, Mdb };
 
 const char *readerName(Reader reader)
 {
@@ -41,6 +42,8 @@ const char *readerName(Reader reader)
         return "unrtf";
     case Reader::Text:
         return "text";
+    case Reader::Mdb:
+        return "mdb-export";
     }
     return "";
 }
@@ -84,6 +87,9 @@ std::optional<QString> readText(Reader reader, const QString &path, QString *mis
         // Its text output has no characters beyond its code page; its HTML writes them
         // as numeric references.
         out = run(QStringLiteral("unrtf"), { QStringLiteral("--html"), path });
+    else if (reader == Reader::Mdb)
+        // The table is named after the file.
+        out = run(QStringLiteral("mdb-export"), { path, QFileInfo(path).completeBaseName() });
     else if (reader == Reader::Text) {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly))
@@ -111,7 +117,8 @@ std::optional<QString> readText(Reader reader, const QString &path, QString *mis
 
 bool isCellReader(Reader reader)
 {
-    return reader != Reader::Pdf && reader != Reader::Rtf && reader != Reader::Text;
+    return reader != Reader::Pdf && reader != Reader::Rtf && reader != Reader::Text
+        && reader != Reader::Mdb;
 }
 
 // Line breaks as a reader of the format gives them back.
@@ -168,9 +175,13 @@ protected:
             for (const QString &title : titles)
                 EXPECT_TRUE(text->contains(title)) << title.toStdString();
             for (int row : rows)
-                for (int column : { 0, 1, 2, 4 })
-                    EXPECT_TRUE(text->contains(shown[row][column]))
-                        << shown[row][column].toStdString();
+                for (int column : { 0, 1, 2, 4 }) {
+                    // An Access number is a double: its reader prints 128.50 as 128.5.
+                    const QString expected = reader == Reader::Mdb && column == 4
+                        ? QString::number(shown[row][column].toDouble())
+                        : shown[row][column];
+                    EXPECT_TRUE(text->contains(expected)) << expected.toStdString();
+                }
             EXPECT_FALSE(text->contains(QStringLiteral("隐藏"))) << "the hidden column";
             EXPECT_FALSE(text->contains(QStringLiteral("采购员"))) << "the hidden column";
             return;
@@ -257,7 +268,7 @@ TEST_F(ExportServiceTest, EachFormatHoldsWhatTheGridShows)
         { "零件", 1, "零件.xls", Reader::Xlrd }, { "零件", 2, "零件.xlsx", Reader::Openpyxl },
         { "零件", 5, "零件.html", Reader::Html }, { "零件", 6, "零件.xml", Reader::Xml },
         { "零件", 7, "零件.PDF", Reader::Pdf }, { "零件", 8, "零件.DBF", Reader::Dbf },
-        { "零件", 9, "零件.doc", Reader::Rtf },
+        { "零件", 9, "零件.doc", Reader::Rtf }, { "零件", 10, "零件.mdb", Reader::Mdb },
         { "零件.xlsx", 1, "零件.xlsx", Reader::Openpyxl }, // the extension, not the entry
     };
     for (const auto &c : cases) {
@@ -319,8 +330,8 @@ TEST_F(ExportServiceTest, AnEmptyDatasetExportsTheTitleRow)
     }
 }
 
-// The entry and extension rules: a name whose extension no writer knows, the Access entry
-// and a refused save write nothing and say so; entry 3 makes a workbook whatever the name.
+// The entry and extension rules: a name whose extension no writer knows and a refused save
+// write nothing and say so; entry 3 makes a workbook whatever the name.
 TEST_F(ExportServiceTest, NamesThatWriteNoFileAreReported)
 {
     const struct
@@ -333,7 +344,6 @@ TEST_F(ExportServiceTest, NamesThatWriteNoFileAreReported)
         { "零件.pdf", 7, "警告", "导出数据失败,请检查设置！" },
         { "零件.dbf", 8, "警告", "导出数据失败,请检查设置！" },
         { "零件.XLS", 1, "警告", "导出数据失败,请检查设置！" },
-        { "零件", 10, "提示", "本程序不能导出Access格式(*.mdb)文件，请选择其他格式！" },
         { "无此文件夹/零件.xls", 1, "警告", "导出数据失败,请检查设置！\n" },
     };
     for (const auto &c : cases) {

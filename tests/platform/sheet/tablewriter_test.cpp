@@ -35,6 +35,7 @@ const FormatCase formats[] = {
     { "pdf", Format::Pdf, "表.PDF", {} },
     { "dbf", Format::Dbf, "表.DBF", "\xC5\xE4\xBC\xFE\xC3\xFB\xB3\xC6" },
     { "rtf", Format::Rtf, "表.doc", "{\\u-28339?\\u20214?\\u21517?\\u31216?}" },
+    { "mdb", Format::Mdb, "表.mdb", QByteArray("\x4D\x91\xF6\x4E\x0D\x54\xF0\x79", 8) },
 };
 
 class EveryWriter : public ::testing::TestWithParam<FormatCase>
