@@ -6,6 +6,9 @@
 
 #include <QDate>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 using claimsql::literal;
@@ -160,9 +163,14 @@ ClaimConditions buildClaimConditions(
     if (counts(input.engineNumber))
         result.condition += like(QStringLiteral("gzd.fdjh"), contains(input.engineNumber));
     if (counts(input.recentDays)) {
+        const QString typed = trimmed(input.recentDays);
         bool ok = false;
-        const qlonglong days = trimmed(input.recentDays).toLongLong(&ok);
-        if (!ok || days < 0) {
+        qlonglong days = typed.toLongLong(&ok);
+        const bool digitsOnly = std::all_of(
+            typed.cbegin(), typed.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (!ok && digitsOnly)
+            days = std::numeric_limits<qlonglong>::max(); // more days than any calendar has
+        else if (!ok || days < 0) {
             ClaimConditions refused;
             refused.outcome = ClaimConditions::Outcome::BadNumber;
             refused.message = QStringLiteral("近期索赔天数必须输入整数！");

@@ -128,6 +128,8 @@ TEST(ClaimConditions, EachInputFillsItsSlot)
         // More days than the calendar has stop at its first day.
         { [](ClaimFilterInput &in) { in.recentDays = u("99999999999"); }, 0,
             "xlrq>='00010101' and " },
+        { [](ClaimFilterInput &in) { in.recentDays = u("123456789012345678901234"); }, 0,
+            "xlrq>='00010101' and " },
         // Only one end of a range: nothing.
         { [](ClaimFilterInput &in) { in.claimNumberFrom = u("2026"); }, 1, "" },
         { [](ClaimFilterInput &in) { in.mileageTo = u("abc"); }, 6, "" },
