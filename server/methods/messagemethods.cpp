@@ -1,8 +1,8 @@
-#include "server/methods/notyet.h"
+#include "server/methods/messages.h"
 #include "server/methods/servermethods.h"
 
 void registerMessageMethods(MethodRegistry &methods)
 {
     // Sending an online message to its recipients.
-    methods.add(QStringLiteral("xxzdfs"), notAvailableYet(QStringLiteral("xxzdfs")));
+    methods.add(QStringLiteral("xxzdfs"), sendMessage);
 }
