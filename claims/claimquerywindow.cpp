@@ -153,7 +153,8 @@ void Tcountqurryf::ToolButton3Click()
         ClientDataSet &claims = *m_dm.CDS_spcx;
         if (!claims.isActive() || claims.isEmpty())
             return;
-        showPartStatistics(m_dm, this);
+        // Not owned by this window: the statistics stay until the operator closes them.
+        showPartStatistics(m_dm, nullptr);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "platform/text/gbk.h"
 #include "platform/widgets/datagrid.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -70,6 +71,18 @@ protected:
     QLineEdit *edit(const char *name) const
     {
         return m_window->findChild<QLineEdit *>(QString::fromLatin1(name));
+    }
+
+    // The statistics window 统计 opened last.
+    static Tspcxtjf *statisticsWindow()
+    {
+        Tspcxtjf *found = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *statistics = qobject_cast<Tspcxtjf *>(window);
+                statistics && statistics->isVisible())
+                found = statistics;
+        }
+        return found;
     }
 
     QPointer<Tcountqurryf> m_window;
@@ -249,7 +262,7 @@ TEST_F(ClaimQueryWindowTest, StatisticsCountEachClaimOncePerPart)
     EXPECT_EQ(ClaimQueryExtraTables, u(",fwzk,gzlb"));
     EXPECT_EQ(m_dm.CDS_spcx->recordCount(), 1);
     m_window->ToolButton3Click();
-    auto *statistics = m_window->findChild<Tspcxtjf *>();
+    auto *statistics = statisticsWindow();
     ASSERT_NE(statistics, nullptr);
     EXPECT_EQ(statistics->windowTitle(), u("共【1】条零件记录！"));
     ClientDataSet &counts = *m_dm.CDS_sptj;
@@ -265,7 +278,7 @@ TEST_F(ClaimQueryWindowTest, StatisticsAndDrillDownShareTheQueryConditions)
 {
     search();
     m_window->ToolButton3Click();
-    auto *statistics = m_window->findChild<Tspcxtjf *>();
+    auto *statistics = statisticsWindow();
     ASSERT_NE(statistics, nullptr);
     // P3 is not catalogued: its claim is not counted.
     EXPECT_EQ(statistics->windowTitle(), u("共【2】条零件记录！"));
@@ -292,7 +305,7 @@ TEST_F(ClaimQueryWindowTest, DrillDownOnAPartWithoutClaimsCountsNone)
 {
     search();
     m_window->ToolButton3Click();
-    auto *statistics = m_window->findChild<Tspcxtjf *>();
+    auto *statistics = statisticsWindow();
     ASSERT_NE(statistics, nullptr);
     run("delete from gzd where clh='P2'");
     m_dm.CDS_sptj->last();
