@@ -286,3 +286,31 @@ TEST_F(ClaimFilterDialogTest, EnterMovesOnAndDoubleClicksClear)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ClaimFilterDialogTest, HintsAndUpperCaseFieldsAreAsTheOperatorKnowsThem)
+{
+    Tspfilterf dialog(&m_window);
+    const std::pair<const char *, const char *> hints[] = {
+        { "MaskEdit1",
+            "日期格式必须填满下划线，对于月，日没有十位数的以0代替，否则视为无效输入！" },
+        { "MaskEdit8",
+            "日期格式必须填满下划线，对于月，日没有十位数的以0代替，否则视为无效输入！" },
+        { "Edit5", "结算编号格式为：XX-XX-XXX" },
+        { "Edit6", "结算编号格式为：XX-XX-XXX" },
+        { "Edit9", "允许输入部分，双击清空" },
+        { "Edit7", "双击清空" },
+    };
+    for (const auto &[name, hint] : hints)
+        EXPECT_EQ(child<QWidget>(dialog, name)->toolTip(), u(hint)) << name;
+    for (const char *name : { "Edit5", "Edit7", "Edit9", "Edit10", "XT_EDT", "GZBWDM_EDT" }) {
+        auto *edit = child<QLineEdit>(dialog, name);
+        QTest::keyClicks(edit, u("ab"));
+        EXPECT_EQ(edit->text(), u("AB")) << name;
+    }
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(child<QCheckBox>(dialog, "fwhd")->isChecked());
+}
+
+} // namespace

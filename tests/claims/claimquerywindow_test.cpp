@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -223,6 +225,24 @@ TEST_F(ClaimQueryWindowTest, BatchPrintChecksRightQuestionAndStartRow)
         m_window->ToolButton5Click();
     }
     EXPECT_EQ(m_dm.CDS_spcx->recNo(), 3);
+}
+
+TEST_F(ClaimQueryWindowTest, BatchFieldsTakeDigitsAndStepWithTheirArrows)
+{
+    for (const char *edit : { "Edit1", "Edit2" }) {
+        QLineEdit *field = this->edit(edit);
+        EXPECT_EQ(field->text(), u("1")) << edit;
+        field->clear();
+        QTest::keyClicks(field, u("1x2"));
+        EXPECT_EQ(field->text(), u("12")) << edit;
+    }
+    auto *arrows = m_window->findChild<QSpinBox *>(QStringLiteral("UpDown1"));
+    ASSERT_NE(arrows, nullptr);
+    EXPECT_EQ(arrows->minimum(), 1);
+    EXPECT_EQ(arrows->maximum(), 10000);
+    arrows->stepUp();
+    EXPECT_EQ(edit("Edit1")->text(), u("13"));
+    EXPECT_EQ(edit("Edit1")->toolTip(), u("空白或者为 0 表示从选择行开始打印"));
 }
 
 TEST_F(ClaimQueryWindowTest, OpeningAnEmptyListSaysSo)
