@@ -13,6 +13,7 @@
 #include "platform/dataset/sortclientdataset.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
+#include "platform/remote/remoteconnection.h"
 #include "platform/text/trim.h"
 
 #include <QCloseEvent>
@@ -144,7 +145,14 @@ void Tcountqurryf::ToolButton1Click()
 
 void Tcountqurryf::ToolButton2Click()
 {
-    guarded([this] { openClaimDetail(m_dm, *m_dm.CDS_spcx, true); });
+    guarded([this] {
+        try {
+            openClaimDetail(m_dm, *m_dm.CDS_spcx, true);
+        } catch (const ServerError &) {
+            // What the server refuses while the detail opens leaves the list as it is; a lost
+            // connection still goes on to the error route, which offers the reconnect.
+        }
+    });
 }
 
 void Tcountqurryf::ToolButton3Click()
