@@ -1,8 +1,9 @@
 #include "core/signin/about.h"
 
+#include "ui_about.h"
+
 #include "core/signin/signinstate.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -11,26 +12,18 @@
 
 Tabout::Tabout(QWidget *parent)
     : QWidget(parent)
+    , m_ui(std::make_unique<Ui::Tabout>())
 {
-    setObjectName(QStringLiteral("about"));
-    auto *layout = new QGridLayout(this);
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    m_ui->setupUi(this);
+    Image1 = m_ui->Image1;
+    TitleLabel = m_ui->TitleLabel;
+    VersionLabel = m_ui->VersionLabel;
+    OKButton = m_ui->OKButton;
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48));
-    layout->addWidget(Image1, 0, 0, 2, 1);
-    layout->addWidget(new QLabel(QStringLiteral("软件名称："), this), 0, 1);
-    TitleLabel = new QLabel(this);
-    TitleLabel->setObjectName(QStringLiteral("TitleLabel"));
-    layout->addWidget(TitleLabel, 0, 2);
-    layout->addWidget(new QLabel(QStringLiteral("版本号："), this), 1, 1);
-    VersionLabel = new QLabel(this);
-    VersionLabel->setObjectName(QStringLiteral("VersionLabel"));
-    layout->addWidget(VersionLabel, 1, 2);
-    OKButton = new QPushButton(QStringLiteral("确定"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    layout->addWidget(OKButton, 2, 2, Qt::AlignRight);
     connect(OKButton, &QPushButton::clicked, this, &Tabout::OKButtonClick);
 }
+
+Tabout::~Tabout() = default;
 
 void Tabout::showEvent(QShowEvent *event)
 {

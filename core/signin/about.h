@@ -2,8 +2,14 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
+
+namespace Ui {
+class Tabout;
+}
 
 // The about box, a child window of the main window: the program's title and the client
 // version of the sign-in state. A new one each time it is chosen.
@@ -13,6 +19,7 @@ class Tabout : public QWidget
 
 public:
     explicit Tabout(QWidget *parent = nullptr);
+    ~Tabout() override;
 
     QLabel *Image1 = nullptr;
     QLabel *TitleLabel = nullptr; // after "软件名称："
@@ -25,4 +32,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::Tabout> m_ui;
 };

@@ -1,12 +1,13 @@
 #include "core/signin/backgroundchoice.h"
 
+#include "ui_backgroundchoice.h"
+
 #include "core/shell/mainwindowinterface.h"
 
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
 
 #include <QDir>
-#include <QHBoxLayout>
 #include <QImageReader>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -16,24 +17,19 @@
 
 Tbjtpf::Tbjtpf(QWidget *parent)
     : QWidget(parent)
+    , m_ui(std::make_unique<Ui::Tbjtpf>())
 {
-    setObjectName(QStringLiteral("bjtpf"));
-    setWindowTitle(QStringLiteral("选择背景图片..."));
+    m_ui->setupUi(this);
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    auto *layout = new QHBoxLayout(this);
-    ChooseButton = new QPushButton(QStringLiteral("选择背景图片"), this);
-    ChooseButton->setObjectName(QStringLiteral("ChooseButton"));
-    OKButton = new QPushButton(QStringLiteral("确定"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    ExitButton = new QPushButton(QStringLiteral("退出"), this);
-    ExitButton->setObjectName(QStringLiteral("ExitButton"));
-    layout->addWidget(ChooseButton);
-    layout->addWidget(OKButton);
-    layout->addWidget(ExitButton);
+    ChooseButton = m_ui->ChooseButton;
+    OKButton = m_ui->OKButton;
+    ExitButton = m_ui->ExitButton;
     connect(ChooseButton, &QPushButton::clicked, this, &Tbjtpf::ChooseButtonClick);
     connect(OKButton, &QPushButton::clicked, this, &Tbjtpf::OKButtonClick);
     connect(ExitButton, &QPushButton::clicked, this, &Tbjtpf::ExitButtonClick);
 }
+
+Tbjtpf::~Tbjtpf() = default;
 
 void Tbjtpf::showEvent(QShowEvent *event)
 {

@@ -2,7 +2,13 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QPushButton;
+
+namespace Ui {
+class Tbjtpf;
+}
 
 // "选择背景图片...": a picture file chosen here becomes the main window's background until
 // the program ends; it is stored nowhere.
@@ -12,6 +18,7 @@ class Tbjtpf : public QWidget
 
 public:
     explicit Tbjtpf(QWidget *parent = nullptr);
+    ~Tbjtpf() override;
 
     const QString &chosenFile() const { return m_chosenFile; }
 
@@ -29,5 +36,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::Tbjtpf> m_ui;
     QString m_chosenFile;
 };

@@ -1,5 +1,7 @@
 #include "core/signin/operatoreditor.h"
 
+#include "ui_operatoreditor.h"
+
 #include "core/connection/datamodule.h"
 #include "core/connection/datamodulefields.h"
 #include "core/signin/operatorcode.h"
@@ -14,24 +16,12 @@
 #include "platform/widgets/datalineedit.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
-
-#include <array>
 
 quint8 OperatorEditMode = 0;
 
 namespace {
-
-// Check box n shows and sets rights position n.
-const std::array<const char *, kRightsCheckBoxCount> kRightCaptions { "系统管理", "订单管理",
-    "结算查询", "索赔查询", "索赔分析", "索赔申请", "技术援助", "市场质量", "数据导出", "报表打印",
-    "维修案例", "公告浏览", "往来帐查询", "采购员查询", "采购员维护", "提前返件", "分责工单" };
 
 void info(const QString &text)
 {
@@ -42,58 +32,30 @@ void info(const QString &text)
 
 Tsysmanag2::Tsysmanag2(Tdm &dm, const QString &initialPassword, QWidget *parent)
     : QDialog(parent)
+    , m_ui(std::make_unique<Ui::Tsysmanag2>())
     , m_dm(dm)
     , m_initialPassword(initialPassword)
 {
-    setObjectName(QStringLiteral("sysmanag2"));
-    setWindowTitle(QStringLiteral("人员管理"));
+    m_ui->setupUi(this);
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    auto *layout = new QVBoxLayout(this);
-
-    auto *fields = new QFormLayout;
-    layout->addLayout(fields);
-    DBEdit3 = new DataLineEdit(this);
-    DBEdit3->setObjectName(QStringLiteral("DBEdit3"));
+    DBEdit3 = m_ui->DBEdit3;
+    dbcbbczyzw = m_ui->dbcbbczyzw;
+    DBEdit1 = m_ui->DBEdit1;
+    btn1 = m_ui->btn1;
+    btn3 = m_ui->btn3;
+    // Check box qx<n> shows and sets rights position n.
+    for (int n = 0; n < kRightsCheckBoxCount; ++n)
+        m_rights[n] = findChild<QCheckBox *>(QStringLiteral("qx%1").arg(n + 1));
     DBEdit3->bind(dm.CDS_czgl, QStringLiteral("czymc"));
-    fields->addRow(QStringLiteral("操作员名称"), DBEdit3);
-    dbcbbczyzw = new DataComboBox(this);
-    dbcbbczyzw->setObjectName(QStringLiteral("dbcbbczyzw"));
-    dbcbbczyzw->setEditable(true);
     dbcbbczyzw->bind(dm.CDS_czgl, QStringLiteral("czyzw"));
     dbcbbczyzw->setFiller([this] { return m_duties; });
-    fields->addRow(QStringLiteral("操作员职务"), dbcbbczyzw);
-    DBEdit1 = new DataLineEdit(this);
-    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit1->bind(dm.CDS_czgl, QStringLiteral("czygh"));
-    fields->addRow(QStringLiteral("工位号"), DBEdit1);
-
-    auto *panel = new QGroupBox(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setToolTip(QStringLiteral("选择该操作员的权限"));
-    auto *grid = new QGridLayout(panel);
-    for (int n = 0; n < kRightsCheckBoxCount; ++n) {
-        m_rights[n] = new QCheckBox(QString::fromUtf8(kRightCaptions[n]), panel);
-        m_rights[n]->setObjectName(QStringLiteral("qx%1").arg(n + 1));
-        grid->addWidget(m_rights[n], n / 4, n % 4);
-    }
-    layout->addWidget(panel);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btn1 = new QPushButton(QStringLiteral("保存"), this);
-    btn1->setObjectName(QStringLiteral("btn1"));
-    btn1->setToolTip(QStringLiteral("将修改数据保存到数据库中"));
-    btn1->setAutoDefault(false);
-    btn3 = new QPushButton(QStringLiteral(" 退出 "), this);
-    btn3->setObjectName(QStringLiteral("btn3"));
-    btn3->setAutoDefault(false);
-    buttons->addWidget(btn1);
-    buttons->addWidget(btn3);
-    layout->addLayout(buttons);
 
     connect(btn1, &QPushButton::clicked, this, &Tsysmanag2::btn1Click);
     connect(btn3, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+Tsysmanag2::~Tsysmanag2() = default;
 
 void Tsysmanag2::showEvent(QShowEvent *event)
 {

@@ -4,11 +4,17 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class DataComboBox;
 class DataLineEdit;
 class QCheckBox;
 class QPushButton;
 class Tdm;
+
+namespace Ui {
+class Tsysmanag2;
+}
 
 // 1 while the operator editor adds an operator, 0 while it edits one.
 extern quint8 OperatorEditMode;
@@ -26,6 +32,7 @@ class Tsysmanag2 : public QDialog
 
 public:
     Tsysmanag2(Tdm &dm, const QString &initialPassword, QWidget *parent = nullptr);
+    ~Tsysmanag2() override;
 
     const RightsSlots &rightsSlots() const { return m_rightsSlots; }
     QCheckBox *rightsCheckBox(int position) const { return m_rights[position - 1]; }
@@ -47,6 +54,7 @@ protected:
 private:
     void assignNewOperator();
 
+    std::unique_ptr<Ui::Tsysmanag2> m_ui;
     Tdm &m_dm;
     QString m_initialPassword;
     RightsSlots m_rightsSlots;

@@ -1,5 +1,7 @@
 #include "core/signin/operatormanagement.h"
 
+#include "ui_operatormanagement.h"
+
 #include "core/connection/datamodule.h"
 #include "core/shell/rights.h"
 #include "core/shell/shellstate.h"
@@ -16,11 +18,9 @@
 #include "platform/widgets/gridcolumn.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QMdiSubWindow>
 #include <QShowEvent>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -38,32 +38,21 @@ QVector<GridColumn> operatorColumns()
 
 Tsysmanagef::Tsysmanagef(Tdm &dm, QWidget *parent)
     : QWidget(parent)
+    , m_ui(std::make_unique<Ui::Tsysmanagef>())
     , m_dm(dm)
 {
-    setObjectName(QStringLiteral("sysmanagef"));
-    setWindowTitle(QStringLiteral("【操作员】"));
-    resize(640, 420);
-    auto *layout = new QVBoxLayout(this);
-    auto *toolbar = new QHBoxLayout;
-    layout->addLayout(toolbar);
-    ToolButton1 = addButton("ToolButton1", "增加", "增加一条新记录");
-    ToolButton2 = addButton("ToolButton2", "编辑", "修改此记录");
-    ToolButton3 = addButton("ToolButton3", "删除", "删除该记录");
-    ToolButton5 = addButton("ToolButton5", "密码", "");
-    ToolButton4 = addButton("ToolButton4", "恢复", "");
-    ToolButton8 = addButton("ToolButton8", " 退出 ", "退出系统管理");
-    for (QToolButton *button :
-        { ToolButton1, ToolButton2, ToolButton3, ToolButton5, ToolButton4, ToolButton8 })
-        toolbar->addWidget(button);
-    toolbar->addStretch();
-
-    DBGrid1 = new DataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_ui->setupUi(this);
+    DBGrid1 = m_ui->DBGrid1;
+    ToolButton1 = m_ui->ToolButton1;
+    ToolButton2 = m_ui->ToolButton2;
+    ToolButton3 = m_ui->ToolButton3;
+    ToolButton4 = m_ui->ToolButton4;
+    ToolButton5 = m_ui->ToolButton5;
+    ToolButton8 = m_ui->ToolButton8;
     DBGrid1->setColumns(operatorColumns());
     DBGrid1->setReadOnly(true);
     DBGrid1->setRowSelect(true);
     DBGrid1->setDataSet(dm.CDS_czgl);
-    layout->addWidget(DBGrid1);
 
     connect(ToolButton1, &QToolButton::clicked, this, &Tsysmanagef::ToolButton1Click);
     connect(ToolButton2, &QToolButton::clicked, this, &Tsysmanagef::ToolButton2Click);
@@ -74,15 +63,7 @@ Tsysmanagef::Tsysmanagef(Tdm &dm, QWidget *parent)
     connect(DBGrid1, &DataGrid::cellDoubleClicked, this, &Tsysmanagef::ToolButton2Click);
 }
 
-QToolButton *Tsysmanagef::addButton(const char *name, const char *caption, const char *hint)
-{
-    auto *button = new QToolButton(this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(QString::fromUtf8(caption));
-    button->setToolTip(QString::fromUtf8(hint));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    return button;
-}
+Tsysmanagef::~Tsysmanagef() = default;
 
 void Tsysmanagef::showEvent(QShowEvent *event)
 {

@@ -2,9 +2,15 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class DataGrid;
 class Tdm;
 class QToolButton;
+
+namespace Ui {
+class Tsysmanagef;
+}
 
 // The operators of the signed-in supplier "【操作员】", a child window of the main window,
 // on the data module's CDS_czgl: add, edit (also by double click), delete and password
@@ -16,6 +22,7 @@ class Tsysmanagef : public QWidget
 
 public:
     explicit Tsysmanagef(Tdm &dm, QWidget *parent = nullptr);
+    ~Tsysmanagef() override;
 
     const QString &initialPassword() const { return m_initialPassword; }
 
@@ -41,10 +48,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QToolButton *addButton(const char *name, const char *caption, const char *hint);
     void runEditor();
     bool hasCurrentOperator() const;
 
+    std::unique_ptr<Ui::Tsysmanagef> m_ui;
     Tdm &m_dm;
     QString m_initialPassword;
 };

@@ -1,5 +1,7 @@
 #include "core/signin/supplierinfo.h"
 
+#include "ui_supplierinfo.h"
+
 #include "core/connection/datamodule.h"
 #include "core/connection/datamodulefields.h"
 #include "core/signin/signinstate.h"
@@ -11,64 +13,50 @@
 #include "platform/widgets/datalineedit.h"
 #include "platform/widgets/datamemo.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QShowEvent>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <array>
 
 namespace {
 
+// The fields of the form, each shown by the editor named after it with "_edt".
 struct SupplierField
 {
-    const char *label;
     const char *field;
     bool editable;
 };
 
 const std::array<SupplierField, 17> kSupplierFields { {
-    { "部件厂代码", "bjzzcdm", false },
-    { "部件厂名称", "bjzzcmc", false },
-    { "部件厂简称", "bjzzcjc", false },
-    { "发货天数", "fhts", false },
-    { "地址", "dz", true },
-    { "邮编", "yzbm", true },
-    { "电话", "dh", true },
-    { "传真", "czhm", true },
-    { "联系人", "lxr", true },
-    { "电子信箱", "email", true },
-    { "网址", "http", true },
-    { "纳税人识别号", "sh", true },
-    { "税务注册地址", "swzcdz", true },
-    { "税务注册电话", "swzcdh", true },
-    { "开户银行", "khyh", true },
-    { "开户帐号", "zh", true },
-    { "备注", "memo", true },
+    { "bjzzcdm", false },
+    { "bjzzcmc", false },
+    { "bjzzcjc", false },
+    { "fhts", false },
+    { "dz", true },
+    { "yzbm", true },
+    { "dh", true },
+    { "czhm", true },
+    { "lxr", true },
+    { "email", true },
+    { "http", true },
+    { "sh", true },
+    { "swzcdz", true },
+    { "swzcdh", true },
+    { "khyh", true },
+    { "zh", true },
+    { "memo", true },
 } };
 
+// The fixed fields while editing.
 const QColor kSilver(192, 192, 192);
-
-QColor scrollBarGrey()
-{
-    return QColor(200, 200, 200);
-}
+// Every field while the record is only shown: the classic desktop's scroll-bar grey.
+const QColor kScrollBarGrey(200, 200, 200);
 
 void setBackground(QWidget *editor, const QColor &colour)
 {
     QPalette palette = editor->palette();
     palette.setColor(QPalette::Base, colour);
     editor->setPalette(palette);
-}
-
-QToolButton *toolButton(QWidget *parent, const char *name, const char *caption)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(QString::fromUtf8(caption));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    return button;
 }
 
 } // namespace
@@ -93,44 +81,29 @@ Tbjcxxf::Tbjcxxf(Tdm &dm, QWidget *parent)
     : QDialog(parent,
         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
+    , m_ui(std::make_unique<Ui::Tbjcxxf>())
     , m_dm(dm)
 {
-    setObjectName(QStringLiteral("bjcxxf"));
-    setWindowTitle(QStringLiteral("单位信息"));
-    auto *layout = new QVBoxLayout(this);
-    auto *toolbar = new QHBoxLayout;
-    EditButton = toolButton(this, "EditButton", " 修改 ");
-    SaveButton = toolButton(this, "SaveButton", "保存");
-    CloseButton = toolButton(this, "CloseButton", "关闭");
+    m_ui->setupUi(this);
+    EditButton = m_ui->EditButton;
+    SaveButton = m_ui->SaveButton;
+    CloseButton = m_ui->CloseButton;
     SaveButton->setEnabled(false);
-    toolbar->addWidget(EditButton);
-    toolbar->addWidget(SaveButton);
-    toolbar->addWidget(CloseButton);
-    toolbar->addStretch();
-    layout->addLayout(toolbar);
-
-    auto *fields = new QFormLayout;
     for (const SupplierField &entry : kSupplierFields) {
         const QString field = QString::fromLatin1(entry.field);
-        QWidget *editor = nullptr;
-        if (field == QLatin1String("memo")) {
-            auto *memo = new DataMemo(this);
+        QWidget *editor = editorOf(field);
+        if (auto *memo = qobject_cast<DataMemo *>(editor))
             memo->bind(dm.cds_bjcxx, field);
-            editor = memo;
-        } else {
-            auto *edit = new DataLineEdit(this);
+        else if (auto *edit = qobject_cast<DataLineEdit *>(editor))
             edit->bind(dm.cds_bjcxx, field);
-            editor = edit;
-        }
-        editor->setObjectName(field + QStringLiteral("_edt"));
-        fields->addRow(QString::fromUtf8(entry.label), editor);
     }
-    layout->addLayout(fields);
 
     connect(EditButton, &QToolButton::clicked, this, &Tbjcxxf::EditClick);
     connect(SaveButton, &QToolButton::clicked, this, &Tbjcxxf::SaveClick);
     connect(CloseButton, &QToolButton::clicked, this, &Tbjcxxf::reject);
 }
+
+Tbjcxxf::~Tbjcxxf() = default;
 
 QWidget *Tbjcxxf::editorOf(const QString &fieldName) const
 {
@@ -158,7 +131,7 @@ void Tbjcxxf::FormShow()
     supplier->setCommandText(QStringLiteral("select * from bjzzc where bjzzcdm=")
         + datamodule::sqlQuoted(signInState().SupplierCode));
     supplier->open();
-    SetEditorsState(this, true, scrollBarGrey());
+    SetEditorsState(this, true, kScrollBarGrey);
 }
 
 void Tbjcxxf::EditClick()
@@ -203,7 +176,7 @@ void Tbjcxxf::SaveClick()
         return;
     }
     Dialogs::information(QStringLiteral("信息"), QStringLiteral("部件厂信息保存成功！"));
-    SetEditorsState(this, true, scrollBarGrey());
+    SetEditorsState(this, true, kScrollBarGrey);
     EditButton->setEnabled(true);
     SaveButton->setEnabled(false);
 }

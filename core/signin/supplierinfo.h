@@ -3,8 +3,14 @@
 #include <QColor>
 #include <QDialog>
 
+#include <memory>
+
 class QToolButton;
 class Tdm;
+
+namespace Ui {
+class Tbjcxxf;
+}
 
 // Every data-aware edit, combo box and memo on the form: read-only or not, and the
 // background colour.
@@ -19,6 +25,7 @@ class Tbjcxxf : public QDialog
 
 public:
     explicit Tbjcxxf(Tdm &dm, QWidget *parent = nullptr);
+    ~Tbjcxxf() override;
 
     // The editor of a field of bjzzc, named after it with "_edt".
     QWidget *editorOf(const QString &fieldName) const;
@@ -39,5 +46,6 @@ protected:
 private:
     bool mayClose();
 
+    std::unique_ptr<Ui::Tbjcxxf> m_ui;
     Tdm &m_dm;
 };
