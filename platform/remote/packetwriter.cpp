@@ -6,6 +6,8 @@
 #include <QStringEncoder>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace wire {
@@ -24,34 +26,76 @@ enum Major : quint8 {
     Tag = 6,
 };
 
-// The head of a data item in its shortest form, as every CBOR encoder writes it.
-void appendHead(QByteArray &out, quint8 major, quint64 value)
+// Writes into the output's own buffer through a pointer, growing it geometrically: a row of
+// seventy short values would otherwise pay seventy-odd library calls for its bytes. The
+// output has its true size again when the sink goes.
+class Sink
 {
+public:
+    explicit Sink(QByteArray &out)
+        : m_out(out)
+        , m_size(out.size())
+        , m_data(out.data())
+    { }
+    ~Sink() { m_out.resize(m_size); }
+    Sink(const Sink &) = delete;
+    Sink &operator=(const Sink &) = delete;
+
+    // Room for n more bytes at end().
+    char *space(qsizetype n)
+    {
+        if (m_out.size() - m_size < n) {
+            m_out.resize(std::max({ m_out.size() * 2, m_size + n + 256, m_out.capacity() }));
+            m_data = m_out.data();
+        }
+        return m_data + m_size;
+    }
+    void commit(qsizetype n) { m_size += n; }
+    void append(const char *bytes, qsizetype n)
+    {
+        std::memcpy(space(n), bytes, size_t(n));
+        m_size += n;
+    }
+    void append(char c)
+    {
+        *space(1) = c;
+        ++m_size;
+    }
+
+private:
+    QByteArray &m_out;
+    qsizetype m_size;
+    char *m_data;
+};
+
+// The head of a data item in its shortest form, as every CBOR encoder writes it.
+void appendHead(Sink &out, quint8 major, quint64 value)
+{
+    char *p = out.space(9);
     const char type = char(major << 5);
     if (value < 24) {
-        out.append(char(type | char(value)));
+        p[0] = char(type | char(value));
+        out.commit(1);
     } else if (value <= 0xff) {
-        out.append(char(type | 24));
-        out.append(char(value));
+        p[0] = char(type | 24);
+        p[1] = char(value);
+        out.commit(2);
     } else if (value <= 0xffff) {
-        out.append(char(type | 25));
-        char bytes[2];
-        qToBigEndian<quint16>(quint16(value), bytes);
-        out.append(bytes, 2);
+        p[0] = char(type | 25);
+        qToBigEndian<quint16>(quint16(value), p + 1);
+        out.commit(3);
     } else if (value <= 0xffffffffULL) {
-        out.append(char(type | 26));
-        char bytes[4];
-        qToBigEndian<quint32>(quint32(value), bytes);
-        out.append(bytes, 4);
+        p[0] = char(type | 26);
+        qToBigEndian<quint32>(quint32(value), p + 1);
+        out.commit(5);
     } else {
-        out.append(char(type | 27));
-        char bytes[8];
-        qToBigEndian<quint64>(value, bytes);
-        out.append(bytes, 8);
+        p[0] = char(type | 27);
+        qToBigEndian<quint64>(value, p + 1);
+        out.commit(9);
     }
 }
 
-void appendInteger(QByteArray &out, qint64 value)
+void appendInteger(Sink &out, qint64 value)
 {
     if (value >= 0)
         appendHead(out, Unsigned, quint64(value));
@@ -59,22 +103,37 @@ void appendInteger(QByteArray &out, qint64 value)
         appendHead(out, Negative, quint64(-1 - value));
 }
 
-void appendText(QByteArray &out, QStringView text)
+void appendText(Sink &out, QStringView text)
 {
+    // Most texts are ASCII codes: their UTF-8 length is their length, so the head goes first
+    // and the characters are narrowed straight behind it.
+    const qsizetype length = text.size();
+    if (length < 24) {
+        char *p = out.space(1 + length);
+        const char16_t *units = text.utf16();
+        qsizetype i = 0;
+        for (; i < length && units[i] < 0x80; ++i)
+            p[1 + i] = char(units[i]);
+        if (i == length) {
+            p[0] = char((Text << 5) | char(length));
+            out.commit(1 + length);
+            return;
+        }
+    }
     // Encoded through one reused buffer, so that no text costs an allocation of its own.
     thread_local QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     thread_local std::vector<char> buffer;
-    const size_t space = size_t(encoder.requiredSpace(text.size()));
+    const size_t space = size_t(encoder.requiredSpace(length));
     if (buffer.size() < space)
         buffer.resize(space);
-    const qsizetype length = encoder.appendToBuffer(buffer.data(), text) - buffer.data();
-    appendHead(out, Text, quint64(length));
-    out.append(buffer.data(), length);
+    const qsizetype bytes = encoder.appendToBuffer(buffer.data(), text) - buffer.data();
+    appendHead(out, Text, quint64(bytes));
+    out.append(buffer.data(), bytes);
 }
 
-} // namespace
+void appendPacket(Sink &out, const DataPacket &packet);
 
-void appendValue(QByteArray &out, const QVariant &value)
+void appendValue(Sink &out, const QVariant &value)
 {
     if (!value.isValid() || value.isNull()) {
         out.append(char(0xf6));
@@ -85,30 +144,32 @@ void appendValue(QByteArray &out, const QVariant &value)
         appendText(out, *static_cast<const QString *>(value.constData()));
         return;
     case QMetaType::LongLong:
+        appendInteger(out, *static_cast<const qlonglong *>(value.constData()));
+        return;
     case QMetaType::Int:
-        appendInteger(out, value.toLongLong());
+        appendInteger(out, *static_cast<const int *>(value.constData()));
         return;
     case QMetaType::Double: {
-        out.append(char(0xfb));
-        char bytes[8];
-        qToBigEndian<double>(value.toDouble(), bytes);
-        out.append(bytes, 8);
+        char *p = out.space(9);
+        p[0] = char(0xfb);
+        qToBigEndian<double>(*static_cast<const double *>(value.constData()), p + 1);
+        out.commit(9);
         return;
     }
     case QMetaType::Bool:
-        out.append(char(value.toBool() ? 0xf5 : 0xf4));
+        out.append(char(*static_cast<const bool *>(value.constData()) ? 0xf5 : 0xf4));
         return;
     case QMetaType::QByteArray: {
         const QByteArray *bytes = static_cast<const QByteArray *>(value.constData());
         appendHead(out, Bytes, quint64(bytes->size()));
-        out.append(*bytes);
+        out.append(bytes->constData(), bytes->size());
         return;
     }
     default:
         break;
     }
     if (value.metaType() == QMetaType::fromType<Decimal>()) {
-        const Decimal decimal = value.value<Decimal>();
+        const Decimal &decimal = *static_cast<const Decimal *>(value.constData());
         appendHead(out, Tag, quint64(kDecimalFraction));
         appendHead(out, Array, 2);
         appendInteger(out, -decimal.scale());
@@ -116,18 +177,20 @@ void appendValue(QByteArray &out, const QVariant &value)
         return;
     }
     if (value.metaType() == QMetaType::fromType<DataPacket>()) {
-        appendPacket(out, value.value<DataPacket>());
+        appendPacket(out, *static_cast<const DataPacket *>(value.constData()));
         return;
     }
     // The rarer types in their tree form; the bytes are the same.
-    out.append(encodeValue(value).toCbor());
+    const QByteArray tree = encodeValue(value).toCbor();
+    out.append(tree.constData(), tree.size());
 }
 
-void appendPacket(QByteArray &out, const DataPacket &packet)
+void appendPacket(Sink &out, const DataPacket &packet)
 {
     appendHead(out, Map, 2);
     appendText(out, u"f");
-    out.append(QCborValue(encodeFields(packet.fields)).toCbor());
+    const QByteArray fields = QCborValue(encodeFields(packet.fields)).toCbor();
+    out.append(fields.constData(), fields.size());
     appendText(out, u"r");
     appendHead(out, Array, quint64(packet.rows.size()));
     for (const PacketRow &row : packet.rows) {
@@ -144,6 +207,20 @@ void appendPacket(QByteArray &out, const DataPacket &packet)
     }
 }
 
+} // namespace
+
+void appendValue(QByteArray &out, const QVariant &value)
+{
+    Sink sink(out);
+    appendValue(sink, value);
+}
+
+void appendPacket(QByteArray &out, const DataPacket &packet)
+{
+    Sink sink(out);
+    appendPacket(sink, packet);
+}
+
 QByteArray encodeMessageWithPacket(const QCborMap &entries, const DataPacket &packet)
 {
     QByteArray out;
@@ -152,13 +229,18 @@ QByteArray encodeMessageWithPacket(const QCborMap &entries, const DataPacket &pa
     if (!packet.rows.isEmpty())
         estimate += packet.rows.size() * packet.fields.size() * 10;
     out.reserve(estimate);
-    appendHead(out, Map, quint64(entries.size() + 1));
-    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
-        out.append(it.key().toCbor());
-        out.append(it.value().toCbor());
+    {
+        Sink sink(out);
+        appendHead(sink, Map, quint64(entries.size() + 1));
+        for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+            const QByteArray key = it.key().toCbor();
+            const QByteArray value = it.value().toCbor();
+            sink.append(key.constData(), key.size());
+            sink.append(value.constData(), value.size());
+        }
+        appendText(sink, key::packet);
+        appendPacket(sink, packet);
     }
-    appendText(out, key::packet);
-    appendPacket(out, packet);
     return out;
 }
 

@@ -307,8 +307,10 @@ SqlEngine::SqlEngine(const QString &databaseFile, const ProcedureRegistry &proce
     : d(std::make_unique<Private>(procedures))
 {
     const QByteArray file = databaseFile.toUtf8();
-    if (sqlite3_open_v2(
-            file.constData(), &d->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+    // An engine is used by one thread at a time: the connection needs no mutex of its own,
+    // which every column read of every row would otherwise take and release.
+    if (sqlite3_open_v2(file.constData(), &d->db,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
         != SQLITE_OK) {
         const QString message
             = d->db ? QString::fromUtf8(sqlite3_errmsg(d->db)) : QStringLiteral("out of memory");

@@ -101,9 +101,13 @@ int compareTexts(const char *a, int aLength, const char *b, int bLength)
             return folded(x) < folded(y) ? -1 : 1;
         ++i;
     }
-    if (i == common && (i == aLength || static_cast<unsigned char>(a[i]) < 0x80)
-        && (i == bLength || static_cast<unsigned char>(b[i]) < 0x80))
+    // One text used up: it is a prefix of the other (a non-empty rest has a non-empty key).
+    if (i == aLength || i == bLength)
         return aLength == bLength ? 0 : (aLength < bLength ? -1 : 1);
+    // The same bytes from here on have the same key: the common case of a state mark or a name
+    // compared with itself needs no conversion.
+    if (aLength == bLength && std::memcmp(a + i, b + i, size_t(aLength - i)) == 0)
+        return 0;
 
     thread_local GbkEncoder encoder;
     thread_local QByteArray x, y;
