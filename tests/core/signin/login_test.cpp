@@ -7,6 +7,7 @@
 #include "core/signin/loginartwork.h"
 
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -326,4 +327,64 @@ TEST_F(LoginWindow, FadesInInStepsOf25)
     EXPECT_EQ(window->size(), QSize(480, 300));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(LoginWindow, EnterInThePasswordFieldSignsIn)
+{
+    DialogScript dialogs;
+    auto window = shownLogin();
+    type(*window, text(kSupplier), text(kOperator), text(kPassword));
+    QTest::keyClick(window->Edit1, Qt::Key_Return);
+    EXPECT_TRUE(window->LoginOk);
+}
+
+TEST_F(LoginWindow, ChoosingAnOperatorMovesToThePassword)
+{
+    DialogScript dialogs;
+    auto window = shownLogin();
+    window->Edit2->setText(text(kSupplier));
+    window->ComboBox1->showPopup();
+    window->ComboBox1->hidePopup();
+    ASSERT_GT(window->ComboBox1->count(), 0);
+    window->Edit2->setFocus();
+    emit window->ComboBox1->activated(0);
+    EXPECT_EQ(window->focusWidget(), window->Edit1);
+}
+
+TEST_F(LoginWindow, HoverShowsTheHighlightedTwinAndTheBackgroundDropsIt)
+{
+    DialogScript dialogs;
+    auto window = shownLogin();
+    EXPECT_FALSE(window->SpeedButton3->isVisible());
+    emit window->SpeedButton1->hovered();
+    EXPECT_TRUE(window->SpeedButton3->isVisible());
+    EXPECT_FALSE(window->SpeedButton4->isVisible());
+    emit window->SpeedButton4->hovered();
+    EXPECT_TRUE(window->SpeedButton4->isVisible());
+    QTest::mouseMove(window->Image1, QPoint(20, 20));
+    emit window->Image1->mouseMovedOver();
+    EXPECT_FALSE(window->SpeedButton3->isVisible());
+    EXPECT_FALSE(window->SpeedButton4->isVisible());
+    // The highlighted twin does what its button does.
+    window->SpeedButton4->click();
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST(LoginBackground, PressesNearTheEdgesSizeTheWindow)
+{
+    const QSize size(480, 300);
+    const struct
+    {
+        QPoint position;
+        Qt::Edges edges;
+    } cases[] = {
+        { { 0, 150 }, Qt::TopEdge | Qt::LeftEdge }, { { 4, 2 }, Qt::TopEdge | Qt::LeftEdge },
+        { { 5, 150 }, {} }, { { 475, 150 }, Qt::TopEdge | Qt::RightEdge }, { { 474, 150 }, {} },
+        { { 200, 2 }, Qt::TopEdge }, { { 200, 3 }, {} },
+        { { 200, 299 }, {} }, // the bottom edge drags
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.position.x()) + "," + std::to_string(c.position.y()));
+        EXPECT_EQ(signin::LoginBackground::resizeEdges(c.position, size), c.edges);
+    }
 }
