@@ -1,0 +1,87 @@
+#include "core/messaging/noticeactions.h"
+
+#include "core/connection/datamodule.h"
+#include "core/messaging/noticesql.h"
+#include "core/services/messageboxes.h"
+#include "core/signin/signinstate.h"
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/net/httpclient.h"
+#include "platform/process/externalprograms.h"
+#include "platform/text/trim.h"
+
+namespace notices {
+
+namespace {
+
+const QString noAttachment = QStringLiteral("此通知没有附件！");
+
+// The address is built from its pieces, so a path from the server can never name
+// another host or scheme; what the launcher refuses stays unopened.
+void openAt(const QString &host, const QString &path)
+{
+    ExternalPrograms::openUrl(net::makeHttpUrl(host, path));
+}
+
+} // namespace
+
+QString currentNoticeKey(const ClientDataSet &notices)
+{
+    return notices.fieldByName(QStringLiteral("bh"))->asString();
+}
+
+void writeReceipt(Tdm &dm, const QString &noticeKey)
+{
+    QString date;
+    QString time;
+    dm.getdatetime(date, time);
+    const SignInState &state = signInState();
+    dm.CDS_tmp->close();
+    dm.CDS_tmp->setCommandText(receiptSql(
+        noticeKey, state.SupplierCode, date + time, state.OperatorCode, state.OperatorName));
+    dm.CDS_tmp->execute();
+}
+
+QString attachmentHost(Tdm &dm)
+{
+    ClientDataSet *parameters = dm.CDS_tmp;
+    parameters->close();
+    parameters->setCommandText(attachmentHostSql);
+    parameters->open();
+    const QString host = parameters->isEmpty()
+        ? QString()
+        : text::Trim(parameters->fieldByName(QStringLiteral("mc"))->asString());
+    parameters->close();
+    return host;
+}
+
+QStringList attachmentPaths(const ClientDataSet &notices)
+{
+    QStringList paths;
+    for (const QString &field : attachmentFields)
+        paths.append(text::Trim(notices.fieldByName(field)->asString()));
+    return paths;
+}
+
+void openAttachments(const QString &host, const QStringList &paths)
+{
+    bool any = false;
+    for (const QString &path : paths) {
+        if (path.isEmpty())
+            continue;
+        any = true;
+        openAt(host, path);
+    }
+    if (!any)
+        ShowWarning(noAttachment);
+}
+
+void openAttachment(const QString &host, const QString &path)
+{
+    if (path.isEmpty())
+        ShowWarning(noAttachment);
+    else
+        openAt(host, path);
+}
+
+} // namespace notices
