@@ -146,6 +146,24 @@ TEST_F(NoticeAlertTest, dragsOnTheTitleStripMoveItInsteadOfOpeningTheNotice)
     delete alert;
 }
 
+TEST_F(NoticeAlertTest, theNoticeLineTurnsRedOverTheTextsAndBlueElsewhere)
+{
+    QPointer<Ttztsf> alert = shownAlert();
+    ASSERT_TRUE(alert);
+    const auto colourAfterMoveTo = [&alert](const QPoint &pos) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(pos), alert->mapToGlobal(QPointF(pos)),
+            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(alert, &move);
+        return alert->Label1()->palette().color(QPalette::WindowText);
+    };
+    EXPECT_EQ(colourAfterMoveTo(alert->Label2()->geometry().center()), QColor(Qt::red));
+    EXPECT_EQ(colourAfterMoveTo(QPoint(alert->width() / 2, 10)), QColor(Qt::blue));
+    EXPECT_EQ(colourAfterMoveTo(
+                  alert->findChild<QLabel *>(QStringLiteral("Image1"))->geometry().center()),
+        QColor(Qt::red));
+    delete alert;
+}
+
 TEST(NoticeAlertZones, byPositionOnTheWindow)
 {
     const QSize size(360, 110);

@@ -155,10 +155,11 @@ TEST_F(NoticeListTest, openingWritesTheReceiptOnceAndShowsTheNotice)
     dialogs.expectModal<Tggbjf>([&](Tggbjf &content) { content.reject(); });
     list.OpenClick();
     EXPECT_EQ(receipt(QStringLiteral("2026000003")), first);
-    // A notice acknowledged in the demo data keeps its receipt too.
+    // A notice acknowledged in the demo data keeps its receipt too; a double click opens
+    // as 打开 does.
     ASSERT_TRUE(m_dm.cds_tzggml->locate(QStringLiteral("bh"), QStringLiteral("2026000001")));
     dialogs.expectModal<Tggbjf>([&](Tggbjf &content) { content.reject(); });
-    list.OpenClick();
+    emit list.findChild<DataGrid *>(QStringLiteral("DBGrid1"))->cellDoubleClicked(4, 6);
     EXPECT_EQ(receipt(QStringLiteral("2026000001")),
         QStringList({ "1", "20260109083512", "600001", "刘建国" }));
 }
