@@ -291,6 +291,10 @@ void Tloginf::signIn()
         found = operators.isActive()
             && operators.locate(
                 QStringLiteral("czymc;bjzzcdm"), { operatorName, state.SupplierCode });
+        // A disabled operator signs in no more than an unknown one: the operator list leaves
+        // them out, and typing the name must not get round that.
+        if (found && text::Trim(operators.fieldByName(QStringLiteral("zt"))->asString()) != u"1")
+            found = false;
         if (found) {
             storedPassword = text::Trim(operators.fieldByName(QStringLiteral("czymm"))->asString());
             state.OperatorCode

@@ -160,6 +160,14 @@ TEST_F(LoginWindow, UnknownOperatorAndWrongPasswordCountAttempts)
     EXPECT_EQ(first.size(), 19);
     EXPECT_EQ(column(QStringLiteral("600001"), QStringLiteral("mcmmcwsj")).toString().size(), 19);
 
+    // A disabled operator with a valid password is refused as unknown.
+    setPassword(QStringLiteral("600004"), QStringLiteral("Zhaomin*2026"));
+    expectBox(dialogs, text("提示"), text("此用户名不存在！"), DialogIcon::Warning);
+    type(*window, QStringLiteral("100856"), text("赵敏"), QStringLiteral("Zhaomin*2026"));
+    window->SpeedButton1Click();
+    EXPECT_FALSE(window->LoginOk);
+    EXPECT_EQ(window->loginAttempts(), 3);
+
     // Changing the supplier code uses that supplier's operators.
     setPassword(QStringLiteral("600005"), QStringLiteral("Hengda#2026"));
     type(*window, QStringLiteral("100931"), text("周敏"), QStringLiteral("Hengda#2026"));
