@@ -10,7 +10,7 @@
 #include "core/services/excelexport.h"
 #include "core/services/messageboxes.h"
 #include "core/shell/shellstate.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"
@@ -77,8 +77,10 @@ QMenu *Tinformf::markPopup(int number) const
 void Tinformf::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous())
+    // Restoring a minimised child shows it again; the notices load only when it opens.
+    if (event->spontaneous() || m_opened)
         return;
+    m_opened = true;
     if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
         frame->showMaximized();
     try {

@@ -56,4 +56,5 @@ private:
     // CDS_tzml: what a query fetches, copied into the shared notices afterwards.
     ClientDataSet *m_fetch;
     QMenu *m_markPopups[5] = {};
+    bool m_opened = false;
 };

@@ -52,6 +52,11 @@ TEST_F(NoticeListTest, showsTheTenNewestNoticesWhateverTheirDate)
     EXPECT_EQ(resultText(list), QStringLiteral("共检索到【10】条通知信息！"));
     EXPECT_EQ(list.findChild<QDateEdit *>(QStringLiteral("rq_dtp"))->date(), QDate(2026, 12, 1));
     EXPECT_EQ(list.findChild<QDateEdit *>(QStringLiteral("rq_dtp2"))->date(), QDate(2026, 12, 15));
+    // Shown again after a hide (a minimised child restored), it does not load again.
+    list.hide();
+    addNotice(QStringLiteral("2026000010"), QStringLiteral("20261214"));
+    list.show();
+    EXPECT_EQ(shownKeys().value(0), QStringLiteral("2026000006"));
     list.close();
     EXPECT_EQ(NoticeListOpen, QStringLiteral("0"));
 }
