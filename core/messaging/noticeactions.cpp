@@ -3,7 +3,7 @@
 #include "core/connection/datamodule.h"
 #include "core/messaging/noticesql.h"
 #include "core/services/messageboxes.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/net/httpclient.h"
