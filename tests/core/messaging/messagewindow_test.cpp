@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 
 namespace {
@@ -228,4 +230,26 @@ TEST_F(MessageWindowTest, newMessagesNeedTheirRight)
         .withText(QStringLiteral("你无权执行该操作，请与管理员联系！"))
         .withIcon(DialogIcon::Warning);
     window.NewClick();
+}
+
+TEST_F(MessageWindowTest, thePollWaitsWhileTheWindowIsTheActiveChildWindow)
+{
+    DialogScript dialogs;
+    QMdiArea frame;
+    auto *window = new Tmessagef(m_dm);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow *messages = frame.addSubWindow(window);
+    QMdiSubWindow *other = frame.addSubWindow(new QWidget);
+    frame.show();
+    messages->show();
+    other->show();
+    frame.setActiveSubWindow(messages);
+    EXPECT_FALSE(MessagePollReady);
+    frame.setActiveSubWindow(other);
+    EXPECT_TRUE(MessagePollReady);
+    frame.setActiveSubWindow(messages);
+    EXPECT_FALSE(MessagePollReady);
+    messages->close();
+    EXPECT_EQ(MessageBoxOpen, QStringLiteral("0"));
+    EXPECT_TRUE(MessagePollReady);
 }
