@@ -8,7 +8,7 @@
 #include "core/messaging/recipientpicker.h"
 #include "core/services/filetransfer.h"
 #include "core/services/messageboxes.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"
@@ -50,7 +50,13 @@ Txxhfxf::Txxhfxf(Tdm &dm, QWidget *parent)
     m_ui->jsr_grid->setColumns(recipientColumns());
     m_ui->jsr_grid->setReadOnly(true);
     m_ui->jsr_grid->setDataSet(m_recipients);
-    connect(m_ui->new_btn, &QPushButton::clicked, this, &Txxhfxf::NewClick);
+    connect(m_ui->new_btn, &QPushButton::clicked, this, [this] {
+        try {
+            NewClick();
+        } catch (...) {
+            ErrorRoute::report(std::current_exception());
+        }
+    });
     connect(m_ui->send_btn, &QPushButton::clicked, this, &Txxhfxf::SendClick);
     connect(m_ui->exit_btn, &QPushButton::clicked, this, &Txxhfxf::ExitClick);
     connect(m_ui->url_btn, &QToolButton::clicked, this, &Txxhfxf::ChooseFileClick);
@@ -130,8 +136,12 @@ void Txxhfxf::ChooseFileClick()
 
 void Txxhfxf::AddRecipientsClick()
 {
-    Tjsrcxf picker(m_dm, this);
-    Dialogs::execModal(&picker);
+    try {
+        Tjsrcxf picker(m_dm, this);
+        Dialogs::execModal(&picker);
+    } catch (...) {
+        ErrorRoute::report(std::current_exception());
+    }
 }
 
 void Txxhfxf::SendClick()

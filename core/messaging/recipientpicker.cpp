@@ -4,7 +4,7 @@
 
 #include "core/connection/datamodule.h"
 #include "core/messaging/messagecolumns.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/errorroute.h"
@@ -66,7 +66,11 @@ void Tjsrcxf::showEvent(QShowEvent *event)
     if (event->spontaneous() || m_shown)
         return;
     m_shown = true;
-    FormShow();
+    try {
+        FormShow();
+    } catch (...) {
+        ErrorRoute::report(std::current_exception());
+    }
 }
 
 void Tjsrcxf::FormShow()
