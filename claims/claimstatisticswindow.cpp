@@ -7,7 +7,7 @@
 #include "claims/partclaimswindow.h"
 #include "core/connection/datamodule.h"
 #include "core/services/excelexport.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"

@@ -5,7 +5,7 @@
 #include "claims/claimquerysql.h"
 #include "claims/claimquerystate.h"
 #include "core/connection/datamodule.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"
 

@@ -5,7 +5,7 @@
 #include "core/connection/datamodule.h"
 #include "core/services/filetransfer.h"
 #include "core/shell/shellstate.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
 #include "platform/dialogs/modaldepth.h"

@@ -8,7 +8,7 @@
 #include "core/shell/rights.h"
 #include "core/shell/shellstate.h"
 #include "core/shell/windowregistry.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
 

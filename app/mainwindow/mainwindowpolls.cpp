@@ -12,7 +12,7 @@
 #include "core/shell/shellstate.h"
 #include "core/shell/windowregistry.h"
 #include "core/signin/programend.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/filterexpression.h"
 #include "platform/dialogs/dialogs.h"

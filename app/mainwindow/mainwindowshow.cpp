@@ -10,7 +10,7 @@
 #include "core/services/messageboxes.h"
 #include "core/shell/rights.h"
 #include "core/shell/shellstate.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/errorroute.h"
 #include "platform/files/programfolders.h"

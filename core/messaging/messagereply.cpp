@@ -7,7 +7,7 @@
 #include "core/messaging/messagecompose.h"
 #include "core/messaging/messagesql.h"
 #include "core/services/filetransfer.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"

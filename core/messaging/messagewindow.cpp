@@ -9,7 +9,7 @@
 #include "core/messaging/messagesql.h"
 #include "core/shell/rights.h"
 #include "core/shell/shellstate.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"

@@ -1,7 +1,7 @@
 #include "core/shell/rights.h"
 
 #include "core/services/messageboxes.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 
 #include <array>
 

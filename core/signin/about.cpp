@@ -2,7 +2,7 @@
 
 #include "ui_about.h"
 
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 
 #include <QLabel>
 #include <QMdiSubWindow>

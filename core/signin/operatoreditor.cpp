@@ -6,7 +6,7 @@
 #include "core/connection/datamodulefields.h"
 #include "core/signin/operatorcode.h"
 #include "core/signin/passwordscramble.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"

@@ -8,7 +8,7 @@
 #include "core/signin/operatoreditor.h"
 #include "core/signin/passwordchangedialog.h"
 #include "core/signin/passwordscramble.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"

@@ -3,7 +3,7 @@
 #include "core/signin/passwordpolicy.h"
 #include "core/signin/passwordscramble.h"
 #include "core/signin/passwordstrength.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/text/trim.h"

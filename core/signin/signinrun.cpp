@@ -5,7 +5,7 @@
 #include "core/signin/loginwindow.h"
 #include "core/signin/passwordscramble.h"
 #include "core/signin/programend.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 #include "platform/dialogs/dialogs.h"
 
 SignInServer signInServerOf(Tdm &dataModule)

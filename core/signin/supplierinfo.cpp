@@ -4,7 +4,7 @@
 
 #include "core/connection/datamodule.h"
 #include "core/connection/datamodulefields.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"

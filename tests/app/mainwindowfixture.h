@@ -4,7 +4,7 @@
 #include "core/connection/datamodule.h"
 #include "core/shell/shellstate.h"
 #include "core/shell/windowregistry.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 #include "platform/dialogs/dialogscript.h"
 #include "platform/files/programfolders.h"
 #include "platform/text/gbk.h"

@@ -2,7 +2,7 @@
 
 #include "claims/claimquerystate.h"
 #include "core/connection/datamodule.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 #include "tests/support/testserver.h"
 
 #include "platform/dataset/clientdataset.h"

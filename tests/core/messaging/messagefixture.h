@@ -3,7 +3,7 @@
 #include "core/connection/datamodule.h"
 #include "core/shell/mainwindowinterface.h"
 #include "core/shell/shellstate.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 #include "tests/core/connection/selectionfixture.h"
 #include "tests/support/testserver.h"
 

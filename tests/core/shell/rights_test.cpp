@@ -1,5 +1,5 @@
 #include "core/shell/rights.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 #include "platform/dialogs/dialogscript.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "core/signin/about.h"
 #include "core/signin/backgroundchoice.h"
 #include "core/signin/operatormanagement.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 #include "core/signin/supplierinfo.h"
 #include "core/signin/systemwindows.h"
 

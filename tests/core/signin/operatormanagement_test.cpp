@@ -4,7 +4,7 @@
 #include "core/signin/operatormanagement.h"
 #include "core/signin/passwordchangedialog.h"
 #include "core/signin/passwordscramble.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 #include "tests/support/testserver.h"
 
 #include "platform/dataset/clientdataset.h"

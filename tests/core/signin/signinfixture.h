@@ -4,7 +4,7 @@
 #include "core/signin/passwordscramble.h"
 #include "core/signin/programend.h"
 #include "core/signin/signinserver.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/files/programfolders.h"
 #include "platform/widgets/inputlineedit.h"

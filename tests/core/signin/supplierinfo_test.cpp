@@ -1,5 +1,5 @@
 #include "core/connection/datamodule.h"
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 #include "core/signin/supplierinfo.h"
 #include "tests/support/testserver.h"
 

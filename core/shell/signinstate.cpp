@@ -1,4 +1,4 @@
-#include "core/signin/signinstate.h"
+#include "core/shell/signinstate.h"
 
 SignInState &signInState()
 {
