@@ -323,3 +323,36 @@ TEST_F(MessageFlowTest, aSendWithoutRecipientsOrWithAMissingAttachmentStops)
     EXPECT_EQ(
         m_server.query("select count(*) from ywxx").rows.first().values.at(0).toLongLong(), before);
 }
+
+TEST_F(MessageFlowTest, steppingThroughTheAnsweredTabVisitsEveryRowThatLeavesIt)
+{
+    m_server.execute(QStringLiteral("delete from ywxx"));
+    for (const char *key : { "2025100001", "2025100002", "2025100003" })
+        addMessage(QString::fromLatin1(key), QStringLiteral("600001"), QStringLiteral("300101"),
+            QStringLiteral("2"), QStringLiteral("20261210"), QStringLiteral("好"));
+    Tmessagef window(m_dm);
+    {
+        DialogScript dialogs;
+        window.show();
+    }
+    m_dm.cds_ywxx->setIndexFieldNames(QStringLiteral("bh"));
+    window.TabChange(2);
+    ASSERT_EQ(m_dm.cds_ywxx->recordCount(), 3);
+    m_dm.cds_ywxx->first();
+    QStringList visited;
+    DialogScript dialogs;
+    dialogs.expectModal<Tzxhff>([&](Tzxhff &reader) {
+        visited.append(textOf(reader, "fsnr_mem"));
+        press<QPushButton>(reader, "next_btn");
+        visited.append(textOf(reader, "fsnr_mem"));
+        press<QPushButton>(reader, "next_btn");
+        visited.append(textOf(reader, "fsnr_mem"));
+        press<QPushButton>(reader, "exit_btn");
+    });
+    window.ReplyClick();
+    EXPECT_EQ(visited, QStringList({ "内容2025100001", "内容2025100002", "内容2025100003" }));
+    // The last one was not left, so it is still answered.
+    EXPECT_EQ(serverRow("2025100001", "300101", "zt"), QStringList { "3" });
+    EXPECT_EQ(serverRow("2025100002", "300101", "zt"), QStringList { "3" });
+    EXPECT_EQ(serverRow("2025100003", "300101", "zt"), QStringList { "2" });
+}
