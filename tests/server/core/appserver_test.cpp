@@ -146,7 +146,8 @@ TEST(AppServer, MethodsNotBuiltYetAndUnknownOnesAreRefusedAndLogged)
     } cases[] = {
         { "bjcddfy", "Server method bjcddfy is not available yet" },
         { "zbddfy", "Server method zbddfy is not available yet" },
-        { "xxzdfs", "Server method xxzdfs is not available yet" },
+        // Built, but a call without its texts and recipients is refused as well.
+        { "xxzdfs", "xxzdfs: expects seven texts and the recipients" },
         { "nosuchmethod", "Method nosuchmethod not found" },
     };
     for (const auto &c : cases) {
