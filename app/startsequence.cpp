@@ -1,7 +1,11 @@
 #include "app/startsequence.h"
 
-#include "app/temporarysignin.h"
+#include "app/mainwindow/mainwindow.h"
+#include "claims/claimwindows.h"
 #include "core/connection/datamodule.h"
+#include "core/messaging/noticewindows.h"
+#include "core/signin/signinrun.h"
+#include "core/signin/systemwindows.h"
 #include "platform/net/transfer.h"
 
 QString applicationTitle()
@@ -9,19 +13,30 @@ QString applicationTitle()
     return QStringLiteral("配套厂客户端");
 }
 
-std::unique_ptr<QMainWindow> createEmptyMainWindow(Tdm &)
+// Every window the menu opens registers its factory once, before the main window exists.
+void registerWindows(Tdm &dm)
 {
-    auto window = std::make_unique<QMainWindow>();
-    window->setWindowTitle(applicationTitle());
-    window->resize(1024, 700);
-    return window;
+    registerSystemWindows(dm);
+    registerNoticeWindows(dm);
+    registerClaimWindows(dm);
 }
 
 StartOptions programStartOptions()
 {
     StartOptions options;
-    options.signIn = [](Tdm &) { return runTemporarySignIn(); };
-    options.createMainWindow = createEmptyMainWindow;
+    options.signIn = [](Tdm &dm) { return RunSignIn(dm); };
+    options.createMainWindow = [](Tdm &dm) -> std::unique_ptr<QMainWindow> {
+        registerWindows(dm);
+        auto window = std::make_unique<Tmainf>(dm);
+        Tmainf *main = window.get();
+        window->setUpgradeCommand([main, &dm] {
+            if (RunMenuUpgrade(dm)) {
+                main->ClosingForUpgrade = true;
+                main->close();
+            }
+        });
+        return window;
+    };
     return options;
 }
 

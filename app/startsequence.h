@@ -40,6 +40,3 @@ struct StartedProgram
 // Needs the application object. Creates the data module, and when it connected, runs the
 // sign-in and only after a successful one creates the main window.
 StartedProgram startProgram(const StartOptions &options);
-
-// For now the main window is an empty frame.
-std::unique_ptr<QMainWindow> createEmptyMainWindow(Tdm &dataModule);

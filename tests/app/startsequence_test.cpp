@@ -1,7 +1,10 @@
+#include "app/mainwindow/mainwindow.h"
 #include "app/startsequence.h"
-#include "app/temporarysignin.h"
+#include "core/signin/loginwindow.h"
 
 #include "platform/dialogs/dialogscript.h"
+#include "platform/widgets/inputlineedit.h"
+#include "platform/widgets/lazycombobox.h"
 #include "tests/core/connection/selectionfixture.h"
 #include "tests/support/testserver.h"
 
@@ -47,19 +50,13 @@ protected:
             ++m_signIns;
             return signIn(dataModule);
         };
-        result.createMainWindow = [this](Tdm &dataModule) {
+        const auto createMainWindow = result.createMainWindow;
+        result.createMainWindow = [this, createMainWindow](Tdm &dataModule) {
             ++m_mainWindows;
             EXPECT_EQ(&dataModule, dm());
-            return createEmptyMainWindow(dataModule);
+            return createMainWindow(dataModule);
         };
         return result;
-    }
-
-    static void press(QDialog &dialog, const char *button)
-    {
-        auto *widget = dialog.findChild<QPushButton *>(QString::fromLatin1(button));
-        ASSERT_NE(widget, nullptr) << button;
-        widget->click();
     }
 
     int m_signIns = 0;
@@ -91,11 +88,10 @@ TEST_F(StartSequenceTest, NoServerEndsTheProgramWithoutAnyWindow)
 
 TEST_F(StartSequenceTest, ARefusedSignInEndsTheProgramWithoutTheMainWindow)
 {
-    TestServer server;
+    TestServer server(true);
     configure(server.port());
     DialogScript dialogs;
-    dialogs.expectModal<TemporarySignInWindow>(
-        [](TemporarySignInWindow &window) { press(window, "quit"); });
+    dialogs.expectModal<Tloginf>([](Tloginf &window) { window.SpeedButton2Click(); });
 
     StartedProgram program = startProgram(options());
     EXPECT_TRUE(program.dataModule->ServerConnected);
@@ -107,18 +103,20 @@ TEST_F(StartSequenceTest, ARefusedSignInEndsTheProgramWithoutTheMainWindow)
 
 TEST_F(StartSequenceTest, ASignedInOperatorGetsTheMainWindow)
 {
-    TestServer server;
+    TestServer server(true);
     configure(server.port());
     DialogScript dialogs;
-    dialogs.expectModal<TemporarySignInWindow>([](TemporarySignInWindow &window) {
-        EXPECT_EQ(window.windowTitle(), utf8("配套厂客户端"));
-        press(window, "signIn");
+    dialogs.expectModal<Tloginf>([](Tloginf &window) {
+        window.Edit2->setText(QStringLiteral("100856"));
+        window.ComboBox1->setEditText(utf8("刘建国"));
+        window.Edit1->setText(QStringLiteral("Huarui#2026"));
+        window.SpeedButton1Click();
     });
 
     StartedProgram program = startProgram(options());
     EXPECT_EQ(m_signIns, 1);
     ASSERT_NE(program.mainWindow, nullptr);
-    EXPECT_EQ(program.mainWindow->windowTitle(), utf8("配套厂客户端"));
+    EXPECT_NE(qobject_cast<Tmainf *>(program.mainWindow.get()), nullptr);
     // Nothing is shown before the message loop runs it.
     EXPECT_FALSE(program.mainWindow->isVisible());
     program.mainWindow.reset();
