@@ -3,6 +3,7 @@
 #include "app/mainwindow/mainwindow.h"
 #include "claims/claimwindows.h"
 #include "core/connection/datamodule.h"
+#include "core/messaging/messagewindows.h"
 #include "core/messaging/noticewindows.h"
 #include "core/signin/signinrun.h"
 #include "core/signin/systemwindows.h"
@@ -18,6 +19,7 @@ void registerWindows(Tdm &dm)
 {
     registerSystemWindows(dm);
     registerNoticeWindows(dm);
+    registerMessageWindows(dm);
     registerClaimWindows(dm);
 }
 
