@@ -2,6 +2,8 @@
 
 #include "platform/net/credentialscrubber.h"
 
+#include <QSaveFile>
+
 #include <algorithm>
 
 namespace net::detail {
@@ -122,6 +124,41 @@ TransferResult failure(TransferError error, const QString &message, long respons
     result.error = error;
     result.message = stripUrlCredentials(message);
     result.responseCode = responseCode;
+    return result;
+}
+
+TransferResult downloadToFile(
+    CurlTransfer &transfer, const QString &localFile, const FailureContext &context)
+{
+    QSaveFile file(localFile);
+    if (!file.open(QIODevice::WriteOnly))
+        return failure(TransferError::LocalFile,
+            QStringLiteral("无法写入本地文件 ") + localFile + QStringLiteral(": ")
+                + file.errorString());
+    bool writeFailed = false;
+    transfer.setSink([&](const char *data, size_t size) {
+        if (file.write(data, qint64(size)) != qint64(size)) {
+            writeFailed = true;
+            return false;
+        }
+        return true;
+    });
+    const CURLcode code = transfer.perform();
+    TransferResult result;
+    if (writeFailed && !transfer.wasCancelled())
+        result = failure(TransferError::LocalFile,
+            QStringLiteral("无法写入本地文件 ") + localFile + QStringLiteral(": ")
+                + file.errorString());
+    else
+        result = resultOf(transfer, code, context);
+    if (!result.ok()) {
+        file.cancelWriting();
+        return result;
+    }
+    if (!file.commit())
+        return failure(TransferError::LocalFile,
+            QStringLiteral("无法保存本地文件 ") + localFile + QStringLiteral(": ")
+                + file.errorString());
     return result;
 }
 

@@ -82,4 +82,9 @@ TransferResult resultOf(const CurlTransfer &transfer, CURLcode code, const Failu
 
 TransferResult failure(TransferError error, const QString &message, long responseCode = 0);
 
+// Runs a prepared download into localFile through a QSaveFile, so that the file is replaced
+// only by a complete download and nothing is left behind on failure.
+TransferResult downloadToFile(
+    CurlTransfer &transfer, const QString &localFile, const FailureContext &context);
+
 } // namespace net::detail

@@ -2,7 +2,6 @@
 
 #include "platform/net/curltransfer.h"
 
-#include <QSaveFile>
 
 namespace net {
 
@@ -139,36 +138,7 @@ TransferResult httpDownload(
     if (!prepared.ok())
         return prepared;
 
-    QSaveFile file(localFile);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(TransferError::LocalFile,
-            QStringLiteral("无法写入本地文件 ") + localFile + QStringLiteral(": ")
-                + file.errorString());
-    bool writeFailed = false;
-    transfer.setSink([&](const char *data, size_t size) {
-        if (file.write(data, qint64(size)) != qint64(size)) {
-            writeFailed = true;
-            return false;
-        }
-        return true;
-    });
-    const CURLcode code = transfer.perform();
-    TransferResult result;
-    if (writeFailed && !transfer.wasCancelled())
-        result = failure(TransferError::LocalFile,
-            QStringLiteral("无法写入本地文件 ") + localFile + QStringLiteral(": ")
-                + file.errorString());
-    else
-        result = detail::resultOf(transfer, code, contextOf(request.url));
-    if (!result.ok()) {
-        file.cancelWriting();
-        return result;
-    }
-    if (!file.commit())
-        return failure(TransferError::LocalFile,
-            QStringLiteral("无法保存本地文件 ") + localFile + QStringLiteral(": ")
-                + file.errorString());
-    return result;
+    return detail::downloadToFile(transfer, localFile, contextOf(request.url));
 }
 
 } // namespace net
