@@ -44,6 +44,8 @@ Tcountqurryf::Tcountqurryf(Tdm &dm, QWidget *parent)
 {
     m_ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    // A maximised child of the main window.
+    setWindowState(Qt::WindowMaximized);
     setUpGrids();
     setUpBatchFields();
 

@@ -115,7 +115,11 @@ void Tmainf::showChild(QWidget *window)
     window->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow *child = m_mdiArea->addSubWindow(window);
     child->setAttribute(Qt::WA_DeleteOnClose);
-    child->show();
+    // A window that asks to be maximised fills the frame, as the list windows do.
+    if (window->windowState() & Qt::WindowMaximized)
+        child->showMaximized();
+    else
+        child->show();
     m_mdiArea->setActiveSubWindow(child);
 }
 

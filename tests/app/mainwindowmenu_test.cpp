@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QMenu>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 
 namespace {
@@ -272,6 +273,22 @@ TEST_F(MainWindowTest, aFlagWindowThatFailsToOpenShowsNothing)
     trigger(QStringLiteral("索赔查询"));
     EXPECT_EQ(broken.made(), 1);
     EXPECT_EQ(childCount(), 0);
+}
+
+TEST_F(MainWindowTest, aChildThatAsksToBeMaximisedFillsTheFrame)
+{
+    showWindow();
+    signInState().OperatorRights = QString(kRightPositionCount, QLatin1Char('1'));
+    RegisteredFactory claims(QStringLiteral("Tcountqurryf"), [](const WindowArguments &) -> QWidget * {
+        auto *window = new QWidget;
+        window->setWindowState(Qt::WindowMaximized);
+        return window;
+    });
+    trigger(QStringLiteral("索赔查询"));
+    const QList<QMdiSubWindow *> children = m_window->findChildren<QMdiSubWindow *>();
+    ASSERT_EQ(children.size(), 1);
+    EXPECT_TRUE(children.first()->isMaximized());
+    closeChildren();
 }
 
 TEST_F(MainWindowTest, theHiddenCommandsAreInTheMenuButNeverShown)
