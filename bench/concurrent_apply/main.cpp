@@ -105,7 +105,10 @@ ApplyRequest nextChange(Client &client, const DataPacket &fetched, qint64 turn, 
         expected.remove(oldest.values[code].toString());
     } else {
         const PacketRow &row = fetched.rows[int(turn / 3) % fetched.rows.size()];
+        // The original is what this client last applied, not what it just fetched: an update
+        // lost earlier then shows as a refused apply instead of being written over.
         PacketRow changed { RowState::Modified, row.values, row.values };
+        changed.original[value] = client.applied.value(row.values[code].toString());
         changed.values[value] = QStringLiteral("set %1").arg(turn);
         request.delta.rows = { changed };
         expected.insert(row.values[code].toString(), changed.values[value].toString());
