@@ -280,6 +280,7 @@ private:
     void loadPacket(const DataPacket &packet);
     void resetFields();
     void openWithRows();
+    void changeOrder(const QString &fields, const QString &indexName);
     void rebuildView(Row *keep, int fallback);
     QVector<SortKey> sortKeys() const;
     bool passesFilter(const Row &row) const;

@@ -414,12 +414,19 @@ void ClientDataSet::setFiltered(bool filtered)
 
 void ClientDataSet::setIndexFieldNames(const QString &fields)
 {
+    changeOrder(fields, QString());
+}
+
+// The one way the order changes: by field names or by a named index, never both. An order
+// whose keys do not resolve leaves the previous one in place.
+void ClientDataSet::changeOrder(const QString &fields, const QString &indexName)
+{
     const QString previousFields = m_indexFieldNames;
     const QString previousName = m_indexName;
     if (isActive())
         checkBrowseMode();
     m_indexFieldNames = fields;
-    m_indexName.clear();
+    m_indexName = indexName;
     if (!isActive())
         return;
     try {
@@ -463,23 +470,7 @@ void ClientDataSet::setIndexName(const QString &name)
 {
     if (!name.isEmpty() && !hasIndex(name))
         throw DataSetError(qualified(QStringLiteral("Index '%1' not found").arg(name)));
-    const QString previousFields = m_indexFieldNames;
-    const QString previousName = m_indexName;
-    if (isActive())
-        checkBrowseMode();
-    m_indexName = name;
-    m_indexFieldNames.clear();
-    if (!isActive())
-        return;
-    try {
-        sortKeys();
-    } catch (...) {
-        m_indexFieldNames = previousFields;
-        m_indexName = previousName;
-        throw;
-    }
-    rebuildView(m_cursor >= 0 ? m_view[m_cursor] : nullptr, 0);
-    notifyReset();
+    changeOrder(QString(), name);
 }
 
 // --- Aggregates
