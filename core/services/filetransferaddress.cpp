@@ -1,6 +1,7 @@
 #include "core/services/filetransferaddress.h"
 
 #include "platform/net/credentialscrubber.h"
+#include "platform/net/transfer.h"
 #include "platform/text/urlencoding.h"
 
 #include <QFileInfo>
@@ -48,6 +49,13 @@ QString ftpPathOf(const TransferAddress &address)
     if (path.startsWith(QLatin1String("/xev"), Qt::CaseInsensitive))
         path.remove(0, 4);
     return path;
+}
+
+QString httpHostAndPort(const QString &host, quint16 port)
+{
+    if (port == net::kDefaultHttpPort || port == 0)
+        return host;
+    return host + u':' + QString::number(port);
 }
 
 QUrl httpUrlOf(const TransferAddress &address)

@@ -36,6 +36,10 @@ QString ftpPathOf(const TransferAddress &address);
 // an address whose scheme is not http or whose host or port is no host or port.
 QUrl httpUrlOf(const TransferAddress &address);
 
+// The host part of an HTTP address the program builds for a server that the texts name
+// without a port: the host alone for port 80, else host + ":" + port.
+QString httpHostAndPort(const QString &host, quint16 port);
+
 // The text with the user information of every address in it removed.
 QString StripURLCredentials(const QString &text);
 

@@ -11,9 +11,12 @@
 // button can cancel.
 
 // What the transfers take from the program's settings. The data module fills the FTP
-// account from the server's parameters; the FTP port that downloads use is 21 unless set.
+// account from the server's parameters; the FTP port that downloads use is 21 unless set,
+// and the HTTP port of the addresses the program builds without one (background picture,
+// claim photos) is 80 unless set, so that a demo or a test serves them on its own ports.
 struct FileTransferSettings
 {
+    quint16 httpPort = net::kDefaultHttpPort;
     QString ftpUser; // FtpUser: the account of a download whose address names none
     QString ftpPassword; // FtpPassword
     quint16 downloadFtpPort = net::kDefaultFtpPort;

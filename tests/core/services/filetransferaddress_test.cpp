@@ -80,6 +80,12 @@ TEST(FileTransferAddress, HttpStepsFetchTheAddressWithoutItsUserInformation)
     }
 }
 
+TEST(FileTransferAddress, BuiltHttpAddressesNameThePortOnlyWhenItIsNot80)
+{
+    EXPECT_EQ(httpHostAndPort(QStringLiteral("10.1.2.3"), 80), QStringLiteral("10.1.2.3"));
+    EXPECT_EQ(httpHostAndPort(QStringLiteral("127.0.0.1"), 21180), QStringLiteral("127.0.0.1:21180"));
+}
+
 TEST(FileTransferAddress, StripURLCredentialsRemovesEveryUserInformation)
 {
     const struct
