@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The rules of the claim photo windows that need no window: which stored blob is a photo,
+// where cached photos live and the address a photo is fetched from.
+
+// What a cleared photo holds instead of a picture.
+inline constexpr char kNoPhotoMark[] = "0xffff";
+
+// A stored blob counts as a photo when it is neither empty nor the cleared mark.
+bool countsAsPhoto(const QByteArray &blob);
+
+// The number a picture box takes from its name: "pic1" ... "pic8" give 1 ... 8, anything
+// else 0.
+int pictureNumberOf(const QString &boxName);
+
+// The cache folder of one claim's photos: "索赔查询照片/<station>/<claim>" in the program's
+// write folder, both trimmed. Station and claim come from the server, so each is reduced
+// to a safe file name; empty when either leaves nothing, and the photos then stay empty.
+QString claimPhotoFolder(const QString &station, const QString &claim);
+
+// The cached file of a photo name (trimmed) inside the folder; empty when the name is empty
+// or leaves no safe file name.
+QString claimPhotoFile(const QString &folder, const QString &photoName);
+
+// The HTTP account and server the photos are fetched from.
+struct ClaimPhotoServer
+{
+    QString user; // HttpUser
+    QString password; // HttpPassword, already percent-encoded
+    QString host; // ServerAddress
+    quint16 port = 80; // port 80 writes none into the address
+};
+
+// "http://" + user + ":" + password + "@" + host[:port] + "/xev/zhaopian/gzd/" + the first
+// six characters of the claim + "/" + station + "/" + photo name, station, claim and name
+// trimmed. The three server texts are escaped where they would otherwise leave their own
+// path segment ("%", "/", "\", "?", "#"). The address carries the account: hand it to the
+// download alone, never to a log or a message.
+QString claimPhotoAddress(const ClaimPhotoServer &server, const QString &station,
+    const QString &claim, const QString &photoName);
