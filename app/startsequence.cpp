@@ -2,9 +2,12 @@
 
 #include "app/mainwindow/mainwindow.h"
 #include "claims/claimwindows.h"
+#include "core/connection/clientconfig.h"
 #include "core/connection/datamodule.h"
+#include "core/messaging/messagecompose.h"
 #include "core/messaging/messagewindows.h"
 #include "core/messaging/noticewindows.h"
+#include "core/services/filetransferjob.h"
 #include "core/signin/signinrun.h"
 #include "core/signin/systemwindows.h"
 #include "platform/net/transfer.h"
@@ -21,6 +24,20 @@ void registerWindows(Tdm &dm)
     registerNoticeWindows(dm);
     registerMessageWindows(dm);
     registerClaimWindows(dm);
+}
+
+// The file servers' ports from config.ini and the FTP account from the server's parameters,
+// before anything transfers a file.
+static void applyFileServerSettings(const Tdm &dm)
+{
+    const IniFile config = clientconfig::open();
+    FileTransferSettings transfers = fileTransferSettings();
+    transfers.httpPort = clientconfig::fileServerHttpPort(config);
+    transfers.downloadFtpPort = clientconfig::fileServerFtpPort(config);
+    transfers.ftpUser = dm.FtpUser;
+    transfers.ftpPassword = dm.FtpPassword;
+    setFileTransferSettings(transfers);
+    Txxhfxf::setAttachmentFtpPort(transfers.downloadFtpPort);
 }
 
 StartOptions programStartOptions()
@@ -55,6 +72,7 @@ StartedProgram startProgram(const StartOptions &options)
     // The creation has told the operator already.
     if (!program.dataModule->ServerConnected)
         return program;
+    applyFileServerSettings(*program.dataModule);
     if (!options.signIn || !options.signIn(*program.dataModule))
         return program;
     if (options.createMainWindow)

@@ -1,6 +1,8 @@
 #include "app/mainwindow/mainwindowsettlement.h"
 
 #include "core/connection/datamodulefields.h"
+#include "core/services/filetransferaddress.h"
+#include "core/services/filetransferjob.h"
 #include "platform/net/safefilename.h"
 
 #include <QUrl>
@@ -52,6 +54,11 @@ QString backgroundUrl(const QString &serverAddress, const QString &picture)
     QUrl url;
     url.setScheme(QStringLiteral("http"));
     url.setHost(serverAddress);
+    if (url.host().isEmpty())
+        return {};
+    // The host alone was checked above, so the authority can carry nothing but it and the
+    // port of the transfer settings.
+    url.setAuthority(httpHostAndPort(url.host(), fileTransferSettings().httpPort));
     url.setPath(QLatin1Char('/') + picture);
     return url.isValid() && !url.host().isEmpty() ? url.toString(QUrl::FullyEncoded) : QString();
 }

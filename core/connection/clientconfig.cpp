@@ -12,6 +12,17 @@ const QString kClient = QStringLiteral("Client");
 const QString kSupplierCode = QStringLiteral("bjzzcdm");
 const QString kOperatorName = QStringLiteral("czymc");
 const QString kCarrierName = QStringLiteral("ysgsmc");
+const QString kFileServers = QStringLiteral("FileServers");
+
+int portSetting(const IniFile &config, const QString &section, const QString &key, int fallback)
+{
+    const QString value = text::Trim(config.readString(section, key, QString::number(fallback)));
+    bool isInteger = false;
+    const int port = value.toInt(&isInteger, 10);
+    if (!isInteger || port < 1 || port > 65535)
+        return fallback;
+    return port;
+}
 
 } // namespace
 
@@ -22,13 +33,19 @@ IniFile open()
 
 int serverPort(const IniFile &config)
 {
-    const QString value = text::Trim(
-        config.readString(kIp, QStringLiteral("port"), QString::number(kDefaultServerPort)));
-    bool isInteger = false;
-    const int port = value.toInt(&isInteger, 10);
-    if (!isInteger || port < 1 || port > 65535)
-        return kDefaultServerPort;
-    return port;
+    return portSetting(config, kIp, QStringLiteral("port"), kDefaultServerPort);
+}
+
+quint16 fileServerHttpPort(const IniFile &config)
+{
+    return quint16(
+        portSetting(config, kFileServers, QStringLiteral("HttpPort"), kDefaultFileServerHttpPort));
+}
+
+quint16 fileServerFtpPort(const IniFile &config)
+{
+    return quint16(
+        portSetting(config, kFileServers, QStringLiteral("FtpPort"), kDefaultFileServerFtpPort));
 }
 
 QString serverAddress(const IniFile &config, int slot)

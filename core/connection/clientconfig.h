@@ -14,6 +14,10 @@
 //   [bjzzcdm]       bjzzcdm               supplier code of the last successful sign-in
 //   [czymc]         czymc                 operator name of the last successful sign-in
 //   [ysgsmc]        ysgsmc                carrier last entered when accepting an order
+//   [FileServers]   HttpPort              port of the HTTP addresses the program builds without
+//                                         one: background picture, claim photos (80)
+//                   FtpPort               port of the FTP steps of downloads and of message
+//                                         attachment uploads (21)
 //
 // Every function reads or writes the file at once through IniFile; nothing keeps it open.
 // Writers throw IniError when the file cannot be written.
@@ -21,12 +25,19 @@ namespace clientconfig {
 
 inline constexpr int kDefaultServerPort = 211;
 inline constexpr int kServerSlots = 8;
+inline constexpr quint16 kDefaultFileServerHttpPort = 80;
+inline constexpr quint16 kDefaultFileServerFtpPort = 21;
 
 // The config.ini of the program folders.
 IniFile open();
 
 // [IP] port; a value that is no decimal integer, or no port from 1 to 65535, gives 211.
 int serverPort(const IniFile &config);
+// [FileServers] HttpPort and FtpPort; like [IP] port, a value that is no decimal integer
+// from 1 to 65535 gives the default. The texts name no port for these servers; the settings
+// let a demo or a test serve them on unprivileged ports.
+quint16 fileServerHttpPort(const IniFile &config);
+quint16 fileServerFtpPort(const IniFile &config);
 // [IP] computerserver<slot>, slot 1 to 8, trimmed; empty for an unused slot.
 QString serverAddress(const IniFile &config, int slot);
 

@@ -1,5 +1,8 @@
 #include "app/mainwindow/mainwindow.h"
+#include "app/mainwindow/mainwindowsettlement.h"
 #include "app/startsequence.h"
+#include "core/messaging/messagecompose.h"
+#include "core/services/filetransferjob.h"
 #include "core/signin/loginwindow.h"
 
 #include "platform/dialogs/dialogscript.h"
@@ -99,6 +102,39 @@ TEST_F(StartSequenceTest, ARefusedSignInEndsTheProgramWithoutTheMainWindow)
     EXPECT_EQ(m_signIns, 1);
     EXPECT_EQ(m_mainWindows, 0);
     EXPECT_EQ(program.mainWindow, nullptr);
+}
+
+TEST_F(StartSequenceTest, TheFileServersPortsAndTheFtpAccountAreSetBeforeTheSignIn)
+{
+    TestServer server(true);
+    writeConfig(QByteArrayLiteral("[IP]\r\nport=") + QByteArray::number(server.port())
+        + QByteArrayLiteral("\r\ncomputerserver1=127.0.0.1\r\n"
+                            "[ServerSelection]\r\nServerTypeHost=\r\nClientIpHost=\r\n"
+                            "[FileServers]\r\nHttpPort=21180\r\nFtpPort=21121\r\n"));
+    const FileTransferSettings saved = fileTransferSettings();
+    const quint16 savedAttachmentPort = Txxhfxf::attachmentFtpPort();
+    DialogScript dialogs;
+    FileTransferSettings seen;
+    quint16 attachmentPort = 0;
+    QString background;
+    dialogs.expectModal<Tloginf>([&](Tloginf &window) {
+        seen = fileTransferSettings();
+        attachmentPort = Txxhfxf::attachmentFtpPort();
+        background = backgroundUrl(QStringLiteral("127.0.0.1"), QStringLiteral("bg/a.jpg"));
+        window.SpeedButton2Click();
+    });
+
+    StartedProgram program = startProgram(options());
+    setFileTransferSettings(saved);
+    Txxhfxf::setAttachmentFtpPort(savedAttachmentPort);
+    EXPECT_EQ(seen.httpPort, 21180);
+    EXPECT_EQ(seen.downloadFtpPort, 21121);
+    EXPECT_EQ(attachmentPort, 21121);
+    EXPECT_EQ(background, QStringLiteral("http://127.0.0.1:21180/bg/a.jpg"));
+    // The account of downloads whose address names none: the server's FtpUser and FtpPassword.
+    EXPECT_EQ(seen.ftpUser, program.dataModule->FtpUser);
+    EXPECT_EQ(seen.ftpPassword, program.dataModule->FtpPassword);
+    EXPECT_FALSE(seen.ftpUser.isEmpty());
 }
 
 TEST_F(StartSequenceTest, ASignedInOperatorGetsTheMainWindow)

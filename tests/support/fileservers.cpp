@@ -46,7 +46,7 @@ ScriptServer::ScriptServer(const QString &script, const QString &rootName, QStri
     }
     arguments.prepend(m_root);
     arguments.prepend(QStringLiteral("--root"));
-    arguments.prepend(QStringLiteral(TARVIK_SOURCE_DIR "/tests/support/") + script);
+    arguments.prepend(QStringLiteral(TARVIK_SOURCE_DIR "/tools/fileservers/") + script);
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->start(interpreter, arguments);
     if (!m_process->waitForStarted(kStartLimitMs)) {
@@ -98,7 +98,15 @@ FtpTestServer::FtpTestServer(const Options &options)
 
 HttpTestServer::HttpTestServer(const Options &options)
     : ScriptServer(QStringLiteral("httpserver.py"), QStringLiteral("http-root-"),
-        { QStringLiteral("--user"), options.user, QStringLiteral("--password"), options.password })
+        [&] {
+            QStringList arguments { QStringLiteral("--user"), options.user,
+                QStringLiteral("--password"), options.password };
+            for (const QString &prefix : options.protect)
+                arguments << QStringLiteral("--protect") << prefix;
+            if (options.filesOnly)
+                arguments << QStringLiteral("--files-only");
+            return arguments;
+        }())
     , m_user(options.user)
     , m_password(options.password)
 { }

@@ -59,9 +59,10 @@ private:
     QString m_password;
 };
 
-// Paths below /private/ need basic authentication; see httpserver.py for the paths that
-// misbehave on purpose (/status/<code>, /silent, /stall/<total>/<sent>,
-// /short/<total>/<sent>, /huge/<bytes>, /drip/<bytes>/<ms>, /headers).
+// Paths below /private/ need basic authentication; see tools/fileservers/httpserver.py for
+// the paths that misbehave on purpose (/status/<code>, /silent, /stall/<total>/<sent>,
+// /short/<total>/<sent>, /huge/<bytes>, /drip/<bytes>/<ms>, /headers). With filesOnly the
+// server serves files alone, as the demo runs it.
 class HttpTestServer : public ScriptServer
 {
 public:
@@ -69,6 +70,8 @@ public:
     {
         QString user = QStringLiteral("viewer");
         QString password = QStringLiteral("pa55");
+        QStringList protect; // path prefixes that need the authentication, as served
+        bool filesOnly = false;
     };
     HttpTestServer()
         : HttpTestServer(Options {})

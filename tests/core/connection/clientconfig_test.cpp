@@ -82,3 +82,29 @@ TEST_F(ClientConfig, LastEntriesOfSignInAndOrderAcceptance)
     EXPECT_EQ(reread.readString("ysgsmc", "ysgsmc"), "顺达物流");
     EXPECT_EQ(reread.readString("IP", "port"), "211");
 }
+
+TEST_F(ClientConfig, FileServerPortsFallBackToTheirDefaults)
+{
+    const struct
+    {
+        const char *section;
+        quint16 http;
+        quint16 ftp;
+    } cases[] {
+        { "", 80, 21 },
+        { "[FileServers]\r\n", 80, 21 },
+        { "[fileservers]\r\nhttpport = 21180 \r\nFTPPORT=21121\r\n", 21180, 21121 },
+        { "[FileServers]\r\nHttpPort=\r\nFtpPort=ftp\r\n", 80, 21 },
+        { "[FileServers]\r\nHttpPort=0\r\nFtpPort=65536\r\n", 80, 21 },
+        { "[FileServers]\r\nHttpPort=-8080\r\nFtpPort=21.5\r\n", 80, 21 },
+        { "[FileServers]\r\nHttpPort=65535\r\nFtpPort=1\r\n", 65535, 1 },
+        // The application server's port is no file server's.
+        { "[IP]\r\nport=8211\r\nHttpPort=8080\r\n", 80, 21 },
+    };
+    for (const auto &c : cases) {
+        writeConfig(c.section);
+        const IniFile config = clientconfig::open();
+        EXPECT_EQ(clientconfig::fileServerHttpPort(config), c.http) << c.section;
+        EXPECT_EQ(clientconfig::fileServerFtpPort(config), c.ftp) << c.section;
+    }
+}

@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
-"""A loopback HTTP file server for the transfer tests.
+"""A loopback HTTP file server for the demo and the transfer tests.
 
-Serves the files of --root on 127.0.0.1, on a port the system picks, and prints
-"PORT <n>" once it listens. Paths below /private/ need basic authentication with --user and
---password. A few paths misbehave on purpose:
+Serves the files of --root on 127.0.0.1, on --port (0: a port the system picks), and prints
+"PORT <n>" once it listens. Paths below a --protect prefix (the option may repeat) need basic
+authentication with --user and --password (or the password in the environment variable that
+--password-env names, so that it does not show in the list of processes).
+
+Unless --files-only is given, the server also has what the transfer tests need: paths below
+/private/ need the authentication and serve the file of the path without that prefix, and a
+few paths misbehave on purpose:
 
   /status/<code>        answers with that status
   /silent               takes the request and never answers
@@ -13,12 +18,13 @@ Serves the files of --root on 127.0.0.1, on a port the system picks, and prints
   /drip/<bytes>/<ms>    sends one byte every <ms> milliseconds
   /headers              answers with the request's headers as text
 
-Every wait is bounded, and the server ends when its standard input closes (the test that
-started it is gone) or after --lifetime seconds.
+Every wait is bounded, and the server ends when its standard input closes (the program that
+started it is gone) or after --lifetime seconds (0: no limit).
 """
 import argparse
 import base64
 import os
+import posixpath
 import socket
 import sys
 import threading
@@ -34,11 +40,23 @@ def main():
     parser.add_argument("--root", required=True)
     parser.add_argument("--user", default="")
     parser.add_argument("--password", default="")
+    parser.add_argument("--password-env")
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--protect", action="append", default=[])
+    parser.add_argument("--files-only", action="store_true")
     parser.add_argument("--lifetime", type=float, default=600)
     args = parser.parse_args()
     root = os.path.realpath(args.root)
+    password = args.password
+    if args.password_env:
+        password = os.environ.get(args.password_env)
+        if password is None:
+            parser.error("environment variable %s is not set" % args.password_env)
     expected = "Basic " + base64.b64encode(
-        (args.user + ":" + args.password).encode("utf-8")).decode("ascii")
+        (args.user + ":" + password).encode("utf-8")).decode("ascii")
+    protected = [p.rstrip("/") + "/" for p in args.protect]
+    if not args.files_only:
+        protected.append("/private/")
 
     class Handler(BaseHTTPRequestHandler):
         def log_message(self, format, *values):
@@ -47,7 +65,7 @@ def main():
         def answer(self, code, body=b"", length=None):
             self.send_response(code)
             if code == 401:
-                self.send_header("WWW-Authenticate", 'Basic realm="test"')
+                self.send_header("WWW-Authenticate", 'Basic realm="files"')
             self.send_header("Content-Length", str(len(body) if length is None else length))
             self.send_header("Connection", "close")
             self.end_headers()
@@ -66,14 +84,20 @@ def main():
 
         def do_GET(self):
             path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
-            if path.startswith("/private/"):
+            # Resolved first, so that no "..", doubled "/" or "." steps around a protected
+            # prefix.
+            path = posixpath.normpath("/" + path.lstrip("/"))
+            if any(path.startswith(prefix) or path + "/" == prefix for prefix in protected):
                 if self.headers.get("Authorization") != expected:
                     self.answer(401, b"authentication required")
                     return
+            if not args.files_only and path.startswith("/private/"):
                 path = path[len("/private"):]
             parts = path.strip("/").split("/")
             try:
-                if parts[0] == "status":
+                if args.files_only:
+                    self.send_file(path)
+                elif parts[0] == "status":
                     self.answer(int(parts[1]), b"status %s" % parts[1].encode())
                 elif parts[0] == "silent":
                     self.wait_for_client_to_leave()
@@ -118,7 +142,7 @@ def main():
             with open(target, "rb") as f:
                 self.answer(200, f.read())
 
-    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
     print("PORT %d" % server.server_address[1], flush=True)
 
@@ -127,7 +151,8 @@ def main():
         os._exit(0)
 
     threading.Thread(target=stop_when_parent_goes, daemon=True).start()
-    threading.Timer(args.lifetime, lambda: os._exit(0)).start()
+    if args.lifetime > 0:
+        threading.Timer(args.lifetime, lambda: os._exit(0)).start()
     server.serve_forever()
 
 

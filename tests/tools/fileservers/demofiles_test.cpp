@@ -1,0 +1,76 @@
+#include "platform/net/httpclient.h"
+#include "tests/support/fileservers.h"
+#include "tests/support/testserver.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kScriptLimitMs = 60000;
+
+// Runs one of the demo's file-server scripts with the system's interpreter; its standard
+// output, or a null QByteArray when it failed.
+QByteArray runScript(const QString &script, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral("/usr/bin/python3"),
+        QStringList { QStringLiteral(TARVIK_SOURCE_DIR "/tools/fileservers/") + script }
+            + arguments);
+    if (!process.waitForFinished(kScriptLimitMs) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
+        return {};
+    QByteArray output = process.readAllStandardOutput();
+    return output.isNull() ? QByteArray("") : output;
+}
+
+} // namespace
+
+// The demo's own servers over what the seeding put in place: a claim row's photo name becomes
+// a picture at the path the claim photo window fetches, behind the demo's HTTP account.
+TEST(DemoFiles, aClaimPhotoIsSeededAtItsPathAndServedOnlyWithTheDemoAccount)
+{
+    TestServer server(true);
+    server.execute(QStringLiteral("insert into gzd (fwzh, sqdh, bjzzcdm, url1, url2) values "
+                                  "(' 37001 ', '202611990001', '100856', ' zp1.jpg ', "
+                                  "'../../escape.jpg')"));
+
+    const QByteArray parameters = runScript(QStringLiteral("demo-parameters"),
+        { server.databaseFile(), QStringLiteral("HU"), QStringLiteral("HP") });
+    const QList<QByteArray> account = parameters.split('\n');
+    ASSERT_GE(account.size(), 2);
+    fileservers::HttpTestServer::Options options;
+    options.user = QString::fromUtf8(account[0]);
+    options.password = QString::fromUtf8(account[1]);
+    options.protect = { QStringLiteral("/xev/") };
+    options.filesOnly = true;
+    ASSERT_FALSE(options.user.isEmpty());
+    fileservers::HttpTestServer http(options);
+    ASSERT_TRUE(http.isRunning()) << qPrintable(http.error());
+
+    const QByteArray seeded = runScript(QStringLiteral("seed-demo-files"),
+        { QStringLiteral("--db"), server.databaseFile(), QStringLiteral("--root"), http.root() });
+    ASSERT_FALSE(seeded.isNull());
+    const QString path = QStringLiteral("/xev/zhaopian/gzd/202611/37001/zp1.jpg");
+    const QByteArray photo = fileservers::readFile(http.root() + path);
+    EXPECT_GT(photo.size(), 2049);
+    EXPECT_FALSE(QImage::fromData(photo, "JPEG").isNull());
+    // A name that would leave its folder is no photo of the claim.
+    EXPECT_FALSE(QFileInfo::exists(http.root() + QStringLiteral("/xev/zhaopian/escape.jpg")));
+
+    net::HttpRequest request;
+    request.url = http.url(path);
+    request.credentials = { options.user, options.password };
+    const net::HttpResponse served = net::httpGet(request);
+    ASSERT_TRUE(served.result.ok()) << qPrintable(served.result.message);
+    EXPECT_EQ(served.body, photo);
+
+    request.credentials = {};
+    EXPECT_EQ(net::httpGet(request).result.responseCode, 401);
+    request.credentials = { options.user, QStringLiteral("wrong") };
+    EXPECT_EQ(net::httpGet(request).result.responseCode, 401);
+}

@@ -1,0 +1,75 @@
+"""What the demo's file servers serve, read from the demo database.
+
+Shared by seed-demo-files and demo-parameters. The database is only read; its text columns
+use the server's own collation, which a plain select never compares with but SQLite still
+wants to know, so a stand-in of it is registered.
+"""
+import sqlite3
+
+# The claim photos' folder on the HTTP server, as the claim photo window builds it.
+PHOTO_FOLDER = ("xev", "zhaopian", "gzd")
+
+
+def _gbk_order(a, b):
+    a = a.rstrip(" ").encode("gbk", "replace").lower()
+    b = b.rstrip(" ").encode("gbk", "replace").lower()
+    return (a > b) - (a < b)
+
+
+def connect(path):
+    db = sqlite3.connect("file:%s?mode=ro" % path, uri=True)
+    db.create_collation("gbk", _gbk_order)
+    return db
+
+
+def parameter(db, code):
+    row = db.execute("select mc from cssz where bh = ?", (code,)).fetchone()
+    return (row[0] or "").strip() if row else ""
+
+
+def safe_part(text):
+    """A name taken from the database as one path part, or None when it cannot be one."""
+    text = (text or "").strip()
+    if not text or text in (".", "..") or any(c in text for c in "/\\\0:"):
+        return None
+    return text
+
+
+def safe_parts(path):
+    """A slash-separated path from the database as its parts, or None."""
+    parts = [p for p in (path or "").strip().replace("\\", "/").split("/") if p]
+    checked = [safe_part(p) for p in parts]
+    if not checked or None in checked:
+        return None
+    return checked
+
+
+def background_picture(db):
+    """The background picture's path below the HTTP root (parameter 90), or None."""
+    return safe_parts(parameter(db, "90"))
+
+
+def claim_photos(db):
+    """The path parts of every photo that a claim's url1 to url8 name."""
+    photos = []
+    columns = ", ".join("url%d" % n for n in range(1, 9))
+    for row in db.execute("select sqdh, fwzh, %s from gzd order by sqdh, fwzh" % columns):
+        month = safe_part((row[0] or "").strip()[:6])
+        station = safe_part(row[1])
+        if month is None or station is None:
+            continue
+        for name in row[2:]:
+            name = safe_part(name)
+            if name is not None:
+                photos.append(list(PHOTO_FOLDER) + [month, station, name])
+    return photos
+
+
+def message_attachments(db):
+    """The path parts of the online messages' attachments."""
+    attachments = []
+    for (url,) in db.execute("select url from ywxx order by bh"):
+        parts = safe_parts(url)
+        if parts is not None:
+            attachments.append(parts)
+    return attachments
