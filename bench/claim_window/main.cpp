@@ -1,0 +1,245 @@
+// Benchmark of the claim query window (not a test): on a generated database of N claims of one
+// supplier (default 100000), served by appserver over loopback, it signs a data module in and
+// runs R searches (default 5) in the claim query window with the offscreen platform: 检索, the
+// 近期索赔 days set wide enough to take every claim, 确定, until the window has painted the
+// count. Each search is followed by the claim SELECT alone on the same connection, with the
+// SQL the dialog built. Prints both medians, their ratio, the count, and the longest time the
+// GUI thread could not answer a 10 ms timer.
+//
+//   bench_claim_window [--cache DIR] [--claims N] [--runs R]
+//
+// The database is generated once into the cache folder and reused while the file exists.
+#include "bench/claim_window/appserverprocess.h"
+#include "bench/claim_window/benchdialogs.h"
+#include "bench/claim_window/claimdatabase.h"
+#include "bench/claim_window/windowsearch.h"
+#include "claims/claimquerysql.h"
+#include "claims/claimquerystate.h"
+#include "claims/claimquerywindow.h"
+#include "core/connection/datamodule.h"
+#include "core/shell/signinstate.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dialogs/application.h"
+#include "platform/dialogs/errorroute.h"
+#include "platform/files/programfolders.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const QString kSupplier = QStringLiteral("100856");
+constexpr int kSearchTimeoutMs = 600000;
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double longest(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+bool waitForExposed(QWidget &window, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed())) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+struct Figures
+{
+    std::vector<double> started, loaded, accepted, shown, gaps, closed, select;
+};
+
+void printRun(int run, const SearchTimes &times, double closeMs, double selectMs, qint64 rows)
+{
+    std::printf("run %d: close %7.1f | press->open %7.1f, ->rows %8.1f, ->accepted %8.1f, "
+                "->shown %8.1f%s | longest gap %8.1f | SELECT alone %8.1f (%lld rows)\n",
+        run, closeMs, times.queryStarted, times.queryLoaded, times.accepted, times.shown,
+        times.shownByFlush ? "" : " (label paint)", times.longestGap, selectMs, rows);
+    std::fflush(stdout);
+}
+
+int runBenchmark(const QString &cacheFolder, int claims, int runs)
+{
+    QDir().mkpath(cacheFolder);
+    // The data module logs its connects into the program folder: the cache, not the build.
+    const QString programFolder = QDir(cacheFolder).filePath(QStringLiteral("program"));
+    QDir().mkpath(programFolder);
+    programfolders::overrideFolders(programFolder, programFolder);
+
+    const ClaimDatabase database = prepareClaimDatabase(
+        QDir(cacheFolder).filePath(QStringLiteral("claims-%1.db").arg(claims)), kSupplier, claims);
+    std::printf("database %s: %lld claims, %lld of supplier %s, repaired from %s\n",
+        qUtf8Printable(database.file), database.allClaims, database.supplierClaims,
+        qUtf8Printable(kSupplier), qUtf8Printable(database.earliestRepair.toString(Qt::ISODate)));
+
+    AppServerProcess server;
+    if (!server.start(database.file))
+        return 1;
+
+    BenchDialogs dialogs;
+    int errors = 0;
+    ErrorRoute::setHook([&errors](std::exception_ptr error) {
+        ++errors;
+        std::fprintf(stderr, "error: %s\n", qUtf8Printable(ErrorRoute::messageOf(error)));
+    });
+
+    Tdm dm;
+    const quint16 port = server.port();
+    dm.SocketConnection1.setReadTimeout(kSearchTimeoutMs);
+    dm.SocketConnection1.setBeforeConnect([port](SocketConnection &connection) {
+        connection.broker().clear();
+        connection.broker().addServer(QStringLiteral("127.0.0.1"), port);
+    });
+    dm.SocketConnection1.connectToServer();
+    setDataModule(&dm);
+
+    // Signed in as the claim window tests are: the supplier, every right, the server's date.
+    QString serverDate;
+    QString unused;
+    dm.getdate(serverDate, unused);
+    SignInState &state = signInState();
+    state = SignInState();
+    state.SupplierCode = kSupplier;
+    state.OperatorRights = QStringLiteral("11111111111111111");
+    state.ServerDate = serverDate;
+    const QDate today = QDate::fromString(serverDate, QStringLiteral("yyyyMMdd"));
+    const qint64 days = std::max<qint64>(0, database.earliestRepair.daysTo(today));
+    std::printf("server date %s; 近期索赔 set to %lld days\n", qUtf8Printable(serverDate), days);
+
+    // It frees itself when closed, as in the program.
+    QPointer<Tcountqurryf> window = new Tcountqurryf(dm);
+    auto closeWindow = [&window] {
+        if (window)
+            window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete window.data();
+        setDataModule(nullptr);
+    };
+    window->show();
+    if (!waitForExposed(*window, 30000)) {
+        std::fprintf(stderr, "the claim query window was never shown\n");
+        closeWindow();
+        return 1;
+    }
+    Figures figures;
+    qint64 count = -1;
+    qint64 selectRows = -1;
+    QString countText;
+    bool ok = true;
+    {
+        WindowSearch search(*window, *dm.CDS_spcx);
+        // One search and one SELECT first, untimed, so every timed run meets warm caches.
+        for (int run = 0; run <= runs && ok; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            dm.CDS_spcx->close();
+            const double closeMs = double(timer.nsecsElapsed()) / 1e6;
+
+            const SearchTimes times = search.run(QString::number(days), kSearchTimeoutMs);
+            if (!times.ok || errors > 0 || dialogs.unexpected() > 0) {
+                std::fprintf(stderr, "search %d failed\n", run);
+                ok = false;
+                break;
+            }
+            count = dm.CDS_spcx->recordCount();
+            countText = times.countText;
+
+            const QString sql = claimsql::claimSelect(ClaimQueryCondition, kSupplier);
+            timer.restart();
+            const DataPacket packet
+                = dm.SocketConnection1.open(dm.CDS_spcx->providerName(), sql, {});
+            const double selectMs = double(timer.nsecsElapsed()) / 1e6;
+            selectRows = packet.rows.size();
+
+            printRun(run, times, closeMs, selectMs, selectRows);
+            if (run == 0) {
+                std::printf("the dialog's SQL: %s\n", qUtf8Printable(sql));
+                continue;
+            }
+            figures.started.push_back(times.queryStarted);
+            figures.loaded.push_back(times.queryLoaded);
+            figures.accepted.push_back(times.accepted);
+            figures.shown.push_back(times.shown);
+            figures.gaps.push_back(times.longestGap);
+            figures.closed.push_back(closeMs);
+            figures.select.push_back(selectMs);
+        }
+    }
+    closeWindow();
+    if (!ok)
+        return 1;
+
+    const double shown = median(figures.shown);
+    const double select = median(figures.select);
+    std::printf("\ncount shown: %s (%lld rows in the window, %lld from the SELECT alone)\n",
+        qUtf8Printable(countText), count, selectRows);
+    std::printf("medians over %d runs (ms):\n", runs);
+    std::printf("  press of 确定 to the dataset opening:  %10.1f\n", median(figures.started));
+    std::printf("  press to the dataset open with rows:   %10.1f\n", median(figures.loaded));
+    std::printf("  press to 确定 returned (label set):    %10.1f\n", median(figures.accepted));
+    std::printf("  (w) press to the count on screen:      %10.1f\n", shown);
+    std::printf("  (b) claim SELECT alone, same connection:%9.1f\n", select);
+    std::printf("  ratio w/b: %.2f\n", select > 0 ? shown / select : 0.0);
+    if (!figures.closed.empty())
+        std::printf("  closing the previous search's rows:   %10.1f (before the press, untimed)\n",
+            median(figures.closed));
+    std::printf("GUI thread blocked at most: %.1f ms (longest gap between 10 ms ticks; median of "
+                "the runs' longest %.1f ms)\n",
+        longest(figures.gaps), median(figures.gaps));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application app(argc, argv, QStringLiteral("bench_claim_window"));
+    QCommandLineParser parser;
+    const QCommandLineOption cacheOption(QStringLiteral("cache"),
+        QStringLiteral("Folder of the generated database."), QStringLiteral("DIR"),
+        QStringLiteral("claim_window_cache"));
+    const QCommandLineOption claimsOption(QStringLiteral("claims"),
+        QStringLiteral("Claims of the supplier to generate."), QStringLiteral("N"),
+        QStringLiteral("100000"));
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Timed searches."),
+        QStringLiteral("R"), QStringLiteral("5"));
+    parser.addOptions({ cacheOption, claimsOption, runsOption });
+    parser.addHelpOption();
+    parser.process(app);
+    const QString cacheFolder = QDir(parser.value(cacheOption)).absolutePath();
+    std::printf("cache folder: %s; platform %s\n", qUtf8Printable(cacheFolder),
+        qUtf8Printable(QGuiApplication::platformName()));
+    try {
+        return runBenchmark(cacheFolder, qMax(1, parser.value(claimsOption).toInt()),
+            qMax(1, parser.value(runsOption).toInt()));
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}
