@@ -1,13 +1,15 @@
 // Benchmark of the claim query (not a test): on a generated database, the claim SELECT with no
 // condition but the supplier, (a) straight on SQLite with the translated text and (b) through
-// appserver over loopback to decoded rows in the client. Prints both medians, the ratio b/a
-// (target <= 2.0) and the client's heap for the decoded rows against their UTF-8 size
-// (target <= 3x).
+// appserver over loopback into a client dataset, opened as a window opens it. Prints both
+// medians, the ratio b/a (target <= 2.0), the same for the connection's plain packet of
+// QVariants, and the client's memory for the opened dataset against the UTF-8 size of its data
+// (target <= 3x): at its peak during the open and as it stays afterwards.
 //
 //   bench_claim_query [--db FILE] [--claims N] [--runs R]
 //
 // The database is generated once (N claims, default 100000) and reused while the file exists.
 #include "bench/claim_query/claimquerytext.h"
+#include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
 #include "server/sql/claimgenerator.h"
 #include "server/sql/schema.h"
@@ -20,6 +22,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -98,19 +101,42 @@ qint64 runDirect(sqlite3 *db, const QByteArray &sql, qint64 *bytes)
     return rows;
 }
 
-qint64 utf8Size(const DataPacket &packet)
+qint64 utf8Size(const QVariant &value)
+{
+    if (value.isNull())
+        return 0;
+    if (value.metaType() == QMetaType::fromType<Decimal>())
+        return value.value<Decimal>().toString().toUtf8().size();
+    return value.toString().toUtf8().size();
+}
+
+qint64 utf8Size(const ClientDataSet &dataSet)
 {
     qint64 size = 0;
-    for (const PacketRow &row : packet.rows)
-        for (const QVariant &value : row.values) {
-            if (value.isNull())
-                continue;
-            if (value.metaType() == QMetaType::fromType<Decimal>())
-                size += value.value<Decimal>().toString().toUtf8().size();
-            else
-                size += value.toString().toUtf8().size();
-        }
+    for (int row = 0; row < dataSet.recordCount(); ++row)
+        for (int field = 0; field < dataSet.fieldCount(); ++field)
+            size += utf8Size(dataSet.valueAt(row, field));
     return size;
+}
+
+// A line of /proc/self/status in bytes ("VmHWM", "VmRSS"); -1 where there is none.
+qint64 statusBytes(const char *name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(name) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// Makes the peak resident size start again from the present one.
+bool resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 struct ServerProcess
@@ -225,7 +251,7 @@ int main(int argc, char **argv)
     }
     sqlite3_close(db);
 
-    // (b) Through appserver over loopback, to decoded rows.
+    // (b) Through appserver over loopback, into a dataset as a window opens it.
     ServerProcess server;
     if (!server.start(databaseFile))
         return 1;
@@ -233,21 +259,45 @@ int main(int argc, char **argv)
     connection.setReadTimeout(600000);
     connection.broker().addServer(QStringLiteral("127.0.0.1"), server.port);
     std::vector<double> remote;
+    std::vector<double> packets;
     qint64 remoteRows = 0;
-    qint64 heapForRows = 0;
+    qint64 heapForRows = -1;
+    qint64 peakForRows = -1;
     qint64 textBytes = 0;
     try {
         connection.connectToServer();
+        ClientDataSet claims(QStringLiteral("claims"));
+        claims.setConnection(&connection);
+        claims.setProviderName(QStringLiteral("DSP_spcx"));
+        claims.setCommandText(clientSql);
+
+        // Memory first, before the timed runs have touched more of the heap: the peak is the
+        // most the process held during the open, the rest what the open dataset keeps.
+        const qint64 heapBefore = heapInUse();
+        const qint64 residentBefore = statusBytes("VmRSS");
+        const bool peakKnown = resetPeak() && residentBefore >= 0;
+        claims.open();
+        if (heapBefore >= 0)
+            heapForRows = heapInUse() - heapBefore;
+        if (peakKnown)
+            peakForRows = statusBytes("VmHWM") - residentBefore;
+        remoteRows = claims.recordCount();
+        textBytes = utf8Size(claims);
+        claims.close();
+
         for (int i = 0; i < runs; ++i) {
-            const qint64 heapBefore = heapInUse();
+            QElapsedTimer timer;
+            timer.start();
+            claims.open();
+            remote.push_back(double(timer.nsecsElapsed()) / 1e6);
+            remoteRows = claims.recordCount();
+            claims.close();
+        }
+        for (int i = 0; i < runs; ++i) {
             QElapsedTimer timer;
             timer.start();
             const DataPacket packet = connection.open(QStringLiteral("DSP_spcx"), clientSql, {});
-            remote.push_back(double(timer.nsecsElapsed()) / 1e6);
-            // The reply's buffers are gone by now; what remains is the packet itself.
-            heapForRows = heapInUse() - heapBefore;
-            remoteRows = packet.rows.size();
-            textBytes = utf8Size(packet);
+            packets.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s\n", error.what());
@@ -256,15 +306,25 @@ int main(int argc, char **argv)
 
     const double a = median(direct);
     const double b = median(remote);
+    const double p = median(packets);
     std::printf("rows: %lld direct, %lld through appserver (%lld bytes of column text)\n",
         directRows, remoteRows, directBytes);
     std::printf("(a) SQLite, translated text:      median %10.1f ms over %d runs\n", a, runs);
-    std::printf("(b) appserver over loopback:      median %10.1f ms over %d runs\n", b, runs);
-    std::printf("ratio b/a: %.2f (target <= 2.0)\n", b / a);
+    std::printf("(b) appserver into a dataset:     median %10.1f ms over %d runs\n", b, runs);
+    std::printf("    appserver into a packet:      median %10.1f ms over %d runs\n", p, runs);
+    std::printf("ratio b/a: %.2f (target <= 2.0); packet/a: %.2f\n", b / a, p / a);
+    const double utf8 = double(qMax<qint64>(1, textBytes));
+    std::printf("UTF-8 size of the data: %lld bytes\n", textBytes);
+    if (peakForRows >= 0)
+        std::printf("client memory at the peak of the open: %lld bytes; ratio %.2f "
+                    "(target <= 3.0)\n",
+            peakForRows, double(peakForRows) / utf8);
+    else
+        std::printf("client peak memory: not measurable on this system\n");
     if (heapForRows >= 0)
-        std::printf("client heap for the decoded rows: %lld bytes; UTF-8 size of the data: %lld "
-                    "bytes; ratio %.2f (target <= 3.0)\n",
-            heapForRows, textBytes, textBytes ? double(heapForRows) / double(textBytes) : 0.0);
+        std::printf("client heap kept by the open dataset: %lld bytes; ratio %.2f "
+                    "(target <= 3.0)\n",
+            heapForRows, double(heapForRows) / utf8);
     else
         std::printf("client heap: not measurable on this C library\n");
     return 0;

@@ -150,104 +150,7 @@ QVector<FieldDesc> ClientDataSet::fieldDescs() const
     return descs;
 }
 
-// --- Loading
-
-void ClientDataSet::loadPacket(const DataPacket &packet)
-{
-    // Fields of earlier openings stay alive, so that pointers a window took keep working
-    // across a refresh with the same layout.
-    std::vector<std::unique_ptr<Field>> previous = std::move(m_generated);
-    m_generated.clear();
-    resetFields();
-    m_rows.clear();
-    m_view.clear();
-    m_cursor = -1;
-    m_insertRow = nullptr;
-
-    // Duplicate column names get "_1", "_2", ... as the server sends them in order.
-    QStringList names;
-    for (const FieldDesc &desc : packet.fields) {
-        QString name = desc.name;
-        for (int n = 1; names.contains(name, Qt::CaseInsensitive); ++n)
-            name = desc.name + u'_' + QString::number(n);
-        names.append(name);
-    }
-
-    QVector<int> columnOf(packet.fields.size(), -1);
-    QVector<bool> mapped(m_fields.size(), false);
-    QVector<Field *> extra;
-    for (int i = 0; i < packet.fields.size(); ++i) {
-        const FieldDesc &desc = packet.fields[i];
-        Field *field = findField(names[i]);
-        if (field && !field->isData())
-            continue; // a calculated or lookup field of the same name hides the column
-        if (!field) {
-            std::unique_ptr<Field> made;
-            for (auto &old : previous)
-                if (old && old->name() == names[i] && old->type() == desc.type) {
-                    made = std::move(old);
-                    break;
-                }
-            if (!made)
-                made = std::make_unique<Field>(
-                    this, names[i], desc.type, desc.size, FieldKind::Data);
-            made->m_persistent = false;
-            made->m_size = desc.size;
-            made->m_scale = desc.scale;
-            made->m_required = desc.required;
-            made->m_readOnly = desc.readOnly;
-            field = made.get();
-            m_generated.push_back(std::move(made));
-            extra.append(field);
-            columnOf[i] = -2 - int(extra.size() - 1);
-        } else {
-            mapped[field->index()] = true;
-            columnOf[i] = field->index();
-        }
-        field->m_key = desc.key;
-        field->m_nested = desc.nested;
-    }
-    for (int i = 0; i < mapped.size(); ++i)
-        if (!mapped[i] && m_fields[i]->isData()) {
-            const QString name = m_fields[i]->name();
-            throw DataSetError(qualified(QStringLiteral("Field '%1' not found").arg(name)));
-        }
-    for (Field *field : extra)
-        m_fields.append(field);
-    for (int i = 0; i < m_fields.size(); ++i)
-        m_fields[i]->m_index = i;
-    for (int &column : columnOf)
-        if (column <= -2)
-            column = int(m_persistent.size()) + (-2 - column);
-
-    const int count = int(m_fields.size());
-    auto convertRow = [&](const QVariantList &source) {
-        QVector<QVariant> values(count);
-        for (int i = 0; i < source.size() && i < columnOf.size(); ++i) {
-            const int column = columnOf[i];
-            if (column < 0)
-                continue;
-            const Field *field = m_fields[column];
-            // A value the server sent in another representation (SQLite has no declared
-            // type for an expression) is coerced; one that has no such form stays null.
-            values[column]
-                = convertValue(source[i], field->type(), field->scale()).value_or(QVariant());
-        }
-        return values;
-    };
-    m_rows.reserve(packet.rows.size());
-    for (const PacketRow &source : packet.rows) {
-        auto row = std::make_unique<Row>();
-        row->state = source.state;
-        row->id = m_nextId++;
-        QVector<QVariant> values = convertRow(source.values);
-        calculate(values);
-        row->values = values;
-        if (source.state == RowState::Modified)
-            row->original = convertRow(source.original);
-        m_rows.push_back(std::move(row));
-    }
-}
+// --- Loading (the rows themselves: datasetloading.cpp)
 
 void ClientDataSet::openWithRows()
 {
@@ -277,8 +180,7 @@ void ClientDataSet::open()
     emit beforeOpen();
     if (!m_connection)
         throw DataSetError(qualified(QStringLiteral("Missing data provider or data packet")));
-    const DataPacket packet = m_connection->open(m_provider, m_commandText, m_params);
-    loadPacket(packet);
+    fetch();
     openWithRows();
     emit afterOpen();
 }
@@ -312,9 +214,8 @@ void ClientDataSet::refresh()
         throw DataSetError(qualified(QStringLiteral("Must apply updates before refreshing data")));
     if (!m_connection)
         throw DataSetError(qualified(QStringLiteral("Missing data provider or data packet")));
-    const DataPacket packet = m_connection->open(m_provider, m_commandText, m_params);
     const int position = m_cursor;
-    loadPacket(packet);
+    fetch();
     bindFilter();
     rebuildView(nullptr, position);
     notifyReset();

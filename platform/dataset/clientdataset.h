@@ -277,7 +277,13 @@ private:
     void setFieldValue(Field *field, const QVariant &value);
     void calculate(QVector<QVariant> &values) const;
 
+    struct Layout;
+    class Loader;
     void loadPacket(const DataPacket &packet);
+    // Opens the command through the connection, loading the rows as they arrive.
+    void fetch();
+    Layout planLayout(const QVector<FieldDesc> &fields) const;
+    void applyLayout(const Layout &layout, std::vector<std::unique_ptr<Row>> rows);
     void resetFields();
     void openWithRows();
     void changeOrder(const QString &fields, const QString &indexName);

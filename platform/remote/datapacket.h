@@ -69,6 +69,28 @@ struct DataPacket
 
 Q_DECLARE_METATYPE(DataPacket)
 
+// Takes the rows of a packet one at a time as they are read, so that a large result need never
+// exist whole beside what its reader makes of it.
+class PacketReceiver
+{
+public:
+    virtual ~PacketReceiver() = default;
+    // Once, before any row.
+    virtual void fields(const QVector<FieldDesc> &fields) = 0;
+    // The receiver may take the row's values.
+    virtual void row(PacketRow &row) = 0;
+};
+
+// Collects the rows into a packet.
+class PacketCollector : public PacketReceiver
+{
+public:
+    void fields(const QVector<FieldDesc> &fields) override { packet.fields = fields; }
+    void row(PacketRow &row) override { packet.rows.append(std::move(row)); }
+
+    DataPacket packet;
+};
+
 // A named parameter of a command text (":name" placeholders or a provider's fixed SQL).
 struct Param
 {

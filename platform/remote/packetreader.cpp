@@ -15,6 +15,17 @@
 
 namespace wire {
 
+struct ReplyState
+{
+    explicit ReplyState(PacketReceiver &r)
+        : receiver(r)
+    { }
+    PacketReceiver &receiver;
+    bool packetSeen = false;
+    qsizetype fieldCount = 0;
+    std::vector<TextShare> texts; // per column of the reply's packet
+};
+
 namespace {
 
 // Deeper nesting than any data module has is a hostile message, not data.
@@ -46,12 +57,50 @@ public:
             else
                 out.entries.insert(key, item());
         }
-        if (m_p != m_end)
-            malformed(QStringLiteral("bytes after the message"));
+        end();
+        return out;
+    }
+
+    // One message of a reply that may take several: its packet and its rows go to the
+    // receiver, and the texts of the columns stay shared from one message to the next.
+    QCborMap replyMessage(ReplyState &state)
+    {
+        QCborMap out;
+        const quint64 entries = head(5, "message");
+        for (quint64 i = 0; i < entries; ++i) {
+            const QString key = text("message key");
+            if (key == key::packet) {
+                if (state.packetSeen)
+                    malformed(QStringLiteral("a second data packet in one reply"));
+                packetInto(0, state.receiver, &state.texts);
+                state.packetSeen = true;
+                state.fieldCount = qsizetype(state.texts.size());
+            } else if (key == key::rows) {
+                if (!state.packetSeen)
+                    malformed(QStringLiteral("rows before their data packet"));
+                std::swap(m_texts, state.texts);
+                try {
+                    rows(state.fieldCount, 0, state.receiver);
+                } catch (...) {
+                    std::swap(m_texts, state.texts);
+                    throw;
+                }
+                std::swap(m_texts, state.texts);
+            } else {
+                out.insert(key, item());
+            }
+        }
+        end();
         return out;
     }
 
 private:
+    void end() const
+    {
+        if (m_p != m_end)
+            malformed(QStringLiteral("bytes after the message"));
+    }
+
     struct Head
     {
         quint8 major;
@@ -277,43 +326,64 @@ private:
 
     DataPacket packet(int depth)
     {
+        PacketCollector collector;
+        packetInto(depth, collector, nullptr);
+        return std::move(collector.packet);
+    }
+
+    // The packet's fields, then its rows one by one, to the receiver. With keep, the texts of
+    // its columns are left there for more rows of the same packet.
+    void packetInto(int depth, PacketReceiver &receiver, std::vector<TextShare> *keep)
+    {
         if (depth >= kMaxDepth)
             malformed(QStringLiteral("nested too deeply"));
         const quint64 entries = head(5, "data packet");
         if (entries != 2 || text("packet key") != QStringLiteral("f"))
             malformed(QStringLiteral("data packet needs fields, then rows"));
-        DataPacket out;
-        out.fields = decodeFields(item());
+        const QVector<FieldDesc> fields = decodeFields(item());
         if (text("packet key") != QStringLiteral("r"))
             malformed(QStringLiteral("data packet needs fields, then rows"));
-        const quint64 rows = head(4, "row list");
-        need(rows); // every row takes at least one byte
-        out.rows.reserve(qsizetype(rows));
+        receiver.fields(fields);
 
         // A nested packet has columns of its own.
         std::vector<TextShare> outer
-            = std::exchange(m_texts, std::vector<TextShare>(size_t(out.fields.size())));
-        for (quint64 r = 0; r < rows; ++r) {
+            = std::exchange(m_texts, std::vector<TextShare>(size_t(fields.size())));
+        try {
+            rows(fields.size(), depth, receiver);
+        } catch (...) {
+            m_texts = std::move(outer);
+            throw;
+        }
+        if (keep)
+            *keep = std::exchange(m_texts, std::move(outer));
+        else
+            m_texts = std::move(outer);
+    }
+
+    void rows(qsizetype fieldCount, int depth, PacketReceiver &receiver)
+    {
+        const quint64 count = head(4, "row list");
+        need(count); // every row takes at least one byte
+        PacketRow row;
+        for (quint64 r = 0; r < count; ++r) {
             const quint64 size = head(4, "row");
             if (size < 2)
                 malformed(QStringLiteral("row needs a state and values"));
-            PacketRow row;
             const qint64 state = integer("row state");
             if (state < 0 || state > qint64(RowState::Deleted))
                 malformed(QStringLiteral("unknown row state %1").arg(state));
             row.state = RowState(state);
-            row.values = values(out.fields.size(), depth);
+            row.values = values(fieldCount, depth);
+            row.original.clear();
             if (row.state == RowState::Modified) {
                 if (size < 3)
                     malformed(QStringLiteral("modified row lacks its original values"));
-                row.original = values(out.fields.size(), depth);
+                row.original = values(fieldCount, depth);
             }
             if (size != (row.state == RowState::Modified ? 3u : 2u))
                 malformed(QStringLiteral("row has extra entries"));
-            out.rows.append(std::move(row));
+            receiver.row(row);
         }
-        m_texts = std::move(outer);
-        return out;
     }
 
     const uchar *m_p;
@@ -326,6 +396,22 @@ private:
 MessageWithPacket readMessageWithPacket(const QByteArray &cbor)
 {
     return Reader(cbor).message();
+}
+
+ReplyReader::ReplyReader(PacketReceiver &receiver)
+    : m_state(std::make_unique<ReplyState>(receiver))
+{ }
+
+ReplyReader::~ReplyReader() = default;
+
+QCborMap ReplyReader::read(const QByteArray &cbor)
+{
+    return Reader(cbor).replyMessage(*m_state);
+}
+
+bool ReplyReader::hasPacket() const
+{
+    return m_state->packetSeen;
 }
 
 } // namespace wire

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QCborMap>
 
+#include <memory>
 #include <optional>
 
 namespace wire {
@@ -19,6 +20,8 @@ void appendPacket(QByteArray &out, const DataPacket &packet);
 
 // A whole message: the entries, then "packet". Throws FrameError for a value without a wire form.
 QByteArray encodeMessageWithPacket(const QCborMap &entries, const DataPacket &packet);
+// A later message of a reply in several: the entries, then "rows" with the batch's rows.
+QByteArray encodeMessageWithRows(const QCborMap &entries, const DataPacket &batch);
 
 // A message whose "packet" entry, when it has one, was read straight into a DataPacket; every
 // other entry is in `entries`.
@@ -30,5 +33,27 @@ struct MessageWithPacket
 
 // Parses one inflated message. Throws FrameError for anything not of the documented shape.
 MessageWithPacket readMessageWithPacket(const QByteArray &cbor);
+
+struct ReplyState;
+
+// Reads the messages of one reply that may take several (wireprotocol.h): the packet's fields
+// and every row, of the first message and of the later ones, go to the receiver as they are
+// read, the texts of a column shared across messages.
+class ReplyReader
+{
+public:
+    explicit ReplyReader(PacketReceiver &receiver);
+    ~ReplyReader();
+    ReplyReader(const ReplyReader &) = delete;
+    ReplyReader &operator=(const ReplyReader &) = delete;
+
+    // Parses one inflated message; answers its other entries. Throws FrameError for anything
+    // not of the documented shape (rows before the packet, a second packet).
+    QCborMap read(const QByteArray &cbor);
+    bool hasPacket() const;
+
+private:
+    std::unique_ptr<ReplyState> m_state;
+};
 
 } // namespace wire

@@ -132,6 +132,7 @@ void appendText(Sink &out, QStringView text)
 }
 
 void appendPacket(Sink &out, const DataPacket &packet);
+void appendRows(Sink &out, const QVector<PacketRow> &rows);
 
 void appendValue(Sink &out, const QVariant &value)
 {
@@ -192,8 +193,13 @@ void appendPacket(Sink &out, const DataPacket &packet)
     const QByteArray fields = QCborValue(encodeFields(packet.fields)).toCbor();
     out.append(fields.constData(), fields.size());
     appendText(out, u"r");
-    appendHead(out, Array, quint64(packet.rows.size()));
-    for (const PacketRow &row : packet.rows) {
+    appendRows(out, packet.rows);
+}
+
+void appendRows(Sink &out, const QVector<PacketRow> &rows)
+{
+    appendHead(out, Array, quint64(rows.size()));
+    for (const PacketRow &row : rows) {
         const bool modified = row.state == RowState::Modified;
         appendHead(out, Array, modified ? 3 : 2);
         appendInteger(out, qint64(row.state));
@@ -221,14 +227,15 @@ void appendPacket(QByteArray &out, const DataPacket &packet)
     appendPacket(sink, packet);
 }
 
-QByteArray encodeMessageWithPacket(const QCborMap &entries, const DataPacket &packet)
+namespace {
+
+// The entries, then one last entry written by `last`.
+template <typename Last>
+QByteArray encodeMessage(const QCborMap &entries, qsizetype rows, qsizetype columns, Last last)
 {
     QByteArray out;
     // Rows of short texts take roughly ten bytes a value; one reservation saves most regrowth.
-    qsizetype estimate = 64;
-    if (!packet.rows.isEmpty())
-        estimate += packet.rows.size() * packet.fields.size() * 10;
-    out.reserve(estimate);
+    out.reserve(64 + rows * columns * 10);
     {
         Sink sink(out);
         appendHead(sink, Map, quint64(entries.size() + 1));
@@ -238,10 +245,27 @@ QByteArray encodeMessageWithPacket(const QCborMap &entries, const DataPacket &pa
             sink.append(key.constData(), key.size());
             sink.append(value.constData(), value.size());
         }
-        appendText(sink, key::packet);
-        appendPacket(sink, packet);
+        last(sink);
     }
     return out;
+}
+
+} // namespace
+
+QByteArray encodeMessageWithPacket(const QCborMap &entries, const DataPacket &packet)
+{
+    return encodeMessage(entries, packet.rows.size(), packet.fields.size(), [&](Sink &sink) {
+        appendText(sink, key::packet);
+        appendPacket(sink, packet);
+    });
+}
+
+QByteArray encodeMessageWithRows(const QCborMap &entries, const DataPacket &batch)
+{
+    return encodeMessage(entries, batch.rows.size(), batch.fields.size(), [&](Sink &sink) {
+        appendText(sink, key::rows);
+        appendRows(sink, batch.rows);
+    });
 }
 
 } // namespace wire

@@ -18,6 +18,18 @@ public:
 
     virtual DataPacket open(const QString &provider, const QString &commandText,
                             const Params &params) = 0;
+    // The same answer, its fields and then each row handed to the receiver as it is read, so
+    // that a large result never exists twice. An exception of the receiver stops the handing
+    // over and comes out of this call once the reply is over; a ServerError after some rows
+    // means those rows count for nothing. This default hands over the rows of open().
+    virtual void openInto(const QString &provider, const QString &commandText,
+                          const Params &params, PacketReceiver &receiver)
+    {
+        DataPacket packet = open(provider, commandText, params);
+        receiver.fields(packet.fields);
+        for (PacketRow &row : packet.rows)
+            receiver.row(row);
+    }
     // Runs a statement that returns no rows; answers the number of rows affected.
     virtual qint64 execute(const QString &provider, const QString &commandText,
                            const Params &params) = 0;

@@ -6,6 +6,8 @@
 
 #include <QTcpSocket>
 
+#include <exception>
+
 namespace {
 
 // The application-wide error handler recognises network failures by " socket" in the text.
@@ -140,7 +142,7 @@ QByteArray SocketConnection::readExactly(qsizetype count)
     return out;
 }
 
-wire::MessageWithPacket SocketConnection::roundTrip(QCborMap request)
+qint64 SocketConnection::sendRequest(QCborMap request)
 {
     if (!connected()) {
         close();
@@ -158,36 +160,123 @@ wire::MessageWithPacket SocketConnection::roundTrip(QCborMap request)
             fail(m_socket->error() == QAbstractSocket::SocketTimeoutError
                     ? QStringLiteral("request not sent within %1 ms").arg(m_readTimeoutMs)
                     : describe(*m_socket));
+    return id;
+}
 
-    wire::MessageWithPacket reply;
+// The next message of a reply, inflated.
+QByteArray SocketConnection::readMessage()
+{
     try {
         const QByteArray prefix = readExactly(wire::kLengthBytes);
         const qsizetype length = wire::frameLength(prefix.constData());
-        reply = wire::readMessageWithPacket(wire::inflateFrameBody(readExactly(length)));
+        return wire::inflateFrameBody(readExactly(length));
     } catch (const wire::FrameError &error) {
         fail(QStringLiteral("bad reply: %1").arg(error.reason()));
     }
-    const QCborValue replyId = reply.entries.value(wire::key::id);
+}
+
+void SocketConnection::checkReply(const QCborMap &entries, qint64 id)
+{
+    const QCborValue replyId = entries.value(wire::key::id);
     if (!replyId.isInteger() || replyId.toInteger() != id)
         fail(QStringLiteral("reply to another request"));
-    const QCborValue error = reply.entries.value(wire::key::error);
+    const QCborValue error = entries.value(wire::key::error);
     if (error.isString())
         throw ServerError(error.toString().toStdString());
+}
+
+wire::MessageWithPacket SocketConnection::roundTrip(QCborMap request)
+{
+    const qint64 id = sendRequest(std::move(request));
+    wire::MessageWithPacket reply;
+    const QByteArray message = readMessage();
+    try {
+        reply = wire::readMessageWithPacket(message);
+    } catch (const wire::FrameError &error) {
+        fail(QStringLiteral("bad reply: %1").arg(error.reason()));
+    }
+    checkReply(reply.entries, id);
     return reply;
 }
 
-DataPacket SocketConnection::open(
-    const QString &provider, const QString &commandText, const Params &params)
+namespace {
+
+// Passes fields and rows on until the receiver throws; after that it only keeps the exception,
+// so that the rest of the reply is still read and the connection stays in step.
+class GuardedReceiver : public PacketReceiver
+{
+public:
+    explicit GuardedReceiver(PacketReceiver &receiver)
+        : m_receiver(receiver)
+    { }
+    void fields(const QVector<FieldDesc> &fields) override
+    {
+        pass([&] { m_receiver.fields(fields); });
+    }
+    void row(PacketRow &row) override
+    {
+        pass([&] { m_receiver.row(row); });
+    }
+    void rethrow() const
+    {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    template <typename Step> void pass(Step step)
+    {
+        if (m_failure)
+            return;
+        try {
+            step();
+        } catch (...) {
+            m_failure = std::current_exception();
+        }
+    }
+
+    PacketReceiver &m_receiver;
+    std::exception_ptr m_failure;
+};
+
+} // namespace
+
+void SocketConnection::openInto(const QString &provider, const QString &commandText,
+    const Params &params, PacketReceiver &receiver)
 {
     QCborMap request;
     request.insert(wire::key::op, wire::op::open);
     request.insert(wire::key::provider, provider);
     request.insert(wire::key::sql, commandText);
     request.insert(wire::key::params, wire::encodeParams(params));
-    wire::MessageWithPacket reply = roundTrip(std::move(request));
-    if (!reply.packet)
+    const qint64 id = sendRequest(std::move(request));
+
+    GuardedReceiver guarded(receiver);
+    wire::ReplyReader reader(guarded);
+    for (;;) {
+        const QByteArray message = readMessage();
+        QCborMap entries;
+        try {
+            entries = reader.read(message);
+        } catch (const wire::FrameError &error) {
+            fail(QStringLiteral("bad reply: %1").arg(error.reason()));
+        }
+        // A server error ends the reply, whatever came before it.
+        checkReply(entries, id);
+        if (!entries.value(wire::key::more).isTrue())
+            break;
+    }
+    if (!reader.hasPacket())
         fail(QStringLiteral("bad reply: no data packet"));
-    return std::move(*reply.packet);
+    guarded.rethrow();
+}
+
+DataPacket SocketConnection::open(
+    const QString &provider, const QString &commandText, const Params &params)
+{
+    PacketCollector collector;
+    openInto(provider, commandText, params, collector);
+    return std::move(collector.packet);
 }
 
 qint64 SocketConnection::execute(

@@ -63,6 +63,8 @@ public:
 
     DataPacket open(
         const QString &provider, const QString &commandText, const Params &params) override;
+    void openInto(const QString &provider, const QString &commandText, const Params &params,
+        PacketReceiver &receiver) override;
     qint64 execute(
         const QString &provider, const QString &commandText, const Params &params) override;
     ApplyResult apply(const QVector<ApplyRequest> &requests, int maxErrors) override;
@@ -72,6 +74,9 @@ private:
     std::unique_ptr<QTcpSocket> tryConnect(const QString &address, quint16 port, QString *error);
     void becomeConnected(std::unique_ptr<QTcpSocket> socket, quint16 port);
     wire::MessageWithPacket roundTrip(QCborMap request);
+    qint64 sendRequest(QCborMap request);
+    QByteArray readMessage();
+    void checkReply(const QCborMap &entries, qint64 id);
     QByteArray readExactly(qsizetype count);
     [[noreturn]] void fail(const QString &what);
 

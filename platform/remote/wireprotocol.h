@@ -20,6 +20,14 @@
 // A failed request is answered with "id" and "error" (the server's message) in place of the
 // result keys; the connection stays usable. An unknown "op" ends the connection.
 //
+// The reply to an open may take several messages, so that the client decodes the first rows
+// while the server still reads the later ones. The first message holds "packet" with the fields
+// and the first rows; while a message holds "more": true, another message of the same "id"
+// follows, holding "rows" (an array of rows in the packet's form, more of the same packet). A
+// message without "more" ends the reply. A failure after the first message ends the reply too:
+// its last message holds "error" instead of rows, and the rows before it count for nothing. The
+// packet entry or the rows entry is the last entry of its message.
+//
 // Values (packetcodec.h): null, booleans, integers, doubles, text and byte strings as
 // themselves; Decimal as a CBOR decimal fraction (tag 4: [exponent, mantissa], the exponent
 // being minus the scale, so 12.50 is [-2, 1250]); QDateTime as a tag 0 date-time text; a
@@ -99,6 +107,8 @@ inline const QString method = QStringLiteral("method");
 inline const QString args = QStringLiteral("args");
 inline const QString result = QStringLiteral("result");
 inline const QString delta = QStringLiteral("delta");
+inline const QString more = QStringLiteral("more");
+inline const QString rows = QStringLiteral("rows");
 } // namespace key
 
 namespace op {

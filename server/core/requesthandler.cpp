@@ -34,8 +34,9 @@ QString quoted(const QString &identifier)
 }
 
 // Adds each nested detail of the provider to the master rows: a DataSet field holding the
-// detail rows whose link columns equal the master row's.
-void nestDetails(SqlEngine &engine, const Provider &provider, DataPacket &packet)
+// detail rows whose link columns equal the master row's. Rows come in batches: the fields are
+// added with the first.
+void nestDetails(SqlEngine &engine, const Provider &provider, DataPacket &packet, bool addFields)
 {
     for (const NestedDetail &detail : provider.details) {
         QVector<int> masterFields;
@@ -57,7 +58,8 @@ void nestDetails(SqlEngine &engine, const Provider &provider, DataPacket &packet
         nested.name = detail.field;
         nested.type = FieldType::DataSet;
         nested.nested = detailFields;
-        packet.fields.append(nested);
+        if (addFields)
+            packet.fields.append(nested);
         for (PacketRow &row : packet.rows) {
             QVariantList binds;
             for (int field : masterFields)
@@ -81,16 +83,32 @@ RequestHandler::RequestHandler(SqlEngine &engine, const ProviderRegistry &provid
 
 QByteArray RequestHandler::handle(const QCborMap &request, QString *refusal)
 {
+    QByteArray whole;
+    handle(request, refusal, [&](const QByteArray &cbor) { whole = cbor; });
+    return whole;
+}
+
+QByteArray RequestHandler::refuse(qint64 id, const std::exception &error, QString *refusal)
+{
+    // The database keeps no half-done work of a refused request.
+    m_engine.rollback();
+    QCborMap reply;
+    reply.insert(wire::key::error, QString::fromUtf8(error.what()));
+    reply.insert(wire::key::id, id);
+    if (refusal)
+        *refusal = QString::fromUtf8(error.what());
+    return reply.toCborValue().toCbor();
+}
+
+void RequestHandler::handle(const QCborMap &request, QString *refusal, const MessageSink &send)
+{
     const qint64 id = wire::integerOf(request, wire::key::id);
     const QString op = wire::textOf(request, wire::key::op);
     QCborMap reply;
     try {
         if (op == wire::op::open) {
-            // Query results are streamed into the reply rather than built as a CBOR tree.
-            const DataPacket packet = open(request);
-            QCborMap entries;
-            entries.insert(wire::key::id, id);
-            return wire::encodeMessageWithPacket(entries, packet);
+            open(id, request, refusal, send);
+            return;
         }
         if (op == wire::op::execute)
             reply = execute(request);
@@ -103,32 +121,49 @@ QByteArray RequestHandler::handle(const QCborMap &request, QString *refusal)
     } catch (const wire::FrameError &) {
         throw;
     } catch (const std::exception &error) {
-        // The database keeps no half-done work of a refused request.
-        m_engine.rollback();
-        reply = QCborMap();
-        reply.insert(wire::key::error, QString::fromUtf8(error.what()));
-        if (refusal)
-            *refusal = QString::fromUtf8(error.what());
+        send(refuse(id, error, refusal));
+        return;
     }
     reply.insert(wire::key::id, id);
-    return reply.toCborValue().toCbor();
+    send(reply.toCborValue().toCbor());
 }
 
-DataPacket RequestHandler::open(const QCborMap &request)
+void RequestHandler::open(
+    qint64 id, const QCborMap &request, QString *refusal, const MessageSink &send)
 {
-    const QString providerName = wire::textOf(request, wire::key::provider);
-    const QString clientSql = wire::textOf(request, wire::key::sql);
-    const Params params = wire::decodeParams(request.value(wire::key::params));
-    const Provider &provider = m_providers.require(providerName);
-    const QString sql = provider.commandText(clientSql);
-    SqlEngine::Outcome outcome = m_engine.run(sql, params);
-    if (!outcome.hasRows)
-        throw ServerError(QStringLiteral("%1: CommandText does not return a result set")
-                              .arg(provider.name)
-                              .toStdString());
-    markKeys(m_engine, provider, sql, outcome.rows);
-    nestDetails(m_engine, provider, outcome.rows);
-    return std::move(outcome.rows);
+    // A failure after some rows went ends the reply with the error in its last message, which
+    // the client takes as the answer to the whole open.
+    try {
+        const QString providerName = wire::textOf(request, wire::key::provider);
+        const QString clientSql = wire::textOf(request, wire::key::sql);
+        const Params params = wire::decodeParams(request.value(wire::key::params));
+        const Provider &provider = m_providers.require(providerName);
+        const QString sql = provider.commandText(clientSql);
+        bool first = true;
+        const SqlEngine::Outcome outcome = m_engine.run(
+            sql, params,
+            [&](DataPacket &batch, bool last) {
+                if (first)
+                    markKeys(m_engine, provider, sql, batch);
+                nestDetails(m_engine, provider, batch, first);
+                QCborMap entries;
+                entries.insert(wire::key::id, id);
+                if (!last)
+                    entries.insert(wire::key::more, true);
+                send(first ? wire::encodeMessageWithPacket(entries, batch)
+                           : wire::encodeMessageWithRows(entries, batch));
+                first = false;
+            },
+            kRowsPerMessage);
+        if (!outcome.hasRows)
+            throw ServerError(QStringLiteral("%1: CommandText does not return a result set")
+                                  .arg(provider.name)
+                                  .toStdString());
+    } catch (const wire::FrameError &) {
+        throw;
+    } catch (const std::exception &error) {
+        send(refuse(id, error, refusal));
+    }
 }
 
 QCborMap RequestHandler::execute(const QCborMap &request)

@@ -6,6 +6,8 @@
 #include <QCborMap>
 #include <QString>
 
+#include <functional>
+
 class MethodRegistry;
 class ProviderRegistry;
 class SqlEngine;
@@ -22,9 +24,18 @@ public:
     // also goes to *refusal; a request without the protocol's shape, or with an unknown
     // operation, throws wire::FrameError, and the connection ends.
     QByteArray handle(const QCborMap &request, QString *refusal);
+    // The same, each message of the reply handed to send as CBOR as soon as it is written: the
+    // rows of an open go in several messages (wireprotocol.h), so that the client decodes the
+    // first while the server still reads the later ones.
+    using MessageSink = std::function<void(const QByteArray &cbor)>;
+    void handle(const QCborMap &request, QString *refusal, const MessageSink &send);
+
+    // Rows of an open per message of its reply.
+    static constexpr qsizetype kRowsPerMessage = 1000;
 
 private:
-    DataPacket open(const QCborMap &request);
+    QByteArray refuse(qint64 id, const std::exception &error, QString *refusal);
+    void open(qint64 id, const QCborMap &request, QString *refusal, const MessageSink &send);
     QCborMap execute(const QCborMap &request);
     QCborMap apply(const QCborMap &request);
     QCborMap call(const QCborMap &request);

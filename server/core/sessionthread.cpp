@@ -48,10 +48,14 @@ void SessionThread::run()
         try {
             while (std::optional<QCborMap> request = reader.next()) {
                 QString refusal;
-                const QByteArray reply = handler.handle(*request, &refusal);
+                // Each message of a reply goes out at once: the client works on the first rows
+                // of a large result while the later ones are read.
+                handler.handle(*request, &refusal, [&](const QByteArray &cbor) {
+                    socket.write(wire::encodeFrameFromCbor(cbor));
+                    socket.flush();
+                });
                 if (!refusal.isEmpty())
                     log.write(QStringLiteral("request refused (%1): %2").arg(peer, refusal));
-                socket.write(wire::encodeFrameFromCbor(reply));
             }
         } catch (const wire::FrameError &error) {
             end(error.reason());

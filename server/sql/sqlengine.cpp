@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 void ProcedureRegistry::add(const QString &name, Procedure procedure)
@@ -61,6 +63,9 @@ struct SqlEngine::Private
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
     QDateTime now; // what getdate() answers during the current statement
     bool clientMode = false;
+    // While a batched result is read, the server's own statements between its batches keep the
+    // time of that result's statement.
+    bool batching = false;
     QString denied;
     SchemaTypes types;
     int typesVersion = -1;
@@ -201,8 +206,11 @@ struct SqlEngine::Private
                 failWithDatabaseError();
     }
 
-    // Steps a prepared statement to its end; the rows when it has result columns.
-    Outcome step(Statement &statement, const QHash<int, FieldDesc> &casts = {})
+    // Steps a prepared statement to its end; the rows when it has result columns. With batches,
+    // the rows go to it in batches of batchRows as they are stepped, the last call marked, and
+    // the outcome keeps only the fields.
+    Outcome step(Statement &statement, const QHash<int, FieldDesc> &casts = {},
+        const RowBatches *batches = nullptr, qsizetype batchRows = 0)
     {
         Outcome outcome;
         sqlite3_stmt *s = statement.handle;
@@ -224,6 +232,35 @@ struct SqlEngine::Private
         for (int c = 0; c < columns; ++c)
             if (declared[c])
                 fieldOf[size_t(c)] = &*declared[c];
+        // A computed column takes the type of its first value that is not null; until every
+        // such column has one, the fields are not known and no batch can go.
+        QVector<FieldDesc> computed(columns);
+        std::vector<int> untyped;
+        for (int c = 0; c < columns; ++c)
+            if (!declared[c]) {
+                computed[c].name = QString::fromUtf8(sqlite3_column_name(s, c));
+                untyped.push_back(c);
+            }
+        auto typeFrom = [&](const PacketRow &row) {
+            std::erase_if(untyped, [&](int c) {
+                const QVariant &v = row.values[c];
+                if (v.isNull())
+                    return false;
+                computed[c].type = v.typeId() == QMetaType::LongLong ? FieldType::Integer
+                    : v.typeId() == QMetaType::Double                ? FieldType::Float
+                    : v.typeId() == QMetaType::QByteArray            ? FieldType::Blob
+                                                                     : FieldType::String;
+                return true;
+            });
+        };
+        bool fieldsKnown = false;
+        auto settleFields = [&] {
+            if (fieldsKnown)
+                return;
+            fieldsKnown = true;
+            for (int c = 0; c < columns; ++c)
+                outcome.rows.fields.append(declared[c] ? *declared[c] : computed[c]);
+        };
         // Repeated texts of a column become one shared string: fewer allocations here, and
         // less memory for a large result held until its reply is written.
         std::vector<TextShare> texts(static_cast<size_t>(columns));
@@ -237,40 +274,33 @@ struct SqlEngine::Private
             row.values.reserve(columns);
             for (int c = 0; c < columns; ++c)
                 row.values.append(columnValue(s, c, fieldOf[size_t(c)], &texts[size_t(c)]));
+            if (!untyped.empty())
+                typeFrom(row);
             outcome.rows.rows.append(std::move(row));
+            if (batches && untyped.empty() && outcome.rows.rows.size() >= batchRows) {
+                settleFields();
+                (*batches)(outcome.rows, false);
+                outcome.rows.rows.clear();
+            }
         }
-        for (int c = 0; c < columns; ++c) {
-            if (declared[c]) {
-                outcome.rows.fields.append(*declared[c]);
-                continue;
-            }
-            // A computed column takes the type of its values.
-            FieldDesc field;
-            field.name = QString::fromUtf8(sqlite3_column_name(s, c));
-            for (const PacketRow &row : std::as_const(outcome.rows.rows)) {
-                const QVariant &v = row.values[c];
-                if (v.isNull())
-                    continue;
-                field.type = v.typeId() == QMetaType::LongLong ? FieldType::Integer
-                    : v.typeId() == QMetaType::Double          ? FieldType::Float
-                    : v.typeId() == QMetaType::QByteArray      ? FieldType::Blob
-                                                               : FieldType::String;
-                break;
-            }
-            outcome.rows.fields.append(field);
+        settleFields();
+        if (batches && outcome.hasRows) {
+            (*batches)(outcome.rows, true);
+            outcome.rows.rows.clear();
         }
         if (!outcome.hasRows)
             outcome.rowsAffected = sqlite3_changes64(db);
         return outcome;
     }
 
-    Outcome runClientStatement(
-        const QString &sql, const Params &params, const QHash<int, FieldDesc> &casts = {})
+    Outcome runClientStatement(const QString &sql, const Params &params,
+        const QHash<int, FieldDesc> &casts = {}, const RowBatches *batches = nullptr,
+        qsizetype batchRows = 0)
     {
         Statement statement;
         prepare(statement, sql, true);
         bindNamed(statement, params);
-        return step(statement, casts);
+        return step(statement, casts, batches, batchRows);
     }
 
     const SchemaTypes &schemaTypes()
@@ -345,6 +375,37 @@ void SqlEngine::setClock(std::function<QDateTime()> clock)
 
 SqlEngine::Outcome SqlEngine::run(const QString &clientSql, const Params &params)
 {
+    return runWith(clientSql, params, nullptr, 0);
+}
+
+SqlEngine::Outcome SqlEngine::run(
+    const QString &clientSql, const Params &params, const RowBatches &batches, qsizetype batchRows)
+{
+    bool finished = false;
+    const RowBatches watched = [&](DataPacket &batch, bool last) {
+        finished = last;
+        batches(batch, last);
+    };
+    const bool outer = std::exchange(d->batching, true);
+    Outcome outcome;
+    try {
+        outcome = runWith(clientSql, params, &watched, qMax<qsizetype>(1, batchRows));
+    } catch (...) {
+        d->batching = outer;
+        throw;
+    }
+    d->batching = outer;
+    // A result that came whole (a stored procedure's) goes the same way, as one last batch.
+    if (outcome.hasRows && !finished) {
+        batches(outcome.rows, true);
+        outcome.rows.rows.clear();
+    }
+    return outcome;
+}
+
+SqlEngine::Outcome SqlEngine::runWith(
+    const QString &clientSql, const Params &params, const RowBatches *batches, qsizetype batchRows)
+{
     d->now = d->clock();
     const Translation translation = translateClientSql(clientSql, d->schemaTypes());
 
@@ -371,7 +432,8 @@ SqlEngine::Outcome SqlEngine::run(const QString &clientSql, const Params &params
 
     switch (translation.kind) {
     case Translation::Kind::Statement:
-        return d->runClientStatement(translation.sql, params, translation.castColumns);
+        return d->runClientStatement(
+            translation.sql, params, translation.castColumns, batches, batchRows);
     case Translation::Kind::Procedure: {
         const ProcedureResult result = callProcedure(translation.call);
         Outcome outcome;
@@ -433,7 +495,8 @@ SqlEngine::Outcome SqlEngine::run(const QString &clientSql, const Params &params
 
 DataPacket SqlEngine::nativeQuery(const QString &sql, const QVariantList &binds)
 {
-    d->now = d->clock();
+    if (!d->batching)
+        d->now = d->clock();
     Statement statement;
     d->prepareNative(statement, sql);
     d->bindPositional(statement, binds);
@@ -442,7 +505,8 @@ DataPacket SqlEngine::nativeQuery(const QString &sql, const QVariantList &binds)
 
 qint64 SqlEngine::nativeExecute(const QString &sql, const QVariantList &binds)
 {
-    d->now = d->clock();
+    if (!d->batching)
+        d->now = d->clock();
     Statement statement;
     d->prepareNative(statement, sql);
     d->bindPositional(statement, binds);

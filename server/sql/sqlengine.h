@@ -64,6 +64,14 @@ public:
     // (if exists ... update ... else insert ...; the declare/exec/output/select route batch;
     // exec proc 'a','b'). Named parameters (":name" in the text) are bound from params.
     Outcome run(const QString &clientSql, const Params &params);
+    // The same, with the rows of a result handed to batches as they are read, some batchRows
+    // at a time, the last call marked: the whole result never exists at once. The fields are
+    // in every batch and the outcome holds them, without rows. A result is handed over once at
+    // least, even without rows. The first batch waits until every computed column has a value
+    // that gives its type. The handler may take the batch's rows.
+    using RowBatches = std::function<void(DataPacket &batch, bool last)>;
+    Outcome run(const QString &clientSql, const Params &params, const RowBatches &batches,
+        qsizetype batchRows);
 
     // The server's own statements: SQLite text, bound values (? placeholders), no translation,
     // no authorizer limits.
@@ -88,6 +96,9 @@ public:
     void setClock(std::function<QDateTime()> clock);
 
 private:
+    Outcome runWith(const QString &clientSql, const Params &params, const RowBatches *batches,
+        qsizetype batchRows);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -159,3 +159,70 @@ TEST(PacketStream, MessagesOfTheWrongShapeAreRefused)
         EXPECT_THROW(wire::readMessageWithPacket(c.cbor), wire::FrameError);
     }
 }
+
+namespace {
+
+QByteArray replyMessage(const DataPacket &batch, bool first, bool more)
+{
+    QCborMap entries;
+    entries.insert(wire::key::id, 9);
+    if (more)
+        entries.insert(wire::key::more, true);
+    return first ? wire::encodeMessageWithPacket(entries, batch)
+                 : wire::encodeMessageWithRows(entries, batch);
+}
+
+DataPacket codes(std::initializer_list<const char *> values)
+{
+    DataPacket batch;
+    batch.fields = { FieldDesc { QStringLiteral("dm"), FieldType::String, 10 } };
+    for (const char *value : values)
+        batch.rows.append(PacketRow { RowState::Unchanged, { QString::fromUtf8(value) }, {} });
+    return batch;
+}
+
+} // namespace
+
+TEST(ReplyReader, RowsOfLaterMessagesJoinThePacketOfTheFirst)
+{
+    PacketCollector collector;
+    wire::ReplyReader reader(collector);
+    const QCborMap first = reader.read(replyMessage(codes({ "A1", "B2" }), true, true));
+    EXPECT_TRUE(first.value(wire::key::more).isTrue());
+    EXPECT_EQ(first.value(wire::key::id).toInteger(), 9);
+    const QCborMap last = reader.read(replyMessage(codes({ "A1", "华" }), false, false));
+    EXPECT_FALSE(last.contains(wire::key::more));
+    EXPECT_TRUE(reader.hasPacket());
+    ASSERT_EQ(collector.packet.rows.size(), 4);
+    EXPECT_EQ(collector.packet.rows[3].values[0].toString(), QStringLiteral("华"));
+    // A text repeated in a later message is the same shared string.
+    EXPECT_EQ(collector.packet.rows[2].values[0].toString().constData(),
+        collector.packet.rows[0].values[0].toString().constData());
+}
+
+TEST(ReplyReader, RefusesRowsBeforeTheirPacketAndASecondPacket)
+{
+    {
+        PacketCollector collector;
+        wire::ReplyReader reader(collector);
+        EXPECT_THROW(reader.read(replyMessage(codes({ "A1" }), false, false)), wire::FrameError);
+    }
+    {
+        PacketCollector collector;
+        wire::ReplyReader reader(collector);
+        reader.read(replyMessage(codes({ "A1" }), true, true));
+        EXPECT_THROW(reader.read(replyMessage(codes({ "A1" }), true, false)), wire::FrameError);
+    }
+}
+
+TEST(ReplyReader, ARowOfLaterMessagesMustHaveThePacketsWidth)
+{
+    PacketCollector collector;
+    wire::ReplyReader reader(collector);
+    reader.read(replyMessage(codes({ "A1" }), true, true));
+    DataPacket wide = codes({});
+    wide.fields.append(FieldDesc { QStringLiteral("mc") });
+    wide.rows.append(
+        PacketRow { RowState::Unchanged, { QStringLiteral("A"), QStringLiteral("B") } });
+    EXPECT_THROW(reader.read(replyMessage(wide, false, false)), wire::FrameError);
+}

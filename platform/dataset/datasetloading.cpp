@@ -1,0 +1,213 @@
+// Loading rows into a dataset: from a whole packet, or row by row as an open's reply is read.
+//
+// Rows are converted and packed as they arrive, so that a large result is never held as a
+// packet of QVariants beside the packed rows. The dataset itself changes only once every row has
+// arrived: a failed open or refresh leaves it as it was.
+#include "platform/dataset/clientdataset.h"
+
+#include "platform/dataset/fieldvalues.h"
+#include "platform/remote/remoteconnection.h"
+
+using namespace dataset;
+
+// Where each column of a packet goes: a persistent field, a plain field made for it, or
+// nowhere (a calculated or lookup field of the same name hides it).
+struct ClientDataSet::Layout
+{
+    QVector<FieldDesc> fields; // as the packet describes them
+    QStringList names; // the column names, duplicates numbered
+    QVector<int> columnOf; // per column: the record index, or -1 when hidden
+    // Per record index, how a value is converted.
+    QVector<FieldType> types;
+    QVector<int> scales;
+};
+
+ClientDataSet::Layout ClientDataSet::planLayout(const QVector<FieldDesc> &fields) const
+{
+    Layout layout;
+    layout.fields = fields;
+    // Duplicate column names get "_1", "_2", ... as the server sends them in order.
+    for (const FieldDesc &desc : fields) {
+        QString name = desc.name;
+        for (int n = 1; layout.names.contains(name, Qt::CaseInsensitive); ++n)
+            name = desc.name + u'_' + QString::number(n);
+        layout.names.append(name);
+    }
+    const int persistent = int(m_persistent.size());
+    for (const auto &field : m_persistent) {
+        layout.types.append(field->type());
+        layout.scales.append(field->scale());
+    }
+    QVector<bool> mapped(persistent, false);
+    layout.columnOf.fill(-1, fields.size());
+    for (int i = 0; i < fields.size(); ++i) {
+        int index = -1;
+        for (int p = 0; p < persistent && index < 0; ++p)
+            if (m_persistent[size_t(p)]->name().compare(layout.names[i], Qt::CaseInsensitive) == 0)
+                index = p;
+        if (index >= 0) {
+            if (!m_persistent[size_t(index)]->isData())
+                continue; // hidden
+            mapped[index] = true;
+            layout.columnOf[i] = index;
+            continue;
+        }
+        layout.columnOf[i] = int(layout.types.size());
+        layout.types.append(fields[i].type);
+        layout.scales.append(fields[i].scale);
+    }
+    for (int i = 0; i < persistent; ++i)
+        if (!mapped[i] && m_persistent[size_t(i)]->isData()) {
+            const QString name = m_persistent[size_t(i)]->name();
+            throw DataSetError(qualified(QStringLiteral("Field '%1' not found").arg(name)));
+        }
+    return layout;
+}
+
+void ClientDataSet::applyLayout(const Layout &layout, std::vector<std::unique_ptr<Row>> rows)
+{
+    // Fields of earlier openings stay alive, so that pointers a window took keep working
+    // across a refresh with the same layout.
+    std::vector<std::unique_ptr<Field>> previous = std::move(m_generated);
+    m_generated.clear();
+    resetFields();
+    m_rows.clear();
+    m_view.clear();
+    m_cursor = -1;
+    m_insertRow = nullptr;
+
+    const int persistent = int(m_persistent.size());
+    for (int i = 0; i < layout.fields.size(); ++i) {
+        const int column = layout.columnOf[i];
+        if (column < 0)
+            continue;
+        const FieldDesc &desc = layout.fields[i];
+        Field *field = nullptr;
+        if (column < persistent) {
+            field = m_persistent[size_t(column)].get();
+        } else {
+            const QString &name = layout.names[i];
+            std::unique_ptr<Field> made;
+            for (auto &old : previous)
+                if (old && old->name() == name && old->type() == desc.type) {
+                    made = std::move(old);
+                    break;
+                }
+            if (!made)
+                made = std::make_unique<Field>(this, name, desc.type, desc.size, FieldKind::Data);
+            made->m_persistent = false;
+            made->m_size = desc.size;
+            made->m_scale = desc.scale;
+            made->m_required = desc.required;
+            made->m_readOnly = desc.readOnly;
+            field = made.get();
+            m_generated.push_back(std::move(made));
+            m_fields.append(field);
+        }
+        field->m_key = desc.key;
+        field->m_nested = desc.nested;
+    }
+    for (int i = 0; i < m_fields.size(); ++i)
+        m_fields[i]->m_index = i;
+    m_rows = std::move(rows);
+}
+
+// Converts and packs rows as they come. With calculated or lookup fields, whose handlers may
+// read other datasets (and so the server) while they run, the rows wait instead until the
+// reply is over and the fields are in place.
+class ClientDataSet::Loader : public PacketReceiver
+{
+public:
+    explicit Loader(ClientDataSet &dataSet)
+        : m_dataSet(dataSet)
+    {
+        for (const auto &field : m_dataSet.m_persistent)
+            if (!field->isData())
+                m_calculated = true;
+    }
+
+    void fields(const QVector<FieldDesc> &fields) override
+    {
+        m_layout = m_dataSet.planLayout(fields);
+        m_values.resize(m_layout.types.size());
+    }
+
+    void row(PacketRow &source) override
+    {
+        if (m_calculated) {
+            m_waiting.append(std::move(source));
+            return;
+        }
+        auto row = std::make_unique<Row>();
+        row->state = source.state;
+        row->values = convert(source.values);
+        if (source.state == RowState::Modified)
+            row->original = convert(source.original);
+        m_rows.push_back(std::move(row));
+    }
+
+    // Puts the fields and the rows into the dataset.
+    void finish()
+    {
+        m_dataSet.applyLayout(m_layout, std::move(m_rows));
+        for (auto &row : m_dataSet.m_rows)
+            row->id = m_dataSet.m_nextId++;
+        if (!m_calculated)
+            return;
+        m_dataSet.m_rows.reserve(size_t(m_waiting.size()));
+        for (PacketRow &source : m_waiting) {
+            auto row = std::make_unique<Row>();
+            row->state = source.state;
+            row->id = m_dataSet.m_nextId++;
+            QVector<QVariant> values = convert(source.values);
+            m_dataSet.calculate(values);
+            row->values = values;
+            if (source.state == RowState::Modified)
+                row->original = convert(source.original);
+            m_dataSet.m_rows.push_back(std::move(row));
+            source = PacketRow(); // its memory goes as the packed row comes
+        }
+        m_waiting.clear();
+    }
+
+private:
+    // A value the server sent in another representation (SQLite has no declared type for an
+    // expression) is coerced; one that has no such form stays null.
+    const QVector<QVariant> &convert(const QVariantList &source)
+    {
+        m_values.fill(QVariant());
+        const int count = int(qMin(source.size(), m_layout.columnOf.size()));
+        for (int i = 0; i < count; ++i) {
+            const int column = m_layout.columnOf[i];
+            if (column < 0)
+                continue;
+            m_values[column]
+                = convertValue(source[i], m_layout.types[column], m_layout.scales[column])
+                      .value_or(QVariant());
+        }
+        return m_values;
+    }
+
+    ClientDataSet &m_dataSet;
+    bool m_calculated = false;
+    Layout m_layout;
+    QVector<QVariant> m_values; // one record, reused
+    std::vector<std::unique_ptr<Row>> m_rows;
+    QVector<PacketRow> m_waiting;
+};
+
+void ClientDataSet::loadPacket(const DataPacket &packet)
+{
+    Loader loader(*this);
+    loader.fields(packet.fields);
+    for (PacketRow row : packet.rows)
+        loader.row(row);
+    loader.finish();
+}
+
+void ClientDataSet::fetch()
+{
+    Loader loader(*this);
+    m_connection->openInto(m_provider, m_commandText, m_params, loader);
+    loader.finish();
+}
