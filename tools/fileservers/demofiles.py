@@ -8,6 +8,12 @@ import sqlite3
 
 # The claim photos' folder on the HTTP server, as the claim photo window builds it.
 PHOTO_FOLDER = ("xev", "zhaopian", "gzd")
+# The client trims what it reads from the database of characters up to the blank only.
+_BLANKS = "".join(chr(c) for c in range(33))
+
+
+def trim(text):
+    return (text or "").strip(_BLANKS)
 
 
 def _gbk_order(a, b):
@@ -24,12 +30,12 @@ def connect(path):
 
 def parameter(db, code):
     row = db.execute("select mc from cssz where bh = ?", (code,)).fetchone()
-    return (row[0] or "").strip() if row else ""
+    return trim(row[0]) if row else ""
 
 
 def safe_part(text):
     """A name taken from the database as one path part, or None when it cannot be one."""
-    text = (text or "").strip()
+    text = trim(text)
     if not text or text in (".", "..") or any(c in text for c in "/\\\0:"):
         return None
     return text
@@ -37,7 +43,7 @@ def safe_part(text):
 
 def safe_parts(path):
     """A slash-separated path from the database as its parts, or None."""
-    parts = [p for p in (path or "").strip().replace("\\", "/").split("/") if p]
+    parts = [p for p in trim(path).replace("\\", "/").split("/") if p]
     checked = [safe_part(p) for p in parts]
     if not checked or None in checked:
         return None
@@ -54,7 +60,7 @@ def claim_photos(db):
     photos = []
     columns = ", ".join("url%d" % n for n in range(1, 9))
     for row in db.execute("select sqdh, fwzh, %s from gzd order by sqdh, fwzh" % columns):
-        month = safe_part((row[0] or "").strip()[:6])
+        month = safe_part(trim(row[0])[:6])
         station = safe_part(row[1])
         if month is None or station is None:
             continue
