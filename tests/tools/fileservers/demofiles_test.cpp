@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,12 @@ QByteArray runScript(const QString &script, const QStringList &arguments)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral("/usr/bin/python3"),
+    // The system's interpreter first, as for the servers: the FTP library is a system package.
+    QString python
+        = QStandardPaths::findExecutable(QStringLiteral("python3"), { QStringLiteral("/usr/bin") });
+    if (python.isEmpty())
+        python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    process.start(python,
         QStringList { QStringLiteral(TARVIK_SOURCE_DIR "/tools/fileservers/") + script }
             + arguments);
     if (!process.waitForFinished(kScriptLimitMs) || process.exitStatus() != QProcess::NormalExit
