@@ -1,23 +1,283 @@
 #include "claims/claimphotowindows.h"
 
+#include "claims/claimphotos.h"
 #include "core/connection/datamodule.h"
+#include "core/services/filetransfer.h"
+#include "core/services/filetransferjob.h"
+#include "core/services/imagefiles.h"
+#include "core/services/viewform.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/errorroute.h"
+#include "platform/text/trim.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitle = QStringLiteral("索赔照片");
+
+QByteArray jpegOf(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPG", 90))
+        return {};
+    return bytes;
+}
+
+QString unreadable(int number)
+{
+    return QStringLiteral("照片%1不是可以显示的图片").arg(number);
+}
+
+} // namespace
+
+// --- ClaimPhotoDialog
+
+ClaimPhotoDialog::ClaimPhotoDialog(
+    const QStringList &captions, int columns, QSize boxSize, QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(kTitle);
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction *saveAs = m_menu->addAction(QStringLiteral("图片另存为 … "));
+    saveAs->setObjectName(QStringLiteral("SavePictureAs"));
+    QAction *actualSize = m_menu->addAction(QStringLiteral("实际大小"));
+    actualSize->setObjectName(QStringLiteral("ActualSize"));
+    connect(saveAs, &QAction::triggered, this, &ClaimPhotoDialog::SavePictureAsClick);
+    connect(actualSize, &QAction::triggered, this, &ClaimPhotoDialog::ActualSizeClick);
+
+    auto *grid = new QGridLayout(this);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *frame = new QGroupBox(captions[i], this);
+        auto *layout = new QVBoxLayout(frame);
+        auto *box = new QLabel(frame);
+        box->setObjectName(QStringLiteral("pic%1").arg(i + 1));
+        box->setFixedSize(boxSize);
+        box->setScaledContents(true);
+        box->setFrameShape(QFrame::Panel);
+        box->setFrameShadow(QFrame::Sunken);
+        box->setCursor(Qt::PointingHandCursor);
+        box->setMouseTracking(true);
+        box->setContextMenuPolicy(Qt::CustomContextMenu);
+        box->installEventFilter(this);
+        connect(box, &QWidget::customContextMenuRequested, this,
+            [this, box](const QPoint &at) { m_menu->popup(box->mapToGlobal(at)); });
+        layout->addWidget(box);
+        grid->addWidget(frame, i / columns, i % columns);
+        m_boxes.append(box);
+    }
+    m_pictures.resize(m_boxes.size());
+    m_jpegs.resize(m_boxes.size());
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+ClaimPhotoDialog::~ClaimPhotoDialog() = default;
+
+QLabel *ClaimPhotoDialog::pictureBox(int number) const
+{
+    return number >= 1 && number <= m_boxes.size() ? m_boxes[number - 1] : nullptr;
+}
+
+bool ClaimPhotoDialog::holdsPicture(int number) const
+{
+    return !picture(number).isNull();
+}
+
+QImage ClaimPhotoDialog::picture(int number) const
+{
+    return number >= 1 && number <= m_pictures.size() ? m_pictures[number - 1] : QImage();
+}
+
+bool ClaimPhotoDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
+        if (const int number = pictureNumberOf(watched->objectName()))
+            m_current = number;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ClaimPhotoDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    try {
+        loadPictures();
+    } catch (...) {
+        ErrorRoute::report(std::current_exception());
+    }
+}
+
+void ClaimPhotoDialog::clearPictures()
+{
+    for (int i = 0; i < m_boxes.size(); ++i) {
+        m_boxes[i]->clear();
+        m_pictures[i] = QImage();
+        m_jpegs[i].clear();
+    }
+}
+
+void ClaimPhotoDialog::setPicture(int number, const QImage &image, const QByteArray &jpeg)
+{
+    m_pictures[number - 1] = image;
+    m_jpegs[number - 1] = jpeg;
+    m_boxes[number - 1]->setPixmap(QPixmap::fromImage(image));
+}
+
+void ClaimPhotoDialog::ActualSizeClick()
+{
+    if (!holdsPicture(m_current))
+        return;
+    try {
+        showPictureAtActualSize(QPixmap::fromImage(picture(m_current)), this);
+    } catch (...) {
+        ErrorRoute::report(std::current_exception());
+    }
+}
+
+void ClaimPhotoDialog::SavePictureAsClick()
+{
+    if (!holdsPicture(m_current))
+        return;
+    try {
+        savePictureAs();
+    } catch (...) {
+        ErrorRoute::report(std::current_exception());
+    }
+}
+
+void ClaimPhotoDialog::savePictureAs()
+{
+    FileRequest request;
+    request.title = QStringLiteral("图片另存为");
+    request.filter
+        = QStringLiteral("JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg");
+    request.defaultExt = QStringLiteral(".jpg");
+    request.overwritePrompt = true;
+    const std::optional<FileChoice> choice = Dialogs::saveFile(request);
+    if (!choice)
+        return;
+    QByteArray bytes = m_jpegs[m_current - 1];
+    if (bytes.isEmpty())
+        bytes = jpegOf(picture(m_current));
+    QSaveFile file(choice->fileName);
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+        || !file.commit())
+        throw std::runtime_error(QStringLiteral("图片不能保存到 %1")
+                                     .arg(QDir::toNativeSeparators(choice->fileName))
+                                     .toStdString());
+}
+
+// --- Tspzpf
 
 Tspzpf::Tspzpf(Tdm &dm, QWidget *parent)
-    : QDialog(parent)
+    : ClaimPhotoDialog({ QStringLiteral("图 （1）"), QStringLiteral("图 （2）"),
+                           QStringLiteral("图 （3）"), QStringLiteral("图 （4）") },
+        2, QSize(360, 270), parent)
     , m_dm(dm)
 {
-    setWindowTitle(QStringLiteral("索赔照片"));
+    setObjectName(QStringLiteral("spzpf"));
 }
 
 Tspzpf::~Tspzpf() = default;
 
+void Tspzpf::FormShow()
+{
+    clearPictures();
+    ClientDataSet &photos = *m_dm.cds_spzp;
+    if (!photos.isActive() || photos.isEmpty())
+        return;
+    for (int n = 1; n <= pictureCount(); ++n) {
+        const QByteArray blob = photos.fieldByName(QStringLiteral("pic%1").arg(n))->asBytes();
+        if (!countsAsPhoto(blob))
+            continue;
+        QImage image;
+        QByteArray jpeg = blob;
+        if (!image.loadFromData(blob, "JPG")) {
+            QImage bitmap;
+            if (!bitmap.loadFromData(blob, "BMP"))
+                throw ClaimPhotoError(unreadable(n).toStdString());
+            jpeg = jpegOf(bitmap);
+            if (jpeg.isEmpty() || !image.loadFromData(jpeg, "JPG"))
+                throw ClaimPhotoError(unreadable(n).toStdString());
+        }
+        setPicture(n, image, jpeg);
+    }
+}
+
+void Tspzpf::loadPictures()
+{
+    FormShow();
+}
+
+// --- Tspzp2f
+
 Tspzp2f::Tspzp2f(Tdm &dm, ClientDataSet &photoNames, QWidget *parent)
-    : QDialog(parent)
+    : ClaimPhotoDialog(
+        { QStringLiteral("图 （1）"), QStringLiteral("图 （2）"), QStringLiteral("图 （3）"),
+            QStringLiteral("图 （4）"), QStringLiteral("图 （5）"), QStringLiteral("图 （6）"),
+            QStringLiteral("超保申请单照片"), QStringLiteral("标识部位批次号照片") },
+        4, QSize(240, 180), parent)
     , m_dm(dm)
     , m_photoNames(photoNames)
 {
-    setWindowTitle(QStringLiteral("索赔照片"));
+    setObjectName(QStringLiteral("spzp2f"));
 }
 
 Tspzp2f::~Tspzp2f() = default;
+
+void Tspzp2f::FormShow()
+{
+    clearPictures();
+    ClientDataSet &claims = *m_dm.CDS_spcx;
+    if (!claims.isActive() || claims.isEmpty() || !m_photoNames.isActive()
+        || m_photoNames.isEmpty())
+        return;
+    const QString station = claims.fieldByName(QStringLiteral("fwzh"))->asString();
+    const QString claim = claims.fieldByName(QStringLiteral("sqdh"))->asString();
+    const QString folder = claimPhotoFolder(station, claim);
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+
+    const ClaimPhotoServer server { m_dm.HttpUser, m_dm.HttpPassword, m_dm.ServerAddress,
+        fileTransferSettings().httpPort };
+    for (int n = 1; n <= pictureCount(); ++n) {
+        const QString name
+            = text::Trim(m_photoNames.fieldByName(QStringLiteral("url%1").arg(n))->asString());
+        const QString file = claimPhotoFile(folder, name);
+        if (file.isEmpty())
+            continue;
+        if (!CheckImageFile(file))
+            DownloadFile(file, claimPhotoAddress(server, station, claim, name));
+        if (!CheckImageFile(file))
+            continue;
+        QImage image;
+        if (!image.load(file))
+            throw ClaimPhotoError(unreadable(n).toStdString());
+        QByteArray jpeg;
+        if (GetImageFileType(file) == ImageJpeg) {
+            QFile source(file);
+            if (source.open(QIODevice::ReadOnly))
+                jpeg = source.readAll();
+        }
+        setPicture(n, image, jpeg);
+    }
+}
+
+void Tspzp2f::loadPictures()
+{
+    FormShow();
+}
