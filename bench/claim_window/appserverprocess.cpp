@@ -1,8 +1,13 @@
 #include "bench/claim_window/appserverprocess.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <cstdio>
+
+#ifdef __linux__
+#include <unistd.h>
+#endif
 
 AppServerProcess::~AppServerProcess()
 {
@@ -39,4 +44,22 @@ bool AppServerProcess::start(const QString &databaseFile)
     }
     std::fprintf(stderr, "appserver did not start: %s\n", seen.constData());
     return false;
+}
+
+double AppServerProcess::processorMs() const
+{
+#ifdef __linux__
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(m_process.processId()));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The name in parentheses may hold blanks, so the fields are counted from its end: the
+    // state (the third field) comes first, user and system time are the 14th and 15th.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return (fields[11].toDouble() + fields[12].toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+#else
+    return -1;
+#endif
 }

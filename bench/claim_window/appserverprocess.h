@@ -16,6 +16,9 @@ public:
     // it did not come up.
     bool start(const QString &databaseFile);
     quint16 port() const { return m_port; }
+    // The server's processor time so far in milliseconds (every thread), -1 where the system
+    // does not tell it; in steps of the system's clock tick.
+    double processorMs() const;
 
 private:
     QProcess m_process;

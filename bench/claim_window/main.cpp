@@ -70,15 +70,27 @@ bool waitForExposed(QWidget &window, int timeoutMs)
 
 struct Figures
 {
-    std::vector<double> started, loaded, accepted, shown, gaps, closed, select;
+    std::vector<double> started, loaded, accepted, shown, gaps, closed, select, cpuShown, cpuSelect,
+        serverShown, serverSelect;
 };
 
-void printRun(int run, const SearchTimes &times, double closeMs, double selectMs, qint64 rows)
+struct SelectTimes
 {
-    std::printf("run %d: close %7.1f | press->open %7.1f, ->rows %8.1f, ->accepted %8.1f, "
-                "->shown %8.1f%s | longest gap %8.1f | SELECT alone %8.1f (%lld rows)\n",
+    double wall = 0;
+    double cpu = 0; // the client's processor time
+    double server = -1; // the server's processor time
+    qint64 rows = 0;
+};
+
+void printRun(int run, const SearchTimes &times, double closeMs, double searchServer,
+    const SelectTimes &select)
+{
+    std::printf("run %d: close %6.1f | press->open %6.1f, ->rows %8.1f, ->accepted %8.1f, "
+                "->shown %8.1f%s (cpu %8.1f, server %8.1f) | longest gap %8.1f | SELECT alone "
+                "%8.1f (cpu %8.1f, server %8.1f, %lld rows)\n",
         run, closeMs, times.queryStarted, times.queryLoaded, times.accepted, times.shown,
-        times.shownByFlush ? "" : " (label paint)", times.longestGap, selectMs, rows);
+        times.shownByFlush ? "" : " (label paint)", times.cpuShown, searchServer, times.longestGap,
+        select.wall, select.cpu, select.server, select.rows);
     std::fflush(stdout);
 }
 
@@ -159,7 +171,9 @@ int runBenchmark(const QString &cacheFolder, int claims, int runs)
             dm.CDS_spcx->close();
             const double closeMs = double(timer.nsecsElapsed()) / 1e6;
 
+            const double serverBefore = server.processorMs();
             const SearchTimes times = search.run(QString::number(days), kSearchTimeoutMs);
+            const double searchServer = serverBefore < 0 ? -1 : server.processorMs() - serverBefore;
             if (!times.ok || errors > 0 || dialogs.unexpected() > 0) {
                 std::fprintf(stderr, "search %d failed\n", run);
                 ok = false;
@@ -169,13 +183,21 @@ int runBenchmark(const QString &cacheFolder, int claims, int runs)
             countText = times.countText;
 
             const QString sql = claimsql::claimSelect(ClaimQueryCondition, kSupplier);
-            timer.restart();
-            const DataPacket packet
-                = dm.SocketConnection1.open(dm.CDS_spcx->providerName(), sql, {});
-            const double selectMs = double(timer.nsecsElapsed()) / 1e6;
-            selectRows = packet.rows.size();
+            SelectTimes select;
+            {
+                const double serverCpu = server.processorMs();
+                const double cpu = processorMs();
+                timer.restart();
+                const DataPacket packet
+                    = dm.SocketConnection1.open(dm.CDS_spcx->providerName(), sql, {});
+                select.wall = double(timer.nsecsElapsed()) / 1e6;
+                select.cpu = processorMs() - cpu;
+                select.server = serverCpu < 0 ? -1 : server.processorMs() - serverCpu;
+                select.rows = packet.rows.size();
+            }
+            selectRows = select.rows;
 
-            printRun(run, times, closeMs, selectMs, selectRows);
+            printRun(run, times, closeMs, searchServer, select);
             if (run == 0) {
                 std::printf("the dialog's SQL: %s\n", qUtf8Printable(sql));
                 continue;
@@ -186,7 +208,11 @@ int runBenchmark(const QString &cacheFolder, int claims, int runs)
             figures.shown.push_back(times.shown);
             figures.gaps.push_back(times.longestGap);
             figures.closed.push_back(closeMs);
-            figures.select.push_back(selectMs);
+            figures.select.push_back(select.wall);
+            figures.cpuShown.push_back(times.cpuShown);
+            figures.cpuSelect.push_back(select.cpu);
+            figures.serverShown.push_back(searchServer);
+            figures.serverSelect.push_back(select.server);
         }
     }
     closeWindow();
@@ -204,6 +230,14 @@ int runBenchmark(const QString &cacheFolder, int claims, int runs)
     std::printf("  (w) press to the count on screen:      %10.1f\n", shown);
     std::printf("  (b) claim SELECT alone, same connection:%9.1f\n", select);
     std::printf("  ratio w/b: %.2f\n", select > 0 ? shown / select : 0.0);
+    const double cpuShown = median(figures.cpuShown);
+    const double cpuSelect = median(figures.cpuSelect);
+    std::printf("  client processor time, (w) %.1f and (b) %.1f: ratio %.2f\n", cpuShown, cpuSelect,
+        cpuSelect > 0 ? cpuShown / cpuSelect : 0.0);
+    if (server.processorMs() >= 0)
+        std::printf("  server processor time, (w) %.1f and (b) %.1f (the search's includes the "
+                    "dialog's own look-ups)\n",
+            median(figures.serverShown), median(figures.serverSelect));
     if (!figures.closed.empty())
         std::printf("  closing the previous search's rows:   %10.1f (before the press, untimed)\n",
             median(figures.closed));

@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -27,6 +28,11 @@ Tspfilterf *shownConditionDialog()
 }
 
 } // namespace
+
+double processorMs()
+{
+    return double(std::clock()) * 1000.0 / CLOCKS_PER_SEC;
+}
 
 WindowSearch::WindowSearch(QWidget &window, ClientDataSet &claims)
     : m_window(window)
@@ -104,6 +110,7 @@ void WindowSearch::pressWhenShown()
         return;
     }
     days->setText(m_recentDays);
+    m_pressedCpu = processorMs();
     m_pressedAt = now();
     confirm->click();
     m_times.accepted = now() - m_pressedAt;
@@ -158,4 +165,6 @@ void WindowSearch::finish(bool ok)
         return;
     m_finished = true;
     m_times.ok = ok;
+    if (ok)
+        m_times.cpuShown = processorMs() - m_pressedCpu;
 }

@@ -21,7 +21,13 @@ struct SearchTimes
     double shown = -1; // the window has painted the label with the count
     bool shownByFlush = false; // shown is the end of the window's repaint, not the label's paint
     double longestGap = 0; // the longest gap between the GUI thread's 10 ms ticks
+    // The client's processor time from the press to shown: unlike the times above, it does
+    // not grow when other programs load the machine.
+    double cpuShown = -1;
 };
+
+// The processor time of this process in milliseconds.
+double processorMs();
 
 // Runs one search in an open claim query window as an operator would: 检索 opens the
 // condition dialog, the 近期索赔 days are set, 确定 is pressed, and the run ends when the window
@@ -51,6 +57,7 @@ private:
     bool m_measuring = false;
     QString m_recentDays;
     double m_pressedAt = -1;
+    double m_pressedCpu = 0;
     double m_labelPaintedAt = -1;
     bool m_finished = false;
     SearchTimes m_times;
