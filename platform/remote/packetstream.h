@@ -23,6 +23,44 @@ QByteArray encodeMessageWithPacket(const QCborMap &entries, const DataPacket &pa
 // A later message of a reply in several: the entries, then "rows" with the batch's rows.
 QByteArray encodeMessageWithRows(const QCborMap &entries, const DataPacket &batch);
 
+// Writes row items one value at a time, for a reply written straight from a database without
+// building a QVariant per cell. The bytes are those appendValue() writes for the same values.
+class RowWriter
+{
+public:
+    explicit RowWriter(QByteArray &out);
+    ~RowWriter(); // the output has its true size again
+    RowWriter(const RowWriter &) = delete;
+    RowWriter &operator=(const RowWriter &) = delete;
+
+    // An unchanged row of that many values, which follow.
+    void beginRow(qsizetype values);
+    void null();
+    void integer(qint64 value);
+    void real(double value);
+    void bytes(const char *data, qsizetype length);
+    // The bytes must be valid UTF-8 (see isValidUtf8).
+    void text(const char *utf8, qsizetype length);
+    void value(const QVariant &value);
+
+private:
+    char *space(qsizetype n);
+    void head(quint8 major, quint64 value);
+
+    QByteArray &m_out;
+    qsizetype m_size;
+    char *m_data;
+};
+
+// Whether the bytes are UTF-8 that a QString holds unchanged (no overlong forms, surrogates or
+// code points past U+10FFFF, and no byte order mark in front).
+bool isValidUtf8(const char *bytes, qsizetype length);
+
+// A message whose rows were written by RowWriter: with fields, the first message of a reply
+// ("packet" with those fields and the rows), without them a later one ("rows").
+QByteArray encodeMessageWithRowItems(const QCborMap &entries, const QVector<FieldDesc> *fields,
+    qsizetype count, const QByteArray &items);
+
 // A message whose "packet" entry, when it has one, was read straight into a DataPacket; every
 // other entry is in `entries`.
 struct MessageWithPacket

@@ -268,4 +268,167 @@ QByteArray encodeMessageWithRows(const QCborMap &entries, const DataPacket &batc
     });
 }
 
+QByteArray encodeMessageWithRowItems(const QCborMap &entries, const QVector<FieldDesc> *fields,
+    qsizetype count, const QByteArray &items)
+{
+    QByteArray out = encodeMessage(entries, 0, 0, [&](Sink &sink) {
+        if (fields) {
+            appendText(sink, key::packet);
+            appendHead(sink, Map, 2);
+            appendText(sink, u"f");
+            const QByteArray encoded = QCborValue(encodeFields(*fields)).toCbor();
+            sink.append(encoded.constData(), encoded.size());
+            appendText(sink, u"r");
+        } else {
+            appendText(sink, key::rows);
+        }
+        appendHead(sink, Array, quint64(count));
+    });
+    out.append(items);
+    return out;
+}
+
+RowWriter::RowWriter(QByteArray &out)
+    : m_out(out)
+    , m_size(out.size())
+    , m_data(out.data())
+{ }
+
+RowWriter::~RowWriter()
+{
+    m_out.resize(m_size);
+}
+
+char *RowWriter::space(qsizetype n)
+{
+    if (m_out.size() - m_size < n) {
+        m_out.resize(std::max({ m_out.size() * 2, m_size + n + 256, m_out.capacity() }));
+        m_data = m_out.data();
+    }
+    return m_data + m_size;
+}
+
+void RowWriter::head(quint8 major, quint64 value)
+{
+    char *p = space(9);
+    const char type = char(major << 5);
+    if (value < 24) {
+        p[0] = char(type | char(value));
+        m_size += 1;
+    } else if (value <= 0xff) {
+        p[0] = char(type | 24);
+        p[1] = char(value);
+        m_size += 2;
+    } else if (value <= 0xffff) {
+        p[0] = char(type | 25);
+        qToBigEndian<quint16>(quint16(value), p + 1);
+        m_size += 3;
+    } else if (value <= 0xffffffffULL) {
+        p[0] = char(type | 26);
+        qToBigEndian<quint32>(quint32(value), p + 1);
+        m_size += 5;
+    } else {
+        p[0] = char(type | 27);
+        qToBigEndian<quint64>(value, p + 1);
+        m_size += 9;
+    }
+}
+
+void RowWriter::beginRow(qsizetype values)
+{
+    char *p = space(2);
+    p[0] = char((Array << 5) | 2);
+    p[1] = char(qint64(RowState::Unchanged));
+    m_size += 2;
+    head(Array, quint64(values));
+}
+
+void RowWriter::null()
+{
+    *space(1) = char(0xf6);
+    ++m_size;
+}
+
+void RowWriter::integer(qint64 value)
+{
+    if (value >= 0)
+        head(Unsigned, quint64(value));
+    else
+        head(Negative, quint64(-1 - value));
+}
+
+void RowWriter::real(double value)
+{
+    char *p = space(9);
+    p[0] = char(0xfb);
+    qToBigEndian<double>(value, p + 1);
+    m_size += 9;
+}
+
+void RowWriter::bytes(const char *data, qsizetype length)
+{
+    head(Bytes, quint64(length));
+    std::memcpy(space(length), data, size_t(length));
+    m_size += length;
+}
+
+void RowWriter::text(const char *utf8, qsizetype length)
+{
+    head(Text, quint64(length));
+    std::memcpy(space(length), utf8, size_t(length));
+    m_size += length;
+}
+
+void RowWriter::value(const QVariant &value)
+{
+    m_out.resize(m_size);
+    appendValue(m_out, value);
+    m_size = m_out.size();
+    m_data = m_out.data();
+}
+
+bool isValidUtf8(const char *bytes, qsizetype length)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes);
+    const uchar *end = p + length;
+    if (length >= 3 && p[0] == 0xef && p[1] == 0xbb && p[2] == 0xbf)
+        return false;
+    while (p < end) {
+        const uchar c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        qsizetype extra = 0;
+        char32_t code = 0;
+        char32_t least = 0;
+        if ((c & 0xe0) == 0xc0) {
+            extra = 1;
+            code = c & 0x1f;
+            least = 0x80;
+        } else if ((c & 0xf0) == 0xe0) {
+            extra = 2;
+            code = c & 0x0f;
+            least = 0x800;
+        } else if ((c & 0xf8) == 0xf0) {
+            extra = 3;
+            code = c & 0x07;
+            least = 0x10000;
+        } else {
+            return false;
+        }
+        if (end - p <= extra)
+            return false;
+        for (qsizetype i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xc0) != 0x80)
+                return false;
+            code = (code << 6) | (p[i] & 0x3f);
+        }
+        if (code < least || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+            return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
 } // namespace wire

@@ -140,21 +140,46 @@ void RequestHandler::open(
         const Provider &provider = m_providers.require(providerName);
         const QString sql = provider.commandText(clientSql);
         bool first = true;
-        const SqlEngine::Outcome outcome = m_engine.run(
-            sql, params,
-            [&](DataPacket &batch, bool last) {
-                if (first)
-                    markKeys(m_engine, provider, sql, batch);
-                nestDetails(m_engine, provider, batch, first);
-                QCborMap entries;
-                entries.insert(wire::key::id, id);
-                if (!last)
-                    entries.insert(wire::key::more, true);
-                send(first ? wire::encodeMessageWithPacket(entries, batch)
-                           : wire::encodeMessageWithRows(entries, batch));
-                first = false;
-            },
-            kRowsPerMessage);
+        SqlEngine::Outcome outcome;
+        if (provider.details.isEmpty()) {
+            // Nothing to add to the rows: they go from the statement to the reply as bytes.
+            QVector<FieldDesc> fields;
+            outcome = m_engine.runEncoded(
+                sql, params,
+                [&](const QVector<FieldDesc> &batchFields, const QByteArray &items, qsizetype count,
+                    bool last) {
+                    if (first) {
+                        DataPacket described;
+                        described.fields = batchFields;
+                        markKeys(m_engine, provider, sql, described);
+                        fields = described.fields;
+                    }
+                    QCborMap entries;
+                    entries.insert(wire::key::id, id);
+                    if (!last)
+                        entries.insert(wire::key::more, true);
+                    send(wire::encodeMessageWithRowItems(
+                        entries, first ? &fields : nullptr, count, items));
+                    first = false;
+                },
+                kRowsPerMessage);
+        } else {
+            outcome = m_engine.run(
+                sql, params,
+                [&](DataPacket &batch, bool last) {
+                    if (first)
+                        markKeys(m_engine, provider, sql, batch);
+                    nestDetails(m_engine, provider, batch, first);
+                    QCborMap entries;
+                    entries.insert(wire::key::id, id);
+                    if (!last)
+                        entries.insert(wire::key::more, true);
+                    send(first ? wire::encodeMessageWithPacket(entries, batch)
+                               : wire::encodeMessageWithRows(entries, batch));
+                    first = false;
+                },
+                kRowsPerMessage);
+        }
         if (!outcome.hasRows)
             throw ServerError(QStringLiteral("%1: CommandText does not return a result set")
                                   .arg(provider.name)

@@ -1,5 +1,6 @@
 #include "server/sql/sqlengine.h"
 
+#include "platform/remote/packetstream.h"
 #include "platform/remote/textshare.h"
 #include "server/sql/schematypes.h"
 #include "server/sql/sqldialect.h"
@@ -293,6 +294,146 @@ struct SqlEngine::Private
         return outcome;
     }
 
+    // Steps a prepared statement with result columns, writing its rows as the wire's row items
+    // in batches of batchRows: for texts and integers no value is built at all, the bytes go
+    // from the statement to the reply.
+    Outcome stepEncoded(Statement &statement, const QHash<int, FieldDesc> &casts,
+        const EncodedBatches &batches, qsizetype batchRows)
+    {
+        Outcome outcome;
+        sqlite3_stmt *s = statement.handle;
+        const int columns = sqlite3_column_count(s);
+        outcome.hasRows = columns > 0;
+        if (!outcome.hasRows) {
+            for (int rc = sqlite3_step(s); rc != SQLITE_DONE; rc = sqlite3_step(s))
+                if (rc != SQLITE_ROW)
+                    failWithDatabaseError();
+            outcome.rowsAffected = sqlite3_changes64(db);
+            return outcome;
+        }
+        QVector<FieldDesc> fields(columns);
+        std::vector<const FieldDesc *> fieldOf(size_t(columns), nullptr);
+        std::vector<int> untyped;
+        for (int c = 0; c < columns; ++c) {
+            const QString name = QString::fromUtf8(sqlite3_column_name(s, c));
+            std::optional<FieldDesc> declared;
+            if (const auto cast = casts.constFind(c); cast != casts.constEnd())
+                declared = *cast;
+            else
+                declared
+                    = fieldForDeclaredType(name, QString::fromUtf8(sqlite3_column_decltype(s, c)));
+            if (declared) {
+                fields[c] = *declared;
+                fieldOf[size_t(c)] = &fields[c];
+            } else {
+                untyped.push_back(c);
+            }
+            fields[c].name = name;
+        }
+        auto typeFrom = [&] {
+            // A computed column takes the type of its first value that is not null.
+            std::erase_if(untyped, [&](int c) {
+                switch (sqlite3_column_type(s, c)) {
+                case SQLITE_NULL:
+                    return false;
+                case SQLITE_INTEGER:
+                    fields[c].type = FieldType::Integer;
+                    return true;
+                case SQLITE_FLOAT:
+                    fields[c].type = FieldType::Float;
+                    return true;
+                case SQLITE_BLOB:
+                    fields[c].type = FieldType::Blob;
+                    return true;
+                default:
+                    fields[c].type = FieldType::String;
+                    return true;
+                }
+            });
+        };
+
+        QByteArray items;
+        qsizetype count = 0;
+        for (;;) {
+            const int rc = sqlite3_step(s);
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW)
+                failWithDatabaseError();
+            if (!untyped.empty())
+                typeFrom();
+            {
+                wire::RowWriter writer(items);
+                writer.beginRow(columns);
+                for (int c = 0; c < columns; ++c)
+                    encodeColumn(writer, s, c, fieldOf[size_t(c)]);
+            }
+            ++count;
+            if (untyped.empty() && count >= batchRows) {
+                batches(fields, items, count, false);
+                items.resize(0);
+                count = 0;
+            }
+        }
+        batches(fields, items, count, true);
+        outcome.rows.fields = fields;
+        return outcome;
+    }
+
+    // The bytes appendValue() would write for columnValue(), written without building it where
+    // the value is a text or an integer.
+    static void encodeColumn(
+        wire::RowWriter &writer, sqlite3_stmt *s, int c, const FieldDesc *field)
+    {
+        const int storage = sqlite3_column_type(s, c);
+        if (storage == SQLITE_NULL) {
+            writer.null();
+            return;
+        }
+        auto text = [&] {
+            const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
+            const int length = sqlite3_column_bytes(s, c);
+            if (wire::isValidUtf8(t, length))
+                writer.text(t, length);
+            else
+                writer.value(QString::fromUtf8(t, length));
+        };
+        if (!field) {
+            switch (storage) {
+            case SQLITE_INTEGER:
+                writer.integer(sqlite3_column_int64(s, c));
+                return;
+            case SQLITE_FLOAT:
+                writer.real(sqlite3_column_double(s, c));
+                return;
+            case SQLITE_BLOB: {
+                const void *b = sqlite3_column_blob(s, c);
+                writer.bytes(static_cast<const char *>(b), sqlite3_column_bytes(s, c));
+                return;
+            }
+            default:
+                text();
+                return;
+            }
+        }
+        switch (field->type) {
+        case FieldType::String:
+        case FieldType::Memo:
+        case FieldType::DataSet:
+            text();
+            return;
+        case FieldType::Integer:
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
+                writer.integer(sqlite3_column_int64(s, c));
+            else
+                text();
+            return;
+        default:
+            writer.value(columnValue(s, c, field, nullptr));
+            return;
+        }
+    }
+
     Outcome runClientStatement(const QString &sql, const Params &params,
         const QHash<int, FieldDesc> &casts = {}, const RowBatches *batches = nullptr,
         qsizetype batchRows = 0)
@@ -491,6 +632,44 @@ SqlEngine::Outcome SqlEngine::runWith(
     }
     }
     fail(QStringLiteral("Unknown request"));
+}
+
+SqlEngine::Outcome SqlEngine::runEncoded(const QString &clientSql, const Params &params,
+    const EncodedBatches &batches, qsizetype batchRows)
+{
+    d->now = d->clock();
+    const Translation translation = translateClientSql(clientSql, d->schemaTypes());
+    if (translation.kind != Translation::Kind::Statement) {
+        // Procedures and batches answer whole results: written as one batch.
+        Outcome outcome = run(clientSql, params);
+        if (outcome.hasRows) {
+            QByteArray items;
+            {
+                wire::RowWriter writer(items);
+                for (const PacketRow &row : std::as_const(outcome.rows.rows)) {
+                    writer.beginRow(row.values.size());
+                    for (const QVariant &value : row.values)
+                        writer.value(value);
+                }
+            }
+            batches(outcome.rows.fields, items, outcome.rows.rows.size(), true);
+            outcome.rows.rows.clear();
+        }
+        return outcome;
+    }
+    Statement statement;
+    d->prepare(statement, translation.sql, true);
+    d->bindNamed(statement, params);
+    const bool outer = std::exchange(d->batching, true);
+    try {
+        Outcome outcome = d->stepEncoded(
+            statement, translation.castColumns, batches, qMax<qsizetype>(1, batchRows));
+        d->batching = outer;
+        return outcome;
+    } catch (...) {
+        d->batching = outer;
+        throw;
+    }
 }
 
 DataPacket SqlEngine::nativeQuery(const QString &sql, const QVariantList &binds)

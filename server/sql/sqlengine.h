@@ -72,6 +72,13 @@ public:
     using RowBatches = std::function<void(DataPacket &batch, bool last)>;
     Outcome run(const QString &clientSql, const Params &params, const RowBatches &batches,
         qsizetype batchRows);
+    // The same with the rows written as the wire's row items (wire::RowWriter), `count` of
+    // them in `items`, so that a reply is written straight from the statement. For a result
+    // whose rows need nothing added before they go.
+    using EncodedBatches = std::function<void(
+        const QVector<FieldDesc> &fields, const QByteArray &items, qsizetype count, bool last)>;
+    Outcome runEncoded(const QString &clientSql, const Params &params,
+        const EncodedBatches &batches, qsizetype batchRows);
 
     // The server's own statements: SQLite text, bound values (? placeholders), no translation,
     // no authorizer limits.
