@@ -17,5 +17,6 @@ QString settlementReminderText();
 // The local file of the background picture: the text after the first "/" of the parameter,
 // reduced to a safe file name inside the folder; empty when no safe name remains.
 QString backgroundLocalFile(const QString &folder, const QString &picture);
-// "http://" + address + "/" + picture, built as a URL; empty when it is no valid URL.
+// "http://" + address + "/" + picture, built as a URL, with the HTTP port of the transfer
+// settings when it is not 80; empty when it is no valid URL.
 QString backgroundUrl(const QString &serverAddress, const QString &picture);

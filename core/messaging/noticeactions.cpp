@@ -2,6 +2,7 @@
 
 #include "core/connection/datamodule.h"
 #include "core/messaging/noticesql.h"
+#include "core/services/filetransferjob.h"
 #include "core/services/messageboxes.h"
 #include "core/shell/signinstate.h"
 
@@ -17,10 +18,11 @@ namespace {
 const QString noAttachment = QStringLiteral("此通知没有附件！");
 
 // The address is built from its pieces, so a path from the server can never name
-// another host or scheme; what the launcher refuses stays unopened.
+// another host or scheme; what the launcher refuses stays unopened. The attachment server
+// listens on the HTTP port of the transfer settings (80 unless set).
 void openAt(const QString &host, const QString &path)
 {
-    ExternalPrograms::openUrl(net::makeHttpUrl(host, path));
+    ExternalPrograms::openUrl(net::makeHttpUrl(host, path, fileTransferSettings().httpPort));
 }
 
 } // namespace

@@ -79,3 +79,14 @@ def message_attachments(db):
         if parts is not None:
             attachments.append(parts)
     return attachments
+
+
+def notice_attachments(db):
+    """The path parts of the notices' attachments (url and url1 to url4)."""
+    attachments = []
+    for row in db.execute("select url, url1, url2, url3, url4 from tzggml order by bh"):
+        for url in row:
+            parts = safe_parts(url or "")
+            if parts is not None:
+                attachments.append(parts)
+    return attachments
