@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -91,6 +92,27 @@ DataPacket makePacket(qint64 &utf8Bytes)
     return packet;
 }
 
+// The shortest of a few runs, each after prepare (not timed): the machine is shared, and a
+// run that was interrupted says nothing about the code.
+template <typename Prepare, typename Run> qint64 shortest(int runs, Prepare prepare, Run run)
+{
+    qint64 best = std::numeric_limits<qint64>::max();
+    QElapsedTimer timer;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        timer.start();
+        run();
+        best = std::min(best, timer.nsecsElapsed());
+    }
+    return best;
+}
+
+template <typename Run> qint64 shortest(int runs, Run run)
+{
+    return shortest(
+        runs, [] {}, run);
+}
+
 void report(const char *what, qint64 dataSetNs, qint64 plainNs)
 {
     std::printf("%-34s dataset %8.1f ms   plain %8.1f ms   ratio %5.2f\n", what, dataSetNs / 1e6,
@@ -103,7 +125,6 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     qint64 utf8Bytes = 0;
-    QElapsedTimer timer;
 
     // Measured once the source packet is gone: its texts are shared with the rows until then.
     const size_t before = heapInUse();
@@ -129,56 +150,56 @@ int main(int argc, char **argv)
         station[r] = textValue(r, 2);
     }
 
-    // The second run is timed: the first also pays for the allocator tidying up after the
-    // source packet was freed.
+    // Each filter run rebuilds the view from the whole store, as switching the filter on does.
+    // The first run is not counted: it also pays for the allocator tidying up after the source
+    // packet was freed.
     claims.setFilter(QStringLiteral("t3 = '2' and i0 > 500"));
     claims.setFiltered(true);
-    claims.setFiltered(false);
-    timer.start();
-    claims.setFiltered(true);
-    const qint64 filterNs = timer.nsecsElapsed();
+    const qint64 filterNs = shortest(
+        5, [&claims] { claims.setFiltered(false); }, [&claims] { claims.setFiltered(true); });
     const int filtered = claims.recordCount();
-    timer.start();
     int plainCount = 0;
     const QString wanted = QStringLiteral("2");
-    for (int r = 0; r < kRows; ++r)
-        if (state[r] == wanted && amount[r] > 500)
-            ++plainCount;
-    const qint64 plainFilterNs = timer.nsecsElapsed();
+    const qint64 plainFilterNs = shortest(5, [&] {
+        plainCount = 0;
+        for (int r = 0; r < kRows; ++r)
+            if (state[r] == wanted && amount[r] > 500)
+                ++plainCount;
+    });
     std::printf("filtered rows %d (plain %d)\n", filtered, plainCount);
     report("filter t3 = '2' and i0 > 500", filterNs, plainFilterNs);
     claims.setFiltered(false);
 
-    timer.start();
-    claims.setIndexFieldNames(QStringLiteral("t2"));
-    const qint64 sortNs = timer.nsecsElapsed();
-    timer.start();
-    {
+    const qint64 sortNs = shortest(
+        5, [&claims] { claims.setIndexFieldNames(QString()); },
+        [&claims] { claims.setIndexFieldNames(QStringLiteral("t2")); });
+    const qint64 plainSortNs = shortest(5, [&station] {
         std::vector<std::pair<QByteArray, int>> keys(kRows);
         for (int r = 0; r < kRows; ++r)
             keys[r] = { dataset::collationKey(station[r]), r };
         std::stable_sort(keys.begin(), keys.end(),
             [](const auto &a, const auto &b) { return a.first < b.first; });
-    }
-    const qint64 plainSortNs = timer.nsecsElapsed();
+    });
     report("order by a text field (collation)", sortNs, plainSortNs);
 
     DataSetModel model(&claims);
-    timer.start();
     qint64 characters = 0;
-    for (int r = 0; r < model.rowCount(); ++r)
-        for (int c = 0; c < model.columnCount(); ++c)
-            characters += model.data(model.index(r, c)).toString().size();
-    const qint64 gridNs = timer.nsecsElapsed();
+    const qint64 gridNs = shortest(3, [&] {
+        characters = 0;
+        for (int r = 0; r < model.rowCount(); ++r)
+            for (int c = 0; c < model.columnCount(); ++c)
+                characters += model.data(model.index(r, c)).toString().size();
+    });
     const DataPacket copy = claims.data();
-    timer.start();
     qint64 plainCharacters = 0;
-    for (const PacketRow &row : copy.rows)
-        for (const QVariant &value : row.values)
-            plainCharacters += value.metaType() == QMetaType::fromType<Decimal>()
-                ? value.value<Decimal>().toString().size()
-                : value.toString().size();
-    const qint64 plainGridNs = timer.nsecsElapsed();
+    const qint64 plainGridNs = shortest(3, [&] {
+        plainCharacters = 0;
+        for (const PacketRow &row : copy.rows)
+            for (const QVariant &value : row.values)
+                plainCharacters += value.metaType() == QMetaType::fromType<Decimal>()
+                    ? value.value<Decimal>().toString().size()
+                    : value.toString().size();
+    });
     std::printf("grid characters %lld (plain %lld)\n", static_cast<long long>(characters),
         static_cast<long long>(plainCharacters));
     report("grid model, every cell's text", gridNs, plainGridNs);

@@ -65,14 +65,23 @@ void ClientDataSet::rebuildView(Row *keep, int fallback)
     m_view.clear();
     m_view.reserve(int(m_rows.size()));
     const size_t rowCount = m_rows.size();
+    const QVector<int> filterColumns
+        = m_filtered && m_filterExpression ? m_filterExpression->columns() : QVector<int>();
     for (size_t i = 0; i < rowCount; ++i) {
-        // A scan touches each row and its bytes once: ask for them a few rows ahead.
-        if (i + 4 < rowCount)
-            m_rows[i + 4]->values.prefetch();
+        // A scan touches each row and its bytes once, far apart in memory: ask for the row
+        // (its state lies in another line), then its first bytes, then the values the filter
+        // reads, each a few rows ahead.
 #if defined(__GNUC__)
-        if (i + 8 < rowCount)
-            __builtin_prefetch(m_rows[i + 8].get());
+        if (i + 16 < rowCount) {
+            const Row *ahead = m_rows[i + 16].get();
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->state);
+        }
 #endif
+        if (i + 8 < rowCount)
+            m_rows[i + 8]->values.prefetch();
+        if (i + 4 < rowCount && !filterColumns.isEmpty())
+            m_rows[i + 4]->values.prefetch(filterColumns);
         const auto &row = m_rows[i];
         if (row->state == RowState::Deleted)
             continue;

@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 
+#include <cstring>
+
 using namespace dataset;
 
 namespace {
@@ -487,13 +489,159 @@ void bindNode(Node *node, const std::function<int(const QString &)> &columnOf)
 
 } // namespace
 
+// A comparison of a stored value with a literal, read from the record's bytes when the
+// stored value has the kind the test expects; any other kind (a null included) goes the
+// general way, so both ways give one answer.
+struct FilterExpression::Test
+{
+    enum class Kind : quint8 { And, Or, Not, TextEquals, IntegerOrder, Evaluate };
+    Kind kind = Kind::Evaluate;
+    Op op = Op::Eq; // IntegerOrder: the stored value on the left
+    bool negated = false; // TextEquals: <>
+    int column = -1;
+    QByteArray utf8;
+    qint64 integer = 0;
+    const Node *node = nullptr;
+    std::unique_ptr<Test> left;
+    std::unique_ptr<Test> right;
+};
+
+namespace {
+
+using Test = FilterExpression::Test;
+
+bool isComparison(Op op)
+{
+    return op == Op::Eq || op == Op::Ne || op == Op::Lt || op == Op::Gt || op == Op::Le
+        || op == Op::Ge;
+}
+
+// The comparison with its operands swapped.
+Op mirrored(Op op)
+{
+    switch (op) {
+    case Op::Lt:
+        return Op::Gt;
+    case Op::Gt:
+        return Op::Lt;
+    case Op::Le:
+        return Op::Ge;
+    case Op::Ge:
+        return Op::Le;
+    default:
+        return op;
+    }
+}
+
+std::unique_ptr<Test> compileNode(const Node &node)
+{
+    auto test = std::make_unique<Test>();
+    test->node = &node;
+    if (node.kind != Node::Kind::Operator)
+        return test;
+    switch (node.op) {
+    case Op::And:
+    case Op::Or:
+        test->kind = node.op == Op::And ? Test::Kind::And : Test::Kind::Or;
+        test->left = compileNode(*node.left);
+        test->right = compileNode(*node.right);
+        return test;
+    case Op::Not:
+        test->kind = Test::Kind::Not;
+        test->left = compileNode(*node.left);
+        return test;
+    default:
+        break;
+    }
+    if (!isComparison(node.op))
+        return test;
+    const Node *field = node.left.get();
+    const Node *literal = node.right.get();
+    Op op = node.op;
+    if (field->kind == Node::Kind::Literal && literal->kind == Node::Kind::Field) {
+        std::swap(field, literal);
+        op = mirrored(op);
+    }
+    if (field->kind != Node::Kind::Field || literal->kind != Node::Kind::Literal)
+        return test;
+    test->column = field->column;
+    if (literal->text && (op == Op::Eq || op == Op::Ne)) {
+        test->kind = Test::Kind::TextEquals;
+        test->negated = op == Op::Ne;
+        test->utf8 = literal->utf8;
+    } else if (literal->literal.metaType().id() == QMetaType::LongLong) {
+        test->kind = Test::Kind::IntegerOrder;
+        test->op = op;
+        test->integer = literal->literal.toLongLong();
+    }
+    return test;
+}
+
+bool ordered(Op op, qint64 stored, qint64 literal)
+{
+    switch (op) {
+    case Op::Eq:
+        return stored == literal;
+    case Op::Ne:
+        return stored != literal;
+    case Op::Lt:
+        return stored < literal;
+    case Op::Gt:
+        return stored > literal;
+    case Op::Le:
+        return stored <= literal;
+    case Op::Ge:
+        return stored >= literal;
+    default:
+        return false;
+    }
+}
+
+bool passes(const Test &test, const PackedRecord &values)
+{
+    switch (test.kind) {
+    case Test::Kind::And:
+        return passes(*test.left, values) && passes(*test.right, values);
+    case Test::Kind::Or:
+        return passes(*test.left, values) || passes(*test.right, values);
+    case Test::Kind::Not:
+        return !passes(*test.left, values);
+    case Test::Kind::TextEquals: {
+        const PackedRecord::Cell cell = values.cell(test.column);
+        if (cell.kind != PackedRecord::Kind::Text)
+            break;
+        const bool equal = cell.length == test.utf8.size()
+            && std::memcmp(cell.data, test.utf8.constData(), size_t(cell.length)) == 0;
+        return equal != test.negated;
+    }
+    case Test::Kind::IntegerOrder: {
+        const PackedRecord::Cell cell = values.cell(test.column);
+        if (cell.kind != PackedRecord::Kind::Integer)
+            break;
+        return ordered(test.op, cell.integer(), test.integer);
+    }
+    case Test::Kind::Evaluate:
+        break;
+    }
+    return truth(evaluate(*test.node, values));
+}
+
+} // namespace
+
+FilterExpression::FilterExpression() = default;
 FilterExpression::~FilterExpression() = default;
+
+void FilterExpression::compile()
+{
+    m_test = compileNode(*m_root);
+}
 
 std::unique_ptr<FilterExpression> FilterExpression::parse(const QString &text)
 {
     std::unique_ptr<FilterExpression> expression(new FilterExpression);
     Parser parser(tokenize(text));
     expression->m_root = parser.parseAll();
+    expression->compile();
     return expression;
 }
 
@@ -507,11 +655,27 @@ QStringList FilterExpression::fieldNames() const
 void FilterExpression::bind(const std::function<int(const QString &)> &columnOf)
 {
     bindNode(m_root.get(), columnOf);
+    compile();
+}
+
+QVector<int> FilterExpression::columns() const
+{
+    QVector<int> columns;
+    std::function<void(const Node *)> collect = [&](const Node *node) {
+        if (!node)
+            return;
+        if (node->kind == Node::Kind::Field && node->column >= 0 && !columns.contains(node->column))
+            columns.append(node->column);
+        collect(node->left.get());
+        collect(node->right.get());
+    };
+    collect(m_root.get());
+    return columns;
 }
 
 bool FilterExpression::matches(const PackedRecord &values) const
 {
-    return truth(evaluate(*m_root, values));
+    return passes(*m_test, values);
 }
 
 QString filterLiteral(const QString &text)

@@ -29,12 +29,19 @@ public:
     // Resolves every field name to its column; the resolver raises for unknown names.
     void bind(const std::function<int(const QString &name)> &columnOf);
     bool matches(const PackedRecord &values) const;
+    // The bound columns the expression reads, each once.
+    QVector<int> columns() const;
 
     struct Node;
+    struct Test;
 
 private:
-    FilterExpression() = default;
+    FilterExpression();
+    void compile();
+
     std::unique_ptr<Node> m_root;
+    // The tree again as typed tests on the stored bytes, made whenever columns are bound.
+    std::unique_ptr<Test> m_test;
 };
 
 // A text as a filter literal: quoted, with every quote inside doubled, so that a name an

@@ -24,6 +24,16 @@ enum Tag : quint8 {
 
 constexpr int kHeader = 3;
 
+// PackedRecord::cell reads the layout inline: its kinds are these tags.
+static_assert(quint8(PackedRecord::Kind::Text) == TagText
+    && quint8(PackedRecord::Kind::Integer) == TagInteger
+    && quint8(PackedRecord::Kind::Float) == TagFloat
+    && quint8(PackedRecord::Kind::Decimal) == TagDecimal
+    && quint8(PackedRecord::Kind::Boolean) == TagBoolean
+    && quint8(PackedRecord::Kind::DateTime) == TagDateTime
+    && quint8(PackedRecord::Kind::Bytes) == TagBytes
+    && quint8(PackedRecord::Kind::Aside) == TagAside);
+
 template <typename T> void put(QByteArray &bytes, T value)
 {
     bytes.append(reinterpret_cast<const char *>(&value), sizeof(T));

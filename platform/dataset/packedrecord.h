@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <cstring>
+
 // The values of one stored row in one block of bytes: a tag and the value per column,
 // texts as UTF-8, numbers in binary, with an offset table for direct access. A row of
 // 70 columns then costs little more than its text; a QVariant per cell would cost 32 bytes
@@ -14,6 +16,42 @@
 class PackedRecord
 {
 public:
+    // The kinds of stored values, numbered as their tags in the layout.
+    enum class Kind : quint8 {
+        Null,
+        Text,
+        Integer,
+        Float,
+        Decimal,
+        Boolean,
+        DateTime,
+        Bytes,
+        Aside
+    };
+    // One stored value seen in place, for scans that must not build a QVariant per row:
+    // its kind and the bytes after its tag (UTF-8 of a text, the binary form of a
+    // number). Valid while the record is unchanged.
+    struct Cell
+    {
+        Kind kind = Kind::Null;
+        const char *data = nullptr;
+        int length = 0;
+
+        qint64 integer() const // Integer; milliseconds of a DateTime; mantissa of a Decimal
+        {
+            qint64 value;
+            std::memcpy(&value, data, sizeof value);
+            return value;
+        }
+        double real() const // Float
+        {
+            double value;
+            std::memcpy(&value, data, sizeof value);
+            return value;
+        }
+        int scale() const { return int(qint8(data[8])); } // Decimal
+    };
+
     PackedRecord() = default;
     PackedRecord(const QVector<QVariant> &values); // NOLINT: rows are assigned from buffers
 
@@ -29,11 +67,61 @@ public:
     bool textBytes(int column, QByteArray &utf8) const;
     // Exact comparison of a text value with UTF-8 bytes (false for null or other kinds).
     bool textEquals(int column, const QByteArray &utf8) const;
-    // Asks for the bytes ahead of a scan over many rows (their memory is far apart).
+    // The value of a column in place; a Null cell outside the record.
+    Cell cell(int column) const
+    {
+        Cell found;
+        if (m_bytes.isEmpty())
+            return found;
+        const char *bytes = m_bytes.constData();
+        quint16 count;
+        std::memcpy(&count, bytes + 1, sizeof count);
+        if (column < 0 || column >= count)
+            return found;
+        quint32 begin;
+        quint32 end;
+        int width;
+        if (bytes[0] & 1) {
+            width = 4;
+            std::memcpy(&begin, bytes + 3 + column * 4, 4);
+            std::memcpy(&end, bytes + 3 + (column + 1) * 4, 4);
+        } else {
+            width = 2;
+            quint16 narrow[2];
+            std::memcpy(narrow, bytes + 3 + column * 2, sizeof narrow);
+            begin = narrow[0];
+            end = narrow[1];
+        }
+        const char *value = bytes + 3 + (count + 1) * width + begin;
+        found.kind = Kind(quint8(value[0]));
+        found.data = value + 1;
+        found.length = int(end - begin) - 1;
+        return found;
+    }
+    // Ask for a record's bytes ahead of a scan over many rows (their memory is far apart),
+    // in two steps some rows apart: first the header, the offsets of some 90 columns and the
+    // first values (neighbouring lines come cheaply), then, once the offsets have arrived,
+    // the values of the columns the scan reads.
     void prefetch() const
     {
 #if defined(__GNUC__)
-        __builtin_prefetch(m_bytes.constData());
+        const char *bytes = m_bytes.constData();
+        __builtin_prefetch(bytes);
+        __builtin_prefetch(bytes + 64);
+        __builtin_prefetch(bytes + 128);
+        __builtin_prefetch(bytes + 192);
+#endif
+    }
+    void prefetch(const QVector<int> &columns) const
+    {
+#if defined(__GNUC__)
+        for (int column : columns) {
+            const Cell found = cell(column);
+            if (found.data)
+                __builtin_prefetch(found.data - 1);
+        }
+#else
+        Q_UNUSED(columns);
 #endif
     }
 

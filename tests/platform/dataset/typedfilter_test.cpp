@@ -1,0 +1,121 @@
+// Filters read integers and texts straight from the stored bytes; a stored value of another
+// kind than the literal (a null, a number against a text, a decimal against an integer) must
+// give the answer it always gave.
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/packedrecord.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PackedCellTest, EveryKindIsSeenInPlace)
+{
+    const QByteArray picture(70000, 'p'); // wide offsets
+    const QVector<QVariant> values { QVariant(), QStringLiteral("配套厂"),
+        QVariant(qint64(-9007199254740993)), QVariant(2.5), QVariant::fromValue(Decimal(-1205, 2)),
+        QVariant(true), picture };
+    for (const PackedRecord &record : { PackedRecord(values.mid(0, 6)), PackedRecord(values) }) {
+        using Kind = PackedRecord::Kind;
+        EXPECT_EQ(record.cell(0).kind, Kind::Null);
+        const PackedRecord::Cell text = record.cell(1);
+        ASSERT_EQ(text.kind, Kind::Text);
+        EXPECT_EQ(QByteArray(text.data, text.length), QStringLiteral("配套厂").toUtf8());
+        ASSERT_EQ(record.cell(2).kind, Kind::Integer);
+        EXPECT_EQ(record.cell(2).integer(), qint64(-9007199254740993));
+        ASSERT_EQ(record.cell(3).kind, Kind::Float);
+        EXPECT_EQ(record.cell(3).real(), 2.5);
+        ASSERT_EQ(record.cell(4).kind, Kind::Decimal);
+        EXPECT_EQ(record.cell(4).integer(), -1205);
+        EXPECT_EQ(record.cell(4).scale(), 2);
+        EXPECT_EQ(record.cell(5).kind, Kind::Boolean);
+        EXPECT_EQ(record.cell(-1).kind, Kind::Null);
+        EXPECT_EQ(record.cell(record.size()).kind, Kind::Null);
+    }
+    EXPECT_EQ(PackedRecord(values).cell(6).length, picture.size());
+    EXPECT_EQ(PackedRecord().cell(0).kind, PackedRecord::Kind::Null);
+}
+
+class TypedFilterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ds.addField(QStringLiteral("id"), FieldType::Integer);
+        ds.addField(QStringLiteral("zt"), FieldType::String, 1);
+        ds.addField(QStringLiteral("jsrmc"), FieldType::String, 20);
+        Field *je = ds.addField(QStringLiteral("je"), FieldType::Decimal, 10);
+        je->setScale(2);
+        ds.addField(QStringLiteral("sl"), FieldType::Integer);
+        ds.createDataSet();
+        const QVector<QVariantList> rows {
+            { 1, "1", "O'Brien", "10.50", 2 },
+            { 2, "2", "张三", "3.00", 5 },
+            { 3, "1", QVariant(), "0.10", QVariant() },
+            { 4, "3", "ABC ", QVariant(), 1 },
+            { 5, "2", "李四", "7.25", 0 },
+        };
+        for (const QVariantList &row : rows) {
+            ds.append();
+            for (int i = 0; i < row.size(); ++i)
+                ds.field(i)->setValue(row[i]);
+            ds.post();
+        }
+        ds.mergeChangeLog();
+    }
+    QString ids()
+    {
+        QStringList seen;
+        for (ds.first(); !ds.eof(); ds.next())
+            seen.append(ds.fieldByName(QStringLiteral("id"))->asString());
+        return seen.join(u',');
+    }
+
+    ClientDataSet ds { QStringLiteral("cds_ywxx") };
+};
+
+TEST_F(TypedFilterTest, StoredKindsOtherThanTheLiteralsGoTheGeneralWay)
+{
+    const struct
+    {
+        const char *expression;
+        const char *ids;
+    } cases[] = {
+        { "sl = '5'", "2" }, // an integer against a text literal reads the text as a number
+        { "sl <> '5'", "1,4,5" }, // the null is no match either way
+        { "sl <> 1", "1,2,5" },
+        { "not (sl = 1)", "1,2,3,5" }, // a comparison with a null is false, its negation true
+        { "5 > sl", "1,4,5" }, // the literal first: the order turns round
+        { "2 <= sl", "1,2" },
+        { "zt = 2", "2,5" }, // a text against an integer literal is read as a number
+        { "zt > 1", "2,4,5" },
+        { "je = 3", "2" }, // a decimal against an integer compares exactly
+        { "je > 3 and sl < 3", "1,5" },
+        { "jsrmc = 'ABC '", "4" }, // blanks count
+        { "jsrmc <> 'abc'", "1,2,4,5" }, // the null text is no match
+        { "'张三' = jsrmc", "2" },
+        { "jsrmc is null or sl >= 5", "2,3" },
+        { "sl < id", "4,5" }, // two fields
+        { "zt = '2' and sl > 2", "2" },
+        { "zt = '1' or not sl <> 5", "1,2,3" },
+    };
+    ds.setFiltered(true);
+    for (const auto &c : cases) {
+        ds.setFilter(QString::fromUtf8(c.expression));
+        EXPECT_EQ(ids(), QString::fromLatin1(c.ids)) << c.expression;
+    }
+}
+
+TEST_F(TypedFilterTest, DeletedRowsStayOutOfAFilteredView)
+{
+    ds.setFilter(QStringLiteral("zt = '2'"));
+    ds.setFiltered(true);
+    ASSERT_EQ(ids(), QStringLiteral("2,5"));
+    ds.first();
+    ds.deleteRecord();
+    ds.setFiltered(false);
+    ds.setFiltered(true);
+    EXPECT_EQ(ids(), QStringLiteral("5"));
+}
+
+} // namespace
