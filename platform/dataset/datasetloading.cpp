@@ -8,6 +8,12 @@
 #include "platform/dataset/fieldvalues.h"
 #include "platform/remote/remoteconnection.h"
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
 using namespace dataset;
 
 // Where each column of a packet goes: a persistent field, a plain field made for it, or
@@ -112,9 +118,10 @@ void ClientDataSet::applyLayout(const Layout &layout, std::vector<std::unique_pt
     m_rows = std::move(rows);
 }
 
-// Converts and packs rows as they come. With calculated or lookup fields, whose handlers may
-// read other datasets (and so the server) while they run, the rows wait instead until the
-// reply is over and the fields are in place.
+// Converts and packs rows as they come, on a thread of its own once a result is large, so that
+// packing overlaps the reading of the next rows. With calculated or lookup fields, whose
+// handlers may read other datasets (and so the server) while they run, the rows wait instead
+// until the reply is over and the fields are in place.
 class ClientDataSet::Loader : public PacketReceiver
 {
 public:
@@ -125,6 +132,10 @@ public:
             if (!field->isData())
                 m_calculated = true;
     }
+
+    ~Loader() override { stopPacking(); }
+    Loader(const Loader &) = delete;
+    Loader &operator=(const Loader &) = delete;
 
     void fields(const QVector<FieldDesc> &fields) override
     {
@@ -138,17 +149,25 @@ public:
             m_waiting.append(std::move(source));
             return;
         }
-        auto row = std::make_unique<Row>();
-        row->state = source.state;
-        row->values = convert(source.values);
-        if (source.state == RowState::Modified)
-            row->original = convert(source.original);
-        m_rows.push_back(std::move(row));
+        if (m_pending.isEmpty())
+            m_pending.reserve(kBatchRows);
+        m_pending.append(std::move(source));
+        if (m_pending.size() >= kBatchRows)
+            handOver();
     }
 
     // Puts the fields and the rows into the dataset.
     void finish()
     {
+        if (m_packer.joinable()) {
+            handOver();
+            stopPacking();
+            if (m_failure)
+                std::rethrow_exception(m_failure);
+        } else {
+            pack(m_pending);
+        }
+        m_pending.clear();
         m_dataSet.applyLayout(m_layout, std::move(m_rows));
         for (auto &row : m_dataSet.m_rows)
             row->id = m_dataSet.m_nextId++;
@@ -171,6 +190,73 @@ public:
     }
 
 private:
+    // Rows packed together; a result of fewer is packed without a second thread.
+    static constexpr qsizetype kBatchRows = 256;
+    // Batches waiting to be packed, at most: a slow packer holds up the reading instead of
+    // letting unpacked rows pile up.
+    static constexpr size_t kWaitingBatches = 4;
+
+    void handOver()
+    {
+        if (m_pending.isEmpty())
+            return;
+        if (!m_packer.joinable())
+            m_packer = std::thread([this] { packBatches(); });
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_batches.size() < kWaitingBatches; });
+        m_batches.push_back(std::move(m_pending));
+        m_pending = QVector<PacketRow>();
+        m_changed.notify_all();
+    }
+
+    void packBatches()
+    {
+        for (;;) {
+            QVector<PacketRow> batch;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return !m_batches.empty() || m_stop; });
+                if (m_batches.empty())
+                    return;
+                batch = std::move(m_batches.front());
+                m_batches.pop_front();
+                m_changed.notify_all();
+            }
+            if (m_failure)
+                continue; // the rest is only drained
+            try {
+                pack(batch);
+            } catch (...) {
+                m_failure = std::current_exception();
+            }
+        }
+    }
+
+    void stopPacking()
+    {
+        if (!m_packer.joinable())
+            return;
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_packer.join();
+    }
+
+    void pack(QVector<PacketRow> &batch)
+    {
+        for (PacketRow &source : batch) {
+            auto row = std::make_unique<Row>();
+            row->state = source.state;
+            row->values = convert(source.values);
+            if (source.state == RowState::Modified)
+                row->original = convert(source.original);
+            m_rows.push_back(std::move(row));
+            source = PacketRow();
+        }
+    }
+
     // A value the server sent in another representation (SQLite has no declared type for an
     // expression) is coerced; one that has no such form stays null.
     const QVector<QVariant> &convert(const QVariantList &source)
@@ -179,11 +265,19 @@ private:
         const int count = int(qMin(source.size(), m_layout.columnOf.size()));
         for (int i = 0; i < count; ++i) {
             const int column = m_layout.columnOf[i];
-            if (column < 0)
+            const QVariant &value = source[i];
+            if (column < 0 || value.isNull())
                 continue;
+            const FieldType type = m_layout.types[column];
+            // The usual case needs no conversion.
+            const int id = value.typeId();
+            if ((id == QMetaType::QString && (type == FieldType::String || type == FieldType::Memo))
+                || (id == QMetaType::LongLong && type == FieldType::Integer)) {
+                m_values[column] = value;
+                continue;
+            }
             m_values[column]
-                = convertValue(source[i], m_layout.types[column], m_layout.scales[column])
-                      .value_or(QVariant());
+                = convertValue(value, type, m_layout.scales[column]).value_or(QVariant());
         }
         return m_values;
     }
@@ -192,8 +286,16 @@ private:
     bool m_calculated = false;
     Layout m_layout;
     QVector<QVariant> m_values; // one record, reused
-    std::vector<std::unique_ptr<Row>> m_rows;
-    QVector<PacketRow> m_waiting;
+    std::vector<std::unique_ptr<Row>> m_rows; // the packer's while it runs
+    QVector<PacketRow> m_pending; // rows not yet handed over
+    QVector<PacketRow> m_waiting; // rows of a dataset with calculated fields
+
+    std::thread m_packer;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<QVector<PacketRow>> m_batches;
+    bool m_stop = false;
+    std::exception_ptr m_failure; // the packer's, read once it has ended
 };
 
 void ClientDataSet::loadPacket(const DataPacket &packet)

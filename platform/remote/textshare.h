@@ -24,8 +24,10 @@ public:
             return QString::fromUtf8(utf8, length);
         const quint32 hash = hashOf(utf8, length);
         // Sorted results put equal texts side by side: the last one answers most lookups.
-        if (m_last >= 0 && matches(m_slots[size_t(m_last)], hash, utf8, length))
+        if (m_last >= 0 && matches(m_slots[size_t(m_last)], hash, utf8, length)) {
+            ++m_hits;
             return m_slots[size_t(m_last)].text;
+        }
         if (m_slots.empty())
             m_slots.resize(kFirstSlots);
         const size_t mask = m_slots.size() - 1;
@@ -34,12 +36,15 @@ public:
             if (slot.used && !matches(slot, hash, utf8, length))
                 continue;
             if (slot.used) {
+                ++m_hits;
                 m_last = qsizetype(i);
                 return slot.text;
             }
             const QString result = QString::fromUtf8(utf8, length);
             // Past this many distinct texts the column is not one of repeats: stop collecting.
-            if (m_count >= kMaxTexts)
+            // A column whose texts have hardly repeated by the trial count (numbers, names of
+            // single rows) stops there, so that its table stays small enough to stay in cache.
+            if (m_count >= kMaxTexts || (m_count >= kTrialTexts && m_hits < m_count))
                 return result;
             slot.used = true;
             slot.hash = hash;
@@ -57,6 +62,7 @@ public:
 private:
     static constexpr qsizetype kMaxSharedLength = 256;
     static constexpr qsizetype kMaxTexts = 8192;
+    static constexpr qsizetype kTrialTexts = 512;
     static constexpr size_t kFirstSlots = 64;
 
     struct Slot
@@ -102,5 +108,6 @@ private:
     std::vector<Slot> m_slots; // a power of two, at most half full
     std::string m_bytes; // the UTF-8 bytes of every kept text, one after another
     qsizetype m_count = 0;
+    qsizetype m_hits = 0; // texts answered from the table
     qsizetype m_last = -1; // slot of the text given last
 };

@@ -126,3 +126,25 @@ TEST_F(LoadingTest, CalculatedFieldsAreFilledOnceEveryRowIsIn)
     EXPECT_EQ(rowsWhenCalculated, 3);
     EXPECT_EQ(calculated.valueAt(2, 2).toLongLong(), 60);
 }
+
+TEST_F(LoadingTest, ALargeResultIsPackedWhileItArrivesAndKeepsItsOrder)
+{
+    DataPacket &large = connection.packets[kSql];
+    large.rows.clear();
+    for (int i = 0; i < 1500; ++i)
+        large.rows.append(
+            { RowState::Unchanged, { QStringLiteral("C%1").arg(i), QVariant(qint64(i)) }, {} });
+    ds.open();
+    ASSERT_EQ(ds.recordCount(), 1500);
+    for (int row = 0; row < 1500; row += 149) {
+        EXPECT_EQ(ds.textAt(row, 0), QStringLiteral("C%1").arg(row));
+        EXPECT_EQ(ds.valueAt(row, 1).toLongLong(), row);
+    }
+
+    // A failure late in the reply leaves the rows of the last good open.
+    large.rows.append({ RowState::Unchanged, { QStringLiteral("C1500"), 1500 }, {} });
+    connection.rowsHanded = 0;
+    connection.failAfterRows = 1400;
+    EXPECT_THROW(ds.refresh(), ServerError);
+    EXPECT_EQ(ds.recordCount(), 1500);
+}
