@@ -40,3 +40,45 @@ QString materialRemarkText(const QString &code)
     const QString stored = text::Trim(code);
     return stored == QLatin1String("0") ? QStringLiteral("前台料") : stored;
 }
+
+namespace {
+
+QVector<GridColumn> readOnlyColumns(
+    std::initializer_list<std::pair<const char *, const char *>> entries)
+{
+    QVector<GridColumn> columns;
+    for (const auto &[field, title] : entries) {
+        GridColumn column;
+        column.field = QString::fromLatin1(field);
+        column.title = QString::fromUtf8(title);
+        column.readOnly = true;
+        columns.append(column);
+    }
+    return columns;
+}
+
+} // namespace
+
+QVector<GridColumn> repairVisitColumns()
+{
+    return readOnlyColumns({ { "fwzh", "服务站号" }, { "fwzjc", "服务站名称" },
+        { "wtsh", "委托书号" }, { "yhmc", "车主" }, { "lxr", "联系人" }, { "xh", "型号" },
+        { "dph", "底盘号" }, { "cph", "车牌号" }, { "lzrq", "购车日期" }, { "xslc", "行驶里程" },
+        { "jcrq", "进厂日期" }, { "jcsj", "进厂时间" }, { "ccrq", "出厂日期" },
+        { "ccsj", "出厂时间" }, { "fdjh", "发动机号" }, { "bsxh", "变速箱号" }, { "dz", "地址" },
+        { "clyt", "车辆用途" }, { "gsf", "工时费" }, { "clf", "材料费" }, { "glf", "管理费" },
+        { "je", "合计" }, { "fph", "发票号" }, { "jdy", "接待员" }, { "jsy", "结算员" } });
+}
+
+QVector<GridColumn> visitItemColumns()
+{
+    return readOnlyColumns({ { "gwh", "工位号" }, { "gwmc", "工位名称" }, { "gsf", "工时费" },
+        { "xlr", "修理工" }, { "xz", "性质" } });
+}
+
+QVector<GridColumn> visitMaterialColumns()
+{
+    return readOnlyColumns(
+        { { "clh", "材料号" }, { "clmc", "材料名称" }, { "cls", "数量" }, { "dw", "单位" },
+            { "cldj", "单价" }, { "ljr", "领料人" }, { "xz", "性质" }, { "bz", "备注" } });
+}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/widgets/gridcolumn.h"
+
 #include <QString>
+#include <QVector>
 
 // The rules of the repair archive windows that need no window.
 
@@ -31,3 +34,8 @@ QString visitPropertyText(const QString &code);
 
 // The text of a material's remark code: '0' is "前台料"; any other shows as stored.
 QString materialRemarkText(const QString &code);
+
+// The column tables of the archive's visit list and of a visit's work items and materials.
+QVector<GridColumn> repairVisitColumns();
+QVector<GridColumn> visitItemColumns();
+QVector<GridColumn> visitMaterialColumns();
