@@ -2,8 +2,11 @@
 
 #include "server/sql/sqlengine.h"
 
+#include <QByteArray>
 #include <QSet>
+#include <QStringList>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -206,6 +209,151 @@ void addCatalogue(SqlEngine &engine)
             { QString::fromUtf8(model.xh), QString::fromUtf8(model.plant) });
 }
 
+// A 24-bit bitmap of a brake disc on a workshop bench, so that the stored claim photos show a
+// picture; the server has no image encoder, and the photo window converts bitmaps to JPEG.
+QByteArray discPhoto(int shade, int offset)
+{
+    const int width = 200, height = 150;
+    const int rowBytes = (width * 3 + 3) & ~3;
+    const int imageBytes = rowBytes * height;
+    QByteArray bmp(54 + imageBytes, '\0');
+    auto put32 = [&](int at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + i] = char((value >> (8 * i)) & 0xff);
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, quint32(bmp.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, height);
+    bmp[26] = 1; // planes
+    bmp[28] = 24; // bits per pixel
+    put32(34, quint32(imageBytes));
+    const int cx = width / 2 + offset, cy = height / 2;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int dx = x - cx, dy = y - cy;
+            const int r2 = dx * dx + dy * dy;
+            int red = 90 + y / 3, green = 80 + y / 3, blue = 70 + y / 4; // the bench
+            if (r2 < 60 * 60 && r2 >= 14 * 14) {
+                const int ring = (r2 / 150) % 3 == 0 ? 20 : 0; // machining marks
+                red = green = blue = std::min(255, shade + ring);
+                if (r2 < 32 * 32 && (dx * 7 + dy * 3) % 23 == 0)
+                    red = green = blue = 40; // bolt holes area
+            } else if (r2 < 14 * 14) {
+                red = green = blue = 25; // the hub opening
+            }
+            const int at = 54 + (height - 1 - y) * rowBytes + x * 3;
+            bmp[at] = char(blue);
+            bmp[at + 1] = char(green);
+            bmp[at + 2] = char(red);
+        }
+    }
+    return bmp;
+}
+
+QStringList firstClaims(SqlEngine &engine, const QString &condition, int count)
+{
+    QStringList keys;
+    for (const PacketRow &row :
+        engine
+            .nativeQuery(QStringLiteral("select fwzh, sqdh from gzd where bjzzcdm = '100856' and ")
+                    + condition + QStringLiteral(" order by sqdh, fwzh limit ?"),
+                { count })
+            .rows)
+        keys << row.values[0].toString() << row.values[1].toString();
+    return keys;
+}
+
+// The photos and the vehicle histories the claim detail of the first demo supplier shows: a
+// few claims name eight photos on the file server, a few others hold stored photos (one of
+// them cleared), and a few vehicles with a claim visit come back for earlier visits at
+// another station.
+void addPhotosAndHistories(SqlEngine &engine)
+{
+    const QStringList named = firstClaims(engine, QStringLiteral("url3 = '' and lzrq <> ''"), 3);
+    for (int i = 0; i + 1 < named.size(); i += 2) {
+        QVariantList binds;
+        for (const char *suffix : { "_1", "_2", "_3", "_4", "_5", "_6", "_cb", "_ph" })
+            binds << named[i + 1] + QLatin1String(suffix) + QStringLiteral(".jpg");
+        binds << named[i] << named[i + 1];
+        engine.nativeExecute(
+            QStringLiteral("update gzd set url1 = ?, url2 = ?, url3 = ?, url4 = ?, "
+                           "url5 = ?, url6 = ?, url7 = ?, url8 = ? where fwzh = ? "
+                           "and sqdh = ?"),
+            binds);
+    }
+
+    const QStringList stored = firstClaims(engine,
+        QStringLiteral("url1 = '' and not exists (select 1 from gzdzp p where p.fwzh = gzd.fwzh "
+                       "and p.sqdh = gzd.sqdh)"),
+        3);
+    for (int i = 0; i + 1 < stored.size(); i += 2) {
+        const int claim = i / 2;
+        QVariantList pictures;
+        for (int n = 0; n < 4; ++n) {
+            if (claim == 1 && n == 1)
+                pictures << QByteArrayLiteral("0xffff"); // a photo the station cleared
+            else if (claim == 2 && n > 0)
+                pictures << QVariant();
+            else
+                pictures << discPhoto(150 + 20 * n, 30 * n - 45);
+        }
+        engine.nativeExecute(
+            QStringLiteral("insert into gzdzp (fwzh, sqdh, pic1, pic2, pic3, pic4) "
+                           "values (?, ?, ?, ?, ?, ?)"),
+            QVariantList { stored[i], stored[i + 1] } + pictures);
+    }
+
+    const QStringList visited = firstClaims(engine,
+        QStringLiteral("exists (select 1 from wxd w where w.zyh = 'WX' || gzd.sqdh) and not exists "
+                       "(select 1 from wxd w where w.zyh = 'WXH1' || gzd.sqdh) and "
+                       "julianday(substr(xlrq, 1, 4) || '-' || substr(xlrq, 5, 2) || '-' || "
+                       "substr(xlrq, 7, 2)) - julianday(substr(lzrq, 1, 4) || '-' || "
+                       "substr(lzrq, 5, 2) || '-' || substr(lzrq, 7, 2)) > 450"),
+        3);
+    for (int i = 0; i + 1 < visited.size(); i += 2) {
+        const QString sqdh = visited[i + 1];
+        const QString source = QStringLiteral("WX") + sqdh;
+        // The first service six months after the sale, then an ordinary repair in between.
+        const struct
+        {
+            const char *prefix, *wtshStart, *xllb, *item, *xz, *material, *bz;
+            int months;
+        } earlier[] = {
+            { "WXH1", "0", "", "首次保养", "1", "机油", "0", 6 },
+            { "WXH2", "2", "一般修理", "更换机油滤清器", "0", "机油滤清器", "", 14 },
+        };
+        for (const auto &visit : earlier) {
+            const QString zyh = QLatin1String(visit.prefix) + sqdh;
+            engine.nativeExecute(
+                QStringLiteral(
+                    "insert into wxd (zyh, fwzh, wtsh, dph, yhmc, lxr, xh, cph, lzrq, xslc, jcrq, "
+                    "jcsj, ccrq, ccsj, clyt, gsf, clf, glf, je, jdy, jsy, xllb_dm) select ?, "
+                    "(select f.fwzh from fwzk f where f.fwzh <> w.fwzh order by f.fwzh limit 1), "
+                    "? || substr(w.wtsh, 2, 7), dph, yhmc, lxr, xh, cph, lzrq, xslc / 3, "
+                    "strftime('%Y%m%d', substr(lzrq, 1, 4) || '-' || substr(lzrq, 5, 2) || '-' || "
+                    "substr(lzrq, 7, 2), '+' || ? || ' months'), '090000', "
+                    "strftime('%Y%m%d', substr(lzrq, 1, 4) || '-' || substr(lzrq, 5, 2) || '-' || "
+                    "substr(lzrq, 7, 2), '+' || ? || ' months'), '113000', clyt, 60, 45, 0, 105, "
+                    "jdy, jsy, ? from wxd w where w.zyh = ?"),
+                { zyh, QLatin1String(visit.wtshStart), visit.months, visit.months,
+                    QString::fromUtf8(visit.xllb), source });
+            engine.nativeExecute(
+                QStringLiteral("insert into wxdgs (zyh, bh, gwh, gwmc, gsf, xlr, xz) select ?, 1, "
+                               "'BY01', ?, 60, jdy, ? from wxd where zyh = ?"),
+                { zyh, QString::fromUtf8(visit.item), QLatin1String(visit.xz), zyh });
+            engine.nativeExecute(
+                QStringLiteral("insert into wxdcl (zyh, bh, clh, clmc, cls, dw, cldj, ljr, xz, bz) "
+                               "select ?, 1, 'BY-101', ?, 1, '件', 45, jdy, ?, ? from wxd where "
+                               "zyh = ?"),
+                { zyh, QString::fromUtf8(visit.material), QLatin1String(visit.xz),
+                    QLatin1String(visit.bz), zyh });
+        }
+    }
+}
 } // namespace
 
 void generateClaims(SqlEngine &engine, int count)
@@ -426,6 +574,7 @@ void generateClaims(SqlEngine &engine, int count, const QDate &lastDay)
                         money(part.priceCents), clerk });
             }
         }
+        addPhotosAndHistories(engine);
         // The settlements carry the sums of their claims, rounded as the decimal columns hold them.
         for (const QString &jsbh : std::as_const(settlements))
             engine.nativeExecute(
