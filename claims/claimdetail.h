@@ -7,7 +7,8 @@ class Tdm;
 // nothing while the list is closed, "当前没有记录！" when it is empty; otherwise the claim's
 // labour and material lines are loaded and the detail window Tspcxf, made through the
 // window registry, is shown modally. With stateCaption the window learns the claim's state
-// text. Until the detail window is registered, nothing opens.
+// text. Without a registered detail window (a program that left the claim windows out),
+// nothing opens.
 void openClaimDetail(Tdm &dm, ClientDataSet &claims, bool stateCaption);
 
 // Loads CDS_gs and CDS_cl for the current claim of the list. A refusal of the server is

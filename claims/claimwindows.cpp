@@ -1,6 +1,7 @@
 #include "claims/claimwindows.h"
 
 #include "claims/analysisclaimswindow.h"
+#include "claims/claimdetailwindow.h"
 #include "claims/claimquerywindow.h"
 #include "core/shell/windowregistry.h"
 
@@ -10,4 +11,12 @@ void registerClaimWindows(Tdm &dm)
         [&dm](const WindowArguments &) -> QWidget * { return new Tcountqurryf(dm); });
     WindowRegistry::registerFactory(QStringLiteral("Tspfxcxf"),
         [&dm](const WindowArguments &) -> QWidget * { return new Tspfxcxf(dm); });
+    // The opener passes the claim's state caption as the first text.
+    WindowRegistry::registerFactory(
+        QStringLiteral("Tspcxf"), [&dm](const WindowArguments &arguments) -> QWidget * {
+            auto *window = new Tspcxf(dm);
+            if (!arguments.texts.isEmpty())
+                window->setStateCaption(arguments.texts.first());
+            return window;
+        });
 }

@@ -2,6 +2,6 @@
 
 class Tdm;
 
-// Registers the claim windows with the window registry: the claim query "Tcountqurryf" and
-// the analysis claim list "Tspfxcxf".
+// Registers the claim windows with the window registry: the claim query "Tcountqurryf", the
+// analysis claim list "Tspfxcxf" and the claim detail "Tspcxf".
 void registerClaimWindows(Tdm &dm);

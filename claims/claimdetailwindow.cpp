@@ -1,0 +1,395 @@
+#include "claims/claimdetailwindow.h"
+#include "ui_claimdetailwindow.h"
+
+#include "claims/claimcodes.h"
+#include "claims/claimdetail.h"
+#include "claims/claimphotowindows.h"
+#include "claims/claimsheet.h"
+#include "claims/repairarchivewindow.h"
+#include "core/connection/datamodule.h"
+#include "core/connection/datamodulefields.h"
+#include "core/shell/signinstate.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/dataseterror.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/errorroute.h"
+#include "platform/remote/remoteconnection.h"
+#include "platform/text/trim.h"
+#include "platform/widgets/datalineedit.h"
+#include "platform/widgets/datamemo.h"
+#include "platform/widgets/gridcolumn.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QScopeGuard>
+
+namespace {
+
+enum class Group { Vehicle, Fault, Cost };
+enum class Control {
+    Edit, // a read-only data-aware edit on the field
+    Memo, // a read-only data-aware memo on the field
+    CodeText, // a plain read-only edit the window fills from its code tables
+    Rescue, // the always disabled 是否救援 check box
+};
+
+// One caption and its control in the grid of its group: row, column of the caption (the
+// control follows it) and the columns the control spans.
+struct FieldCell
+{
+    Group group;
+    const char *caption;
+    const char *field;
+    int row;
+    int column;
+    int span = 1;
+    Control control = Control::Edit;
+};
+
+const FieldCell kFieldCells[] = {
+    { Group::Vehicle, "用户姓名", "yhmc", 0, 0 },
+    { Group::Vehicle, "邮编", "yb", 0, 2 },
+    { Group::Vehicle, "地址", "dz", 0, 4, 3 },
+    { Group::Vehicle, "电话", "yhdh", 1, 0 },
+    { Group::Vehicle, "联系人", "lxr", 1, 2 },
+    { Group::Vehicle, "型号", "xh", 1, 4 },
+    { Group::Vehicle, "委托书号", "wtsh", 1, 6 },
+    { Group::Vehicle, "底盘号", "dph", 2, 0 },
+    { Group::Vehicle, "生产日期", "scrq", 2, 2 },
+    { Group::Vehicle, "购车日期", "lzrq", 2, 4 },
+    { Group::Vehicle, "修理日期", "xlrq", 2, 6 },
+    { Group::Vehicle, "变速箱号", "bsxh", 3, 0 },
+    { Group::Vehicle, "发动机号", "fdjh", 3, 2 },
+    { Group::Vehicle, "车牌号码", "cph", 3, 4 },
+    { Group::Vehicle, "输入日期", "srrq", 3, 6 },
+    { Group::Vehicle, "行驶里程", "xslc", 4, 0 },
+    { Group::Vehicle, "车辆用途", "clyt", 4, 2, 1, Control::CodeText },
+    { Group::Vehicle, "索赔类别", "splb", 4, 4, 1, Control::CodeText },
+    { Group::Vehicle, "换件里程", "xslc0", 4, 6 },
+    { Group::Vehicle, "换件日期", "xlrq0", 5, 0 },
+    { Group::Vehicle, "故障描述", "gzms", 6, 0, 7, Control::Memo },
+    { Group::Vehicle, "分析原因", "fxyy", 7, 0, 7, Control::Memo },
+    { Group::Vehicle, "处理结果", "cljg", 8, 0, 7, Control::Memo },
+    { Group::Fault, "服务站号", "fwzh", 0, 0 },
+    { Group::Fault, "服务站名称", "fwzjc", 0, 2, 3 },
+    { Group::Fault, "申请单号", "sqdh", 0, 6 },
+    { Group::Fault, "部件厂", "bjzzcdm", 1, 0 },
+    { Group::Fault, "故障现象", "gzlbdm", 1, 2 },
+    { Group::Fault, "故障名称", "gzlbmc", 1, 4, 3 },
+    { Group::Fault, "故障件号", "ssjdm", 2, 0 },
+    { Group::Fault, "故障件名称", "ssjmc", 2, 2, 3 },
+    { Group::Fault, "故障原因", "gzyydm1", 2, 6 },
+    { Group::Fault, "系统", "xt", 3, 0 },
+    { Group::Fault, "子系统", "zxt", 3, 2 },
+    { Group::Fault, "故障部位", "gzbwdm", 3, 4 },
+    { Group::Cost, "结算编号", "jsbh2", 0, 0 },
+    { Group::Cost, "辅料费", "flfbjc", 0, 2 },
+    { Group::Cost, "工时费", "gsf", 0, 4 },
+    { Group::Cost, "材料费", "clf", 0, 6 },
+    { Group::Cost, "索赔材料\n管理费", "glf", 1, 0 },
+    { Group::Cost, "运费", "yfbjc", 1, 2 },
+    { Group::Cost, "外出服务费", "fwf", 1, 4 },
+    { Group::Cost, "合计", "spje", 1, 6 },
+    { Group::Cost, "是否救援", "jybz", 2, 0, 1, Control::Rescue },
+};
+
+const QVector<GridColumn> kLabourColumns = {
+    { .field = QStringLiteral("gwh"), .title = QStringLiteral("工位"), .width = 80 },
+    { .field = QStringLiteral("gwmc"), .title = QStringLiteral("工位名称"), .width = 160 },
+    { .field = QStringLiteral("gss"), .title = QStringLiteral("工时"), .width = 60 },
+    { .field = QStringLiteral("gsfbjc"), .title = QStringLiteral("工时费"), .width = 80 },
+};
+const QVector<GridColumn> kMaterialColumns = {
+    { .field = QStringLiteral("clh"), .title = QStringLiteral("零件号"), .width = 80 },
+    { .field = QStringLiteral("clmc"), .title = QStringLiteral("零件名称"), .width = 160 },
+    { .field = QStringLiteral("cls"), .title = QStringLiteral("数量"), .width = 60 },
+    { .field = QStringLiteral("clfbjc"), .title = QStringLiteral("材料费"), .width = 80 },
+};
+
+// The window's own state texts: where the list says 已审件 it says 已审核.
+QString detailStateText(const QString &zt)
+{
+    const QString code = text::Trim(zt);
+    if (code == QLatin1String("1"))
+        return QStringLiteral("未审单");
+    if (code == QLatin1String("2"))
+        return QStringLiteral("已审单");
+    if (code == QLatin1String("3"))
+        return QStringLiteral("已审核");
+    if (code == QLatin1String("4"))
+        return QStringLiteral("已结算");
+    return {};
+}
+
+} // namespace
+
+Tspcxf::Tspcxf(Tdm &dm, QWidget *parent)
+    : QDialog(parent)
+    , m_ui(std::make_unique<Ui::Tspcxf>())
+    , m_dm(dm)
+    , m_cds(new ClientDataSet(QStringLiteral("cds"), this))
+{
+    m_ui->setupUi(this);
+    m_cds->setProviderName(QStringLiteral("DSP_cx"));
+    m_cds->setConnection(&dm.SocketConnection1);
+
+    QFont titleFont = m_ui->Label_title->font();
+    titleFont.setPointSize(titleFont.pointSize() + 8);
+    titleFont.setBold(true);
+    m_ui->Label_title->setFont(titleFont);
+    QFont stateFont = m_ui->StaticText1->font();
+    stateFont.setBold(true);
+    m_ui->StaticText1->setFont(stateFont);
+
+    ClientDataSet *claims = dm.dataSource(QStringLiteral("DS_spcx"));
+    m_ui->DBEdit_shrq->bind(claims, QStringLiteral("shrq"));
+    m_ui->DBEdit_shrq->setReadOnly(true);
+    buildFields();
+
+    m_ui->DBGrid1->setColumns(kLabourColumns);
+    m_ui->DBGrid1->setDataSet(dm.dataSource(QStringLiteral("DS_gs")));
+    m_ui->DBGrid1->setReadOnly(true);
+    m_ui->DBGrid2->setColumns(kMaterialColumns);
+    m_ui->DBGrid2->setDataSet(dm.dataSource(QStringLiteral("DS_cl")));
+    m_ui->DBGrid2->setReadOnly(true);
+
+    connect(m_ui->ToolButton1, &QToolButton::clicked, this, &Tspcxf::ToolButton1Click);
+    connect(m_ui->ToolButton2, &QToolButton::clicked, this, &Tspcxf::ToolButton2Click);
+    connect(m_ui->ToolButton3, &QToolButton::clicked, this, &Tspcxf::ToolButton3Click);
+    connect(m_ui->ToolButton4, &QToolButton::clicked, this, &Tspcxf::ToolButton4Click);
+    connect(m_ui->ToolButton5, &QToolButton::clicked, this, &Tspcxf::ToolButton5Click);
+    connect(m_ui->ToolButton6, &QToolButton::clicked, this, &Tspcxf::ToolButton6Click);
+}
+
+Tspcxf::~Tspcxf() = default;
+
+void Tspcxf::buildFields()
+{
+    ClientDataSet *claims = m_dm.dataSource(QStringLiteral("DS_spcx"));
+    auto *vehicle = static_cast<QGridLayout *>(m_ui->GroupBox1->layout());
+    auto *fault = static_cast<QGridLayout *>(m_ui->Panel1->layout());
+    auto *cost = static_cast<QGridLayout *>(m_ui->Panel2->layout());
+    for (const FieldCell &cell : kFieldCells) {
+        QGridLayout *grid = cell.group == Group::Vehicle ? vehicle
+            : cell.group == Group::Fault                 ? fault
+                                                         : cost;
+        QWidget *owner = grid->parentWidget();
+        const QString field = QString::fromLatin1(cell.field);
+        auto *caption = new QLabel(QString::fromUtf8(cell.caption), owner);
+        caption->setObjectName(QStringLiteral("Label_") + field);
+        QWidget *control = nullptr;
+        switch (cell.control) {
+        case Control::Edit: {
+            auto *edit = new DataLineEdit(owner);
+            edit->setObjectName(QStringLiteral("DBEdit_") + field);
+            edit->bind(claims, field);
+            edit->setReadOnly(true);
+            control = edit;
+            break;
+        }
+        case Control::Memo: {
+            auto *memo = new DataMemo(owner);
+            memo->setObjectName(QStringLiteral("DBMemo_") + field);
+            memo->bind(claims, field);
+            memo->setReadOnly(true);
+            memo->setMaximumHeight(48);
+            control = memo;
+            break;
+        }
+        case Control::CodeText: {
+            auto *edit = new QLineEdit(owner);
+            edit->setObjectName(QStringLiteral("Edit_") + field);
+            edit->setReadOnly(true);
+            (field == QLatin1String("splb") ? m_claimType : m_vehicleUse) = edit;
+            control = edit;
+            break;
+        }
+        case Control::Rescue:
+            m_rescue = new QCheckBox(owner);
+            m_rescue->setObjectName(QStringLiteral("CheckBox_jybz"));
+            m_rescue->setEnabled(false);
+            control = m_rescue;
+            break;
+        }
+        grid->addWidget(caption, cell.row, cell.column);
+        grid->addWidget(control, cell.row, cell.column + 1, 1, cell.span);
+    }
+    auto *phone = findChild<QLineEdit *>(QStringLiteral("DBEdit_yhdh"));
+    phone->setToolTip(QStringLiteral("请与主机厂联系！"));
+    // The station's name may be longer than its box: releasing or moving the mouse over it
+    // shows the whole name as the tooltip.
+    m_stationName = findChild<QLineEdit *>(QStringLiteral("DBEdit_fwzjc"));
+    m_stationName->setMouseTracking(true);
+    m_stationName->installEventFilter(this);
+}
+
+bool Tspcxf::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_stationName
+        && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseMove))
+        m_stationName->setToolTip(m_stationName->text());
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tspcxf::setStateCaption(const QString &caption)
+{
+    m_ui->StaticText1->setText(caption);
+}
+
+template <typename Handler> void Tspcxf::guarded(Handler handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        ErrorRoute::report(std::current_exception());
+    }
+}
+
+QString Tspcxf::claimText(const char *field) const
+{
+    const ClientDataSet &claims = *m_dm.CDS_spcx;
+    const Field *found = claims.isActive() ? claims.findField(QString::fromLatin1(field)) : nullptr;
+    return found ? found->asString() : QString();
+}
+
+void Tspcxf::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void Tspcxf::FormShow()
+{
+    guarded([this] {
+        refreshClaim();
+        findChild<QLineEdit *>(QStringLiteral("DBEdit_yhmc"))->setFocus();
+        m_ui->ToolButton3->setEnabled(true);
+        m_ui->ToolButton4->setEnabled(true);
+    });
+}
+
+void Tspcxf::refreshClaim()
+{
+    m_rescue->setChecked(text::Trim(claimText("jybz")) == QLatin1String("1"));
+    refreshArchiveButton();
+    m_claimType->setText(claimcodes::claimTypeScreenText(claimText("splb")));
+    m_vehicleUse->setText(claimcodes::vehicleUseText(claimText("clyt")));
+    m_ui->StaticText1->setText(detailStateText(claimText("zt")));
+}
+
+void Tspcxf::refreshArchiveButton()
+{
+    QString permission;
+    try {
+        ClientDataSet &tmp = *m_dm.CDS_tmp;
+        tmp.close();
+        tmp.setCommandText(QStringLiteral("select wxdaqx from bjzzc where bjzzcdm=")
+            + datamodule::sqlQuoted(claimText("bjzzcdm")));
+        tmp.open();
+        if (!tmp.isEmpty())
+            permission = text::Trim(tmp.fieldByName(QStringLiteral("wxdaqx"))->asString());
+    } catch (const ServerError &error) {
+        // A lost connection is not this window's to explain: it goes on to the error
+        // route, which offers the reconnect.
+        datamodule::showPlainMessage(QStringLiteral("出错：") + error.message());
+        m_ui->ToolButton2->setVisible(false);
+        return;
+    } catch (const DataSetError &error) {
+        datamodule::showPlainMessage(QStringLiteral("出错：") + error.message());
+        m_ui->ToolButton2->setVisible(false);
+        return;
+    }
+    m_ui->ToolButton2->setVisible(
+        !text::Trim(claimText("lzrq")).isEmpty() && permission == QLatin1String("1"));
+}
+
+void Tspcxf::ToolButton1Click()
+{
+    guarded([this] { showPhotos(); });
+}
+
+void Tspcxf::showPhotos()
+{
+    const QString station = datamodule::sqlQuoted(text::Trim(claimText("fwzh")));
+    const QString claim = datamodule::sqlQuoted(text::Trim(claimText("sqdh")));
+    const QString where
+        = QStringLiteral(" where fwzh=") + station + QStringLiteral(" and sqdh=") + claim;
+    ClientDataSet &stored = *m_dm.cds_spzp;
+    const auto closeStored = qScopeGuard([&stored] { stored.close(); });
+    stored.close();
+    stored.setCommandText(QStringLiteral("select * from gzdzp") + where);
+    stored.open();
+    if (!stored.isEmpty()) {
+        Tspzpf window(m_dm, this);
+        Dialogs::execModal(&window);
+        return;
+    }
+    m_cds->close();
+    m_cds->setCommandText(
+        QStringLiteral("select url1,url2,url3,url4,url5,url6,url7,url8 from gzd") + where);
+    m_cds->open();
+    bool named = false;
+    for (int n = 1; n <= 8 && !m_cds->isEmpty() && !named; ++n)
+        named
+            = !text::Trim(m_cds->fieldByName(QStringLiteral("url%1").arg(n))->asString()).isEmpty();
+    if (named) {
+        Tspzp2f window(m_dm, *m_cds, this);
+        Dialogs::execModal(&window);
+        return;
+    }
+    MessageRequest request;
+    request.title = QStringLiteral("信息");
+    request.text = QStringLiteral("此报告中没有照片！");
+    request.icon = DialogIcon::Information;
+    request.modality = Modality::System;
+    Dialogs::message(request);
+}
+
+void Tspcxf::ToolButton2Click()
+{
+    guarded([this] {
+        TForm_wxda archive(m_dm, this);
+        archive.ShowRepairArchive(text::Trim(claimText("fwzh")), text::Trim(claimText("wtsh")),
+            text::Trim(claimText("dph")));
+    });
+}
+
+void Tspcxf::ToolButton3Click()
+{
+    guarded([this] { stepped(false); });
+}
+
+void Tspcxf::ToolButton4Click()
+{
+    guarded([this] { stepped(true); });
+}
+
+void Tspcxf::stepped(bool forward)
+{
+    ClientDataSet &claims = *m_dm.CDS_spcx;
+    if (!claims.isActive())
+        return;
+    forward ? claims.next() : claims.prior();
+    refreshClaim();
+    loadClaimLines(m_dm, claims);
+    // An end is reached when a step finds no further claim, as the dataset reports it.
+    m_ui->ToolButton3->setEnabled(forward || !claims.bof());
+    m_ui->ToolButton4->setEnabled(!forward || !claims.eof());
+}
+
+void Tspcxf::ToolButton5Click()
+{
+    guarded([this] {
+        Trep_spdf sheet(*m_dm.CDS_spcx);
+        sheet.fill(signInState());
+        sheet.preview(this);
+    });
+}
+
+void Tspcxf::ToolButton6Click()
+{
+    close();
+}
