@@ -4,11 +4,13 @@
 #include "claims/claimdetail.h"
 #include "claims/claimfilterdialog.h"
 #include "claims/claimgridcolumns.h"
+#include "claims/claimsheet.h"
 #include "claims/claimstatisticswindow.h"
 #include "core/connection/datamodule.h"
 #include "core/services/exportservice.h"
 #include "core/shell/rights.h"
 #include "core/shell/shellstate.h"
+#include "core/shell/signinstate.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/sortclientdataset.h"
 #include "platform/dialogs/dialogs.h"
@@ -207,8 +209,23 @@ void Tcountqurryf::batchPrint()
         while (claims.recNo() < start && !claims.eof())
             claims.next();
     }
-    // The printed claim sheet is not part of the program yet: the batch ends at its start
-    // row, with nothing sent to the printer.
+    // Empty or "0": no limit, the batch runs through the last row of the list.
+    const int limit = batchNumber(m_ui->Edit2);
+    Trep_spdf sheet(claims);
+    for (int printed = 0; !claims.eof() && (limit <= 0 || printed < limit); ++printed) {
+        loadClaimLines(m_dm, claims);
+        sheet.fill(signInState());
+        if (!sheet.print()) {
+            // Going on would move Edit1 past sheets that never reached paper: the batch
+            // stops on the claim that did not print, so the next batch starts with it.
+            m_ui->Edit1->setText(QString::number(claims.recNo()));
+            Dialogs::warning(
+                QStringLiteral("警告"), QStringLiteral("打印机无法启动，打印已停止！"));
+            return;
+        }
+        claims.next();
+        m_ui->Edit1->setText(QString::number(claims.recNo()));
+    }
 }
 
 void Tcountqurryf::ToolButton6Click()
