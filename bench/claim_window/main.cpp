@@ -3,8 +3,10 @@
 // runs R searches (default 5) in the claim query window with the offscreen platform: 检索, the
 // 近期索赔 days set wide enough to take every claim, 确定, until the window has painted the
 // count. Each search is followed by the claim SELECT alone on the same connection, with the
-// SQL the dialog built. Prints both medians, their ratio, the count, and the longest time the
-// GUI thread could not answer a 10 ms timer.
+// SQL the dialog built: (b) into a dataset without the window's fields and handlers, as the
+// claim query benchmark opens it, and into the connection's plain packet. Prints the medians
+// (wall, and the client's and the server's processor time), the ratio of the window to (b),
+// the count, and the longest time the GUI thread could not answer a 10 ms timer.
 //
 //   bench_claim_window [--cache DIR] [--claims N] [--runs R]
 //
@@ -68,30 +70,91 @@ bool waitForExposed(QWidget &window, int timeoutMs)
     return true;
 }
 
-struct Figures
-{
-    std::vector<double> started, loaded, accepted, shown, gaps, closed, select, cpuShown, cpuSelect,
-        serverShown, serverSelect;
-};
-
-struct SelectTimes
+// The wall and processor times of one call, in milliseconds.
+struct CallTimes
 {
     double wall = 0;
     double cpu = 0; // the client's processor time
-    double server = -1; // the server's processor time
+    double server = -1; // the server's processor time, -1 when unknown
     qint64 rows = 0;
 };
 
-void printRun(int run, const SearchTimes &times, double closeMs, double searchServer,
-    const SelectTimes &select)
+// Times a call that answers its row count.
+template <typename Call> CallTimes timeCall(const AppServerProcess &server, Call call)
+{
+    CallTimes times;
+    const double serverBefore = server.processorMs();
+    const double cpuBefore = processorMs();
+    QElapsedTimer timer;
+    timer.start();
+    times.rows = call();
+    times.wall = double(timer.nsecsElapsed()) / 1e6;
+    times.cpu = processorMs() - cpuBefore;
+    times.server = serverBefore < 0 ? -1 : server.processorMs() - serverBefore;
+    return times;
+}
+
+struct Series
+{
+    std::vector<double> wall, cpu, server;
+
+    void add(double wallMs, double cpuMs, double serverMs)
+    {
+        wall.push_back(wallMs);
+        cpu.push_back(cpuMs);
+        server.push_back(serverMs);
+    }
+    void add(const CallTimes &times) { add(times.wall, times.cpu, times.server); }
+};
+
+struct Figures
+{
+    std::vector<double> started, loaded, accepted, gaps, closed;
+    Series shown, dataSet, packet;
+};
+
+void printRun(int run, const SearchTimes &search, double searchServer, double closeMs,
+    const CallTimes &dataSet, const CallTimes &packet)
 {
     std::printf("run %d: close %6.1f | press->open %6.1f, ->rows %8.1f, ->accepted %8.1f, "
-                "->shown %8.1f%s (cpu %8.1f, server %8.1f) | longest gap %8.1f | SELECT alone "
-                "%8.1f (cpu %8.1f, server %8.1f, %lld rows)\n",
-        run, closeMs, times.queryStarted, times.queryLoaded, times.accepted, times.shown,
-        times.shownByFlush ? "" : " (label paint)", times.cpuShown, searchServer, times.longestGap,
-        select.wall, select.cpu, select.server, select.rows);
+                "->shown %8.1f%s (cpu %7.1f, server %7.1f), longest gap %8.1f | (b) dataset "
+                "%8.1f (cpu %7.1f, server %7.1f) | packet %8.1f (cpu %7.1f, server %7.1f)\n",
+        run, closeMs, search.queryStarted, search.queryLoaded, search.accepted, search.shown,
+        search.shownByFlush ? "" : " (label paint)", search.cpuShown, searchServer,
+        search.longestGap, dataSet.wall, dataSet.cpu, dataSet.server, packet.wall, packet.cpu,
+        packet.server);
     std::fflush(stdout);
+}
+
+void printMedians(const char *what, const Series &series)
+{
+    std::printf("  %-44s %9.1f   cpu %8.1f   server %8.1f\n", what, median(series.wall),
+        median(series.cpu), median(series.server));
+}
+
+void printFigures(const Figures &figures, int runs)
+{
+    std::printf(
+        "medians over %d runs, ms (wall; the client's and the server's processor time):\n", runs);
+    std::printf(
+        "  %-44s %9.1f\n", "press of 确定 to the claims' dataset opening", median(figures.started));
+    std::printf(
+        "  %-44s %9.1f\n", "press to the dataset open with its rows", median(figures.loaded));
+    std::printf("  %-44s %9.1f\n", "press to 确定 returned (label set)", median(figures.accepted));
+    printMedians("(w) press to the count on screen", figures.shown);
+    printMedians("(b) the claim SELECT into a dataset", figures.dataSet);
+    printMedians("    the claim SELECT into a packet", figures.packet);
+    const double w = median(figures.shown.wall);
+    const double b = median(figures.dataSet.wall);
+    const double wCpu = median(figures.shown.cpu);
+    const double bCpu = median(figures.dataSet.cpu);
+    std::printf("ratio w/b: %.2f wall, %.2f client processor time\n", b > 0 ? w / b : 0.0,
+        bCpu > 0 ? wCpu / bCpu : 0.0);
+    std::printf("closing the previous search's rows (before the press, untimed): %.1f\n",
+        median(figures.closed));
+    std::printf("GUI thread blocked at most: %.1f ms (the longest gap between 10 ms ticks; the "
+                "runs' longest have the median %.1f ms)\n",
+        longest(figures.gaps), median(figures.gaps));
 }
 
 int runBenchmark(const QString &cacheFolder, int claims, int runs)
@@ -163,7 +226,10 @@ int runBenchmark(const QString &cacheFolder, int claims, int runs)
     QString countText;
     bool ok = true;
     {
-        WindowSearch search(*window, *dm.CDS_spcx);
+        WindowSearch windowSearch(*window, *dm.CDS_spcx);
+        ClientDataSet plain(QStringLiteral("claims"));
+        plain.setConnection(&dm.SocketConnection1);
+        plain.setProviderName(dm.CDS_spcx->providerName());
         // One search and one SELECT first, untimed, so every timed run meets warm caches.
         for (int run = 0; run <= runs && ok; ++run) {
             QElapsedTimer timer;
@@ -172,78 +238,53 @@ int runBenchmark(const QString &cacheFolder, int claims, int runs)
             const double closeMs = double(timer.nsecsElapsed()) / 1e6;
 
             const double serverBefore = server.processorMs();
-            const SearchTimes times = search.run(QString::number(days), kSearchTimeoutMs);
+            const SearchTimes search = windowSearch.run(QString::number(days), kSearchTimeoutMs);
             const double searchServer = serverBefore < 0 ? -1 : server.processorMs() - serverBefore;
-            if (!times.ok || errors > 0 || dialogs.unexpected() > 0) {
+            if (!search.ok || errors > 0 || dialogs.unexpected() > 0) {
                 std::fprintf(stderr, "search %d failed\n", run);
                 ok = false;
                 break;
             }
             count = dm.CDS_spcx->recordCount();
-            countText = times.countText;
+            countText = search.countText;
 
+            // The same SQL, as the dialog built it, into a dataset without the window's fields
+            // and handlers, and into the connection's plain packet.
             const QString sql = claimsql::claimSelect(ClaimQueryCondition, kSupplier);
-            SelectTimes select;
-            {
-                const double serverCpu = server.processorMs();
-                const double cpu = processorMs();
-                timer.restart();
-                const DataPacket packet
-                    = dm.SocketConnection1.open(dm.CDS_spcx->providerName(), sql, {});
-                select.wall = double(timer.nsecsElapsed()) / 1e6;
-                select.cpu = processorMs() - cpu;
-                select.server = serverCpu < 0 ? -1 : server.processorMs() - serverCpu;
-                select.rows = packet.rows.size();
-            }
-            selectRows = select.rows;
+            plain.setCommandText(sql);
+            const CallTimes dataSet = timeCall(server, [&plain] {
+                plain.open();
+                return qint64(plain.recordCount());
+            });
+            selectRows = dataSet.rows;
+            plain.close();
+            const CallTimes packet = timeCall(server, [&dm, &sql] {
+                return qint64(
+                    dm.SocketConnection1.open(dm.CDS_spcx->providerName(), sql, {}).rows.size());
+            });
 
-            printRun(run, times, closeMs, searchServer, select);
+            printRun(run, search, searchServer, closeMs, dataSet, packet);
             if (run == 0) {
                 std::printf("the dialog's SQL: %s\n", qUtf8Printable(sql));
                 continue;
             }
-            figures.started.push_back(times.queryStarted);
-            figures.loaded.push_back(times.queryLoaded);
-            figures.accepted.push_back(times.accepted);
-            figures.shown.push_back(times.shown);
-            figures.gaps.push_back(times.longestGap);
+            figures.started.push_back(search.queryStarted);
+            figures.loaded.push_back(search.queryLoaded);
+            figures.accepted.push_back(search.accepted);
+            figures.gaps.push_back(search.longestGap);
             figures.closed.push_back(closeMs);
-            figures.select.push_back(select.wall);
-            figures.cpuShown.push_back(times.cpuShown);
-            figures.cpuSelect.push_back(select.cpu);
-            figures.serverShown.push_back(searchServer);
-            figures.serverSelect.push_back(select.server);
+            figures.shown.add(search.shown, search.cpuShown, searchServer);
+            figures.dataSet.add(dataSet);
+            figures.packet.add(packet);
         }
     }
     closeWindow();
     if (!ok)
         return 1;
 
-    const double shown = median(figures.shown);
-    const double select = median(figures.select);
     std::printf("\ncount shown: %s (%lld rows in the window, %lld from the SELECT alone)\n",
         qUtf8Printable(countText), count, selectRows);
-    std::printf("medians over %d runs (ms):\n", runs);
-    std::printf("  press of 确定 to the dataset opening:  %10.1f\n", median(figures.started));
-    std::printf("  press to the dataset open with rows:   %10.1f\n", median(figures.loaded));
-    std::printf("  press to 确定 returned (label set):    %10.1f\n", median(figures.accepted));
-    std::printf("  (w) press to the count on screen:      %10.1f\n", shown);
-    std::printf("  (b) claim SELECT alone, same connection:%9.1f\n", select);
-    std::printf("  ratio w/b: %.2f\n", select > 0 ? shown / select : 0.0);
-    const double cpuShown = median(figures.cpuShown);
-    const double cpuSelect = median(figures.cpuSelect);
-    std::printf("  client processor time, (w) %.1f and (b) %.1f: ratio %.2f\n", cpuShown, cpuSelect,
-        cpuSelect > 0 ? cpuShown / cpuSelect : 0.0);
-    if (server.processorMs() >= 0)
-        std::printf("  server processor time, (w) %.1f and (b) %.1f (the search's includes the "
-                    "dialog's own look-ups)\n",
-            median(figures.serverShown), median(figures.serverSelect));
-    if (!figures.closed.empty())
-        std::printf("  closing the previous search's rows:   %10.1f (before the press, untimed)\n",
-            median(figures.closed));
-    std::printf("GUI thread blocked at most: %.1f ms (longest gap between 10 ms ticks; median of "
-                "the runs' longest %.1f ms)\n",
-        longest(figures.gaps), median(figures.gaps));
+    printFigures(figures, runs);
     return 0;
 }
 
