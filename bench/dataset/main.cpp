@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <limits>
 #if defined(__GLIBC__)
@@ -55,6 +56,48 @@ QString textValue(int row, int column)
     }
 }
 
+// A claim row as a plain C++ program would hold it: every value of the row in one struct, of
+// its own type, the rows side by side in one vector.
+struct PlainClaim
+{
+    std::array<QString, kTextColumns> texts;
+    std::array<qint64, kIntegerColumns> integers;
+    std::array<Decimal, kDecimalColumns> decimals;
+    std::array<double, kFloatColumns> floats;
+};
+
+qint64 integerValue(int row, int column)
+{
+    return (row * 31 + column) % 1000;
+}
+
+Decimal decimalValue(int row, int column)
+{
+    return Decimal((row * 13 + column) % 100000, 2);
+}
+
+double floatValue(int row)
+{
+    return (row % 1000) / 8.0;
+}
+
+std::vector<PlainClaim> makePlainClaims()
+{
+    std::vector<PlainClaim> claims(kRows);
+    for (int r = 0; r < kRows; ++r) {
+        PlainClaim &claim = claims[size_t(r)];
+        for (int c = 0; c < kTextColumns; ++c)
+            claim.texts[size_t(c)] = textValue(r, c);
+        for (int c = 0; c < kIntegerColumns; ++c)
+            claim.integers[size_t(c)] = integerValue(r, c);
+        for (int c = 0; c < kDecimalColumns; ++c)
+            claim.decimals[size_t(c)] = decimalValue(r, c);
+        for (int c = 0; c < kFloatColumns; ++c)
+            claim.floats[size_t(c)] = floatValue(r);
+    }
+    return claims;
+}
+
 DataPacket makePacket(qint64 &utf8Bytes)
 {
     DataPacket packet;
@@ -78,11 +121,11 @@ DataPacket makePacket(qint64 &utf8Bytes)
         for (int c = 0; c < kTextColumns; ++c)
             row.values.append(textValue(r, c));
         for (int c = 0; c < kIntegerColumns; ++c)
-            row.values.append(qint64((r * 31 + c) % 1000));
+            row.values.append(integerValue(r, c));
         for (int c = 0; c < kDecimalColumns; ++c)
-            row.values.append(QVariant::fromValue(Decimal((r * 13 + c) % 100000, 2)));
+            row.values.append(QVariant::fromValue(decimalValue(r, c)));
         for (int c = 0; c < kFloatColumns; ++c)
-            row.values.append((r % 1000) / 8.0);
+            row.values.append(floatValue(r));
         for (const QVariant &value : row.values)
             utf8Bytes += value.metaType() == QMetaType::fromType<Decimal>()
                 ? value.value<Decimal>().toString().toUtf8().size()
@@ -140,13 +183,16 @@ int main(int argc, char **argv)
     std::printf("dataset memory per row    %8.1f bytes   ratio %5.2f\n",
         double(loaded - before) / kRows, double(loaded - before) / double(utf8Bytes));
 
-    // Plain copies of the values the comparisons need.
+    // The filter's plain loop reads the same two values of each row from plain rows. Until
+    // now it read them from two vectors holding only those values: that measured a column
+    // store against a row store rather than the filter, and is still printed below.
+    const std::vector<PlainClaim> plainClaims = makePlainClaims();
     std::vector<QString> state(kRows);
     std::vector<qint64> amount(kRows);
     std::vector<QString> station(kRows);
     for (int r = 0; r < kRows; ++r) {
         state[r] = textValue(r, 3);
-        amount[r] = (r * 31) % 1000;
+        amount[r] = integerValue(r, 0);
         station[r] = textValue(r, 2);
     }
 
@@ -158,16 +204,24 @@ int main(int argc, char **argv)
     const qint64 filterNs = shortest(
         5, [&claims] { claims.setFiltered(false); }, [&claims] { claims.setFiltered(true); });
     const int filtered = claims.recordCount();
-    int plainCount = 0;
     const QString wanted = QStringLiteral("2");
+    int plainCount = 0;
     const qint64 plainFilterNs = shortest(5, [&] {
         plainCount = 0;
-        for (int r = 0; r < kRows; ++r)
-            if (state[r] == wanted && amount[r] > 500)
+        for (const PlainClaim &claim : plainClaims)
+            if (claim.texts[3] == wanted && claim.integers[0] > 500)
                 ++plainCount;
     });
-    std::printf("filtered rows %d (plain %d)\n", filtered, plainCount);
+    int columnCount = 0;
+    const qint64 columnFilterNs = shortest(5, [&] {
+        columnCount = 0;
+        for (int r = 0; r < kRows; ++r)
+            if (state[r] == wanted && amount[r] > 500)
+                ++columnCount;
+    });
+    std::printf("filtered rows %d (plain %d, two columns %d)\n", filtered, plainCount, columnCount);
     report("filter t3 = '2' and i0 > 500", filterNs, plainFilterNs);
+    report("  against two columns only (old)", filterNs, columnFilterNs);
     claims.setFiltered(false);
 
     const qint64 sortNs = shortest(
@@ -184,7 +238,7 @@ int main(int argc, char **argv)
 
     DataSetModel model(&claims);
     qint64 characters = 0;
-    const qint64 gridNs = shortest(3, [&] {
+    const qint64 gridNs = shortest(5, [&] {
         characters = 0;
         for (int r = 0; r < model.rowCount(); ++r)
             for (int c = 0; c < model.columnCount(); ++c)
@@ -192,7 +246,7 @@ int main(int argc, char **argv)
     });
     const DataPacket copy = claims.data();
     qint64 plainCharacters = 0;
-    const qint64 plainGridNs = shortest(3, [&] {
+    const qint64 plainGridNs = shortest(5, [&] {
         plainCharacters = 0;
         for (const PacketRow &row : copy.rows)
             for (const QVariant &value : row.values)

@@ -3,6 +3,7 @@
 
 #include "platform/dataset/fieldvalues.h"
 #include "platform/dataset/filterexpression.h"
+#include "platform/text/floatformat.h"
 
 #include <algorithm>
 
@@ -555,12 +556,65 @@ private:
     const PackedRecord *m_saved;
 };
 
+// The text Field::formatValue gives a stored value, read from its bytes without a QVariant,
+// where that text is plain: no text handler, no display format, no mask, a value of the
+// field's own kind. False sends the caller the general way (nulls included).
+bool plainText(const Field &field, const PackedRecord &values, bool display, QString &text)
+{
+    if (field.hasTextHandler())
+        return false;
+    const PackedRecord::Cell cell = values.cell(field.index());
+    switch (field.type()) {
+    case FieldType::String:
+    case FieldType::Memo:
+        if (cell.kind != PackedRecord::Kind::Text
+            || (display && !field.editMask().isEmpty() && !field.editMask().keepsLiterals()))
+            return false;
+        text = QString::fromUtf8(cell.data, cell.length);
+        return true;
+    case FieldType::Integer:
+        if (cell.kind != PackedRecord::Kind::Integer
+            || (display && !field.displayFormat().isEmpty()))
+            return false;
+        text = QString::number(cell.integer());
+        return true;
+    case FieldType::Float:
+        if (cell.kind != PackedRecord::Kind::Float || (display && !field.displayFormat().isEmpty()))
+            return false;
+        text = text::formatGeneral(cell.real());
+        return true;
+    case FieldType::Decimal:
+        if (cell.kind != PackedRecord::Kind::Decimal
+            || (display && !field.displayFormat().isEmpty()))
+            return false;
+        text = Decimal(cell.integer(), cell.scale()).toString();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Fields read the row under the cursor, the edit buffer, a row being calculated or one
+// being painted (see activeValue). A grid asks for every cell: where the field would read
+// the row's own stored value, the text is made from that directly.
+bool readsStoredRow(bool calculating, bool current, bool redirected, DataSetState state)
+{
+    if (calculating)
+        return false;
+    return !current
+        || (!redirected && state != DataSetState::Edit && state != DataSetState::Insert);
+}
+
 } // namespace
 
 QString ClientDataSet::displayTextAt(int row, int fieldIndex) const
 {
     if (row < 0 || row >= m_view.size() || fieldIndex < 0 || fieldIndex >= m_fields.size())
         return {};
+    QString text;
+    if (readsStoredRow(m_calcRecord, row == m_cursor, m_readRecord, m_state)
+        && plainText(*m_fields[fieldIndex], m_view[row]->values, true, text))
+        return text;
     if (row == m_cursor)
         return m_fields[fieldIndex]->displayText();
     ReadScope scope(m_readRecord, &m_view[row]->values);
@@ -571,6 +625,10 @@ QString ClientDataSet::textAt(int row, int fieldIndex) const
 {
     if (row < 0 || row >= m_view.size() || fieldIndex < 0 || fieldIndex >= m_fields.size())
         return {};
+    QString text;
+    if (readsStoredRow(m_calcRecord, row == m_cursor, m_readRecord, m_state)
+        && plainText(*m_fields[fieldIndex], m_view[row]->values, false, text))
+        return text;
     if (row == m_cursor)
         return m_fields[fieldIndex]->text();
     ReadScope scope(m_readRecord, &m_view[row]->values);
