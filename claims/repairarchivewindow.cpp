@@ -33,8 +33,8 @@ TForm_wxda::TForm_wxda(Tdm &dm, QWidget *parent)
     DataGrid *grid = m_ui->DBGrid1;
     grid->setDataSet(&m_visits);
     grid->setColumns(repairVisitColumns());
+    // Only the current cell is highlighted, so the red of the claim's visit shows on it too.
     grid->setReadOnly(true);
-    grid->setRowSelect(true);
     grid->setCellHook([this](const CellContext &cell, CellLook &look) {
         if (isClaimVisit(m_claim, cell.string(QStringLiteral("fwzh")),
                 cell.string(QStringLiteral("wtsh")), cell.string(QStringLiteral("dph"))))
