@@ -301,6 +301,25 @@ TEST_F(ClaimPhotoWindowTest, ACachedFileOfAtMost2048BytesIsDownloadedAgainALarge
     EXPECT_EQ(window.picture(2).size(), QSize(16, 12));
 }
 
+TEST_F(ClaimPhotoWindowTest, ACachedFileThatPassesTheCheckButIsNoPictureStopsTheLoading)
+{
+    nameUrlPhotos({ QStringLiteral("1.jpg"), QStringLiteral("2.jpg"), QStringLiteral("3.jpg") });
+    QByteArray broken("\xff\xd8");
+    broken.append(QByteArray(3000, 'x'));
+    ASSERT_TRUE(
+        fileservers::writeFile(cached(QStringLiteral("1.jpg")), encoded(noise(60, 40, 10), "JPG")));
+    ASSERT_TRUE(fileservers::writeFile(cached(QStringLiteral("2.jpg")), broken));
+    ASSERT_TRUE(
+        fileservers::writeFile(cached(QStringLiteral("3.jpg")), encoded(noise(60, 40, 11), "JPG")));
+
+    DialogScript dialogs; // all three are cached: no transfer
+    Tspzp2f window(m_dm, m_names);
+    EXPECT_THROW(window.FormShow(), ClaimPhotoError);
+    EXPECT_TRUE(window.holdsPicture(1));
+    EXPECT_FALSE(window.holdsPicture(2));
+    EXPECT_FALSE(window.holdsPicture(3));
+}
+
 TEST_F(ClaimPhotoWindowTest, PhotoNamesFromTheServerNeverWriteOutsideTheCacheFolder)
 {
     nameUrlPhotos({ QStringLiteral("../../up.jpg"), QStringLiteral("..\\..\\back.jpg"),
