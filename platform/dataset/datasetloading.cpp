@@ -118,7 +118,7 @@ void ClientDataSet::applyLayout(const Layout &layout, std::vector<std::unique_pt
     m_rows = std::move(rows);
 }
 
-// Converts and packs rows as they come, on a thread of its own once a result is large, so that
+// Converts and packs rows as they come, on threads of their own once a result is large, so that
 // packing overlaps the reading of the next rows. With calculated or lookup fields, whose
 // handlers may read other datasets (and so the server) while they run, the rows wait instead
 // until the reply is over and the fields are in place.
@@ -133,7 +133,14 @@ public:
                 m_calculated = true;
     }
 
-    ~Loader() override { stopPacking(); }
+    ~Loader() override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_abandoned = true;
+        }
+        stopPacking();
+    }
     Loader(const Loader &) = delete;
     Loader &operator=(const Loader &) = delete;
 
@@ -159,13 +166,17 @@ public:
     // Puts the fields and the rows into the dataset.
     void finish()
     {
-        if (m_packer.joinable()) {
+        if (!m_packers.empty()) {
             handOver();
             stopPacking();
             if (m_failure)
                 std::rethrow_exception(m_failure);
+            for (auto &batch : m_packed)
+                for (auto &row : batch)
+                    m_rows.push_back(std::move(row));
+            m_packed.clear();
         } else {
-            pack(m_pending);
+            pack(m_pending, m_rows, m_values);
         }
         m_pending.clear();
         m_dataSet.applyLayout(m_layout, std::move(m_rows));
@@ -178,11 +189,11 @@ public:
             auto row = std::make_unique<Row>();
             row->state = source.state;
             row->id = m_dataSet.m_nextId++;
-            QVector<QVariant> values = convert(source.values);
+            QVector<QVariant> values = convert(source.values, m_values);
             m_dataSet.calculate(values);
             row->values = values;
             if (source.state == RowState::Modified)
-                row->original = convert(source.original);
+                row->original = convert(source.original, m_values);
             m_dataSet.m_rows.push_back(std::move(row));
             source = PacketRow(); // its memory goes as the packed row comes
         }
@@ -194,25 +205,33 @@ private:
     static constexpr qsizetype kBatchRows = 256;
     // Batches waiting to be packed, at most: a slow packer holds up the reading instead of
     // letting unpacked rows pile up.
-    static constexpr size_t kWaitingBatches = 4;
+    static constexpr size_t kWaitingBatches = 6;
+    // Packing costs more than reading: a few threads keep up with one reader.
+    static constexpr unsigned kMostPackers = 3;
 
     void handOver()
     {
         if (m_pending.isEmpty())
             return;
-        if (!m_packer.joinable())
-            m_packer = std::thread([this] { packBatches(); });
+        if (m_packers.empty()) {
+            const unsigned cores = std::thread::hardware_concurrency();
+            const unsigned packers = cores > 4 ? kMostPackers : 1;
+            for (unsigned i = 0; i < packers; ++i)
+                m_packers.emplace_back([this] { packBatches(); });
+        }
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [&] { return m_batches.size() < kWaitingBatches; });
-        m_batches.push_back(std::move(m_pending));
+        m_batches.push_back({ m_packed.size(), std::move(m_pending) });
+        m_packed.emplace_back();
         m_pending = QVector<PacketRow>();
         m_changed.notify_all();
     }
 
     void packBatches()
     {
+        QVector<QVariant> values(m_layout.types.size());
         for (;;) {
-            QVector<PacketRow> batch;
+            std::pair<size_t, QVector<PacketRow>> batch;
             {
                 std::unique_lock lock(m_mutex);
                 m_changed.wait(lock, [&] { return !m_batches.empty() || m_stop; });
@@ -221,47 +240,57 @@ private:
                 batch = std::move(m_batches.front());
                 m_batches.pop_front();
                 m_changed.notify_all();
+                if (m_failure || m_abandoned)
+                    continue; // the rest is only drained
             }
-            if (m_failure)
-                continue; // the rest is only drained
+            std::vector<std::unique_ptr<Row>> rows;
+            rows.reserve(size_t(batch.second.size()));
             try {
-                pack(batch);
+                pack(batch.second, rows, values);
             } catch (...) {
-                m_failure = std::current_exception();
+                std::lock_guard lock(m_mutex);
+                if (!m_failure)
+                    m_failure = std::current_exception();
+                continue;
             }
+            std::lock_guard lock(m_mutex);
+            m_packed[batch.first] = std::move(rows);
         }
     }
 
     void stopPacking()
     {
-        if (!m_packer.joinable())
+        if (m_packers.empty())
             return;
         {
             std::lock_guard lock(m_mutex);
             m_stop = true;
         }
         m_changed.notify_all();
-        m_packer.join();
+        for (std::thread &packer : m_packers)
+            packer.join();
+        m_packers.clear();
     }
 
-    void pack(QVector<PacketRow> &batch)
+    void pack(QVector<PacketRow> &batch, std::vector<std::unique_ptr<Row>> &rows,
+        QVector<QVariant> &values) const
     {
         for (PacketRow &source : batch) {
             auto row = std::make_unique<Row>();
             row->state = source.state;
-            row->values = convert(source.values);
+            row->values = convert(source.values, values);
             if (source.state == RowState::Modified)
-                row->original = convert(source.original);
-            m_rows.push_back(std::move(row));
+                row->original = convert(source.original, values);
+            rows.push_back(std::move(row));
             source = PacketRow();
         }
     }
 
     // A value the server sent in another representation (SQLite has no declared type for an
     // expression) is coerced; one that has no such form stays null.
-    const QVector<QVariant> &convert(const QVariantList &source)
+    const QVector<QVariant> &convert(const QVariantList &source, QVector<QVariant> &values) const
     {
-        m_values.fill(QVariant());
+        values.fill(QVariant());
         const int count = int(qMin(source.size(), m_layout.columnOf.size()));
         for (int i = 0; i < count; ++i) {
             const int column = m_layout.columnOf[i];
@@ -273,29 +302,31 @@ private:
             const int id = value.typeId();
             if ((id == QMetaType::QString && (type == FieldType::String || type == FieldType::Memo))
                 || (id == QMetaType::LongLong && type == FieldType::Integer)) {
-                m_values[column] = value;
+                values[column] = value;
                 continue;
             }
-            m_values[column]
+            values[column]
                 = convertValue(value, type, m_layout.scales[column]).value_or(QVariant());
         }
-        return m_values;
+        return values;
     }
 
     ClientDataSet &m_dataSet;
     bool m_calculated = false;
     Layout m_layout;
     QVector<QVariant> m_values; // one record, reused
-    std::vector<std::unique_ptr<Row>> m_rows; // the packer's while it runs
+    std::vector<std::unique_ptr<Row>> m_rows;
     QVector<PacketRow> m_pending; // rows not yet handed over
     QVector<PacketRow> m_waiting; // rows of a dataset with calculated fields
 
-    std::thread m_packer;
+    std::vector<std::thread> m_packers;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<QVector<PacketRow>> m_batches;
+    std::deque<std::pair<size_t, QVector<PacketRow>>> m_batches; // with their place
+    std::vector<std::vector<std::unique_ptr<Row>>> m_packed; // per batch, in order
     bool m_stop = false;
-    std::exception_ptr m_failure; // the packer's, read once it has ended
+    bool m_abandoned = false; // the open failed: nothing more is packed
+    std::exception_ptr m_failure; // a packer's, read once they have ended
 };
 
 void ClientDataSet::loadPacket(const DataPacket &packet)

@@ -2,6 +2,7 @@
 
 #include "platform/remote/wireprotocol.h"
 #include "server/core/appserver.h"
+#include "server/core/framecompressor.h"
 #include "server/core/requesthandler.h"
 
 #include <QTcpSocket>
@@ -31,6 +32,7 @@ void SessionThread::run()
     }
     RequestHandler handler(*engine, m_server.m_providers, m_server.m_methods, peer);
     wire::FrameReader reader;
+    FrameCompressor compressor;
     bool ended = false;
 
     auto end = [&](const QString &reason) {
@@ -48,12 +50,19 @@ void SessionThread::run()
         try {
             while (std::optional<QCborMap> request = reader.next()) {
                 QString refusal;
-                // Each message of a reply goes out at once: the client works on the first rows
-                // of a large result while the later ones are read.
+                // Each message of a reply goes out as soon as it is a frame: the client works on
+                // the first rows of a large result while the later ones are read.
+                auto write = [&](const QVector<QByteArray> &frames) {
+                    for (const QByteArray &frame : frames) {
+                        socket.write(frame);
+                        socket.flush();
+                    }
+                };
                 handler.handle(*request, &refusal, [&](const QByteArray &cbor) {
-                    socket.write(wire::encodeFrameFromCbor(cbor));
-                    socket.flush();
+                    compressor.push(cbor);
+                    write(compressor.take(false));
                 });
+                write(compressor.take(true));
                 if (!refusal.isEmpty())
                     log.write(QStringLiteral("request refused (%1): %2").arg(peer, refusal));
             }
