@@ -54,6 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // As a frame body (compressed) and as an inflated message.
     guarded([&] { decodeEntries(wire::decodeFrameBody(bytes, 1 << 20)); });
     guarded([&] { wire::readMessageWithPacket(bytes); });
+    // As the messages of one reply in several, cut where the first byte says.
+    guarded([&] {
+        PacketCollector collector;
+        wire::ReplyReader reader(collector);
+        const qsizetype cut = size > 0 ? qsizetype(data[0]) % (bytes.size() + 1) : 0;
+        reader.read(bytes.left(cut));
+        reader.read(bytes.mid(cut));
+    });
     // As a message whose CBOR parses, straight into the packet decoders. (Qt leaves a value
     // that failed to parse unsafe to read, so only a clean parse goes on, as in the readers.)
     guarded([&] {
