@@ -375,9 +375,12 @@ void Tspcxf::stepped(bool forward)
     forward ? claims.next() : claims.prior();
     refreshClaim();
     loadClaimLines(m_dm, claims);
-    // An end is reached when a step finds no further claim, as the dataset reports it.
-    m_ui->ToolButton3->setEnabled(forward || !claims.bof());
-    m_ui->ToolButton4->setEnabled(!forward || !claims.eof());
+    // A step that lands on the first or the last claim has reached that end: the operator
+    // never presses a button that can only stay where it is.
+    const bool atFirst = claims.bof() || claims.recNo() <= 1;
+    const bool atLast = claims.eof() || claims.recNo() >= claims.recordCount();
+    m_ui->ToolButton3->setEnabled(forward || !atFirst);
+    m_ui->ToolButton4->setEnabled(!forward || !atLast);
 }
 
 void Tspcxf::ToolButton5Click()

@@ -14,6 +14,15 @@ void setTextParams(ClientDataSet *dataSet, std::initializer_list<const char *> n
         dataSet->setParam(QString::fromLatin1(name), QStringLiteral(""));
 }
 
+// The claim dates are eight-digit texts, shown as year/month/day. Each query selects its
+// own columns, so the masks go on the date fields it brought, after every opening.
+void setClaimDateMasks(ClientDataSet *dataSet)
+{
+    for (const char *name : { "srrq", "lzrq", "jdrq", "scrq", "xlrq", "shrq", "sjrq", "xlrq0" })
+        if (Field *field = dataSet->findField(QString::fromLatin1(name)))
+            field->setEditMask(QStringLiteral("!9999/99/99;0;_"));
+}
+
 // A sum term: null counts as 0.
 double number(const ClientDataSet &dataSet, const QString &name)
 {
@@ -33,6 +42,7 @@ void Tdm::declareClaimDataSets()
     CDS_spcx->addField(QStringLiteral("jybz"), FieldType::String);
     addBlankedField(CDS_spcx, "zt");
     addBlankedField(CDS_spcx, "gzbz");
+    connect(CDS_spcx, &ClientDataSet::afterOpen, this, [this] { setClaimDateMasks(CDS_spcx); });
     CDS_spcx->addField(QStringLiteral("splbms"), FieldType::String, 40, FieldKind::Calculated)
         ->setDisplayLabel(QStringLiteral("索赔类别描述"));
     CDS_spcx->addField(QStringLiteral("clytms"), FieldType::String, 10, FieldKind::Calculated);
@@ -55,6 +65,7 @@ void Tdm::declareClaimDataSets()
     addBlankedField(cds_spcx2, "clyt");
     addBlankedField(cds_spcx2, "zt");
     addBlankedField(cds_spcx2, "gzbz");
+    connect(cds_spcx2, &ClientDataSet::afterOpen, this, [this] { setClaimDateMasks(cds_spcx2); });
     addDataSource("ds_spcx2", cds_spcx2);
 
     CDS_sptj = makeDataSet("CDS_sptj", "DSP_sptj");

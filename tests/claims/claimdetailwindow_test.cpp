@@ -127,7 +127,7 @@ TEST_F(ClaimDetailWindowTest, StationNameBecomesItsTooltipUnderTheMouse)
     EXPECT_EQ(child<QLineEdit>("DBEdit_yhdh")->toolTip(), u("请与主机厂联系！"));
 }
 
-TEST_F(ClaimDetailWindowTest, PagingDisablesAButtonOnlyAtItsEndAndReloadsTheLines)
+TEST_F(ClaimDetailWindowTest, PagingToAnEndDisablesItsButtonAndReloadsTheLines)
 {
     Tspcxf &window = openWindow(2);
     EXPECT_TRUE(button(3)->isEnabled());
@@ -135,18 +135,16 @@ TEST_F(ClaimDetailWindowTest, PagingDisablesAButtonOnlyAtItsEndAndReloadsTheLine
 
     window.ToolButton3Click(); // to the first claim
     EXPECT_EQ(m_dm.CDS_spcx->recNo(), 1);
+    EXPECT_FALSE(button(3)->isEnabled());
+    EXPECT_TRUE(button(4)->isEnabled());
     EXPECT_EQ(child<QLabel>("StaticText1")->text(), u("已审核"));
     EXPECT_EQ(m_dm.CDS_gs->param(u("sqdh")).toString(), u("202609011"));
-    window.ToolButton3Click(); // nothing before it: the beginning is reached
-    EXPECT_EQ(m_dm.CDS_spcx->recNo(), 1);
-    EXPECT_FALSE(button(3)->isEnabled());
 
     window.ToolButton4Click();
     EXPECT_TRUE(button(3)->isEnabled());
     EXPECT_EQ(m_dm.CDS_gs->param(u("sqdh")).toString(), u("202609012"));
     EXPECT_EQ(m_dm.CDS_gs->recordCount(), 1);
-    window.ToolButton4Click();
-    window.ToolButton4Click();
+    window.ToolButton4Click(); // to the last claim
     EXPECT_EQ(m_dm.CDS_spcx->recNo(), 3);
     EXPECT_FALSE(button(4)->isEnabled());
     EXPECT_TRUE(button(3)->isEnabled());

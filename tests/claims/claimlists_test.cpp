@@ -118,13 +118,13 @@ TEST_F(ClaimListsTest, AnalysisListOnNoRowsSaysSo)
 
 TEST_F(ClaimListsTest, OpeningAClaimLoadsItsLinesAndPassesItsState)
 {
+    registerClaimWindows(m_dm);
     WindowArguments received;
     WindowRegistry::registerFactory(
         QStringLiteral("Tspcxf"), [&received](const WindowArguments &arguments) -> QWidget * {
             received = arguments;
             return new QDialog;
         });
-    registerClaimWindows(m_dm);
     auto *window
         = qobject_cast<Tcountqurryf *>(WindowRegistry::create(QStringLiteral("Tcountqurryf")));
     ASSERT_NE(window, nullptr);

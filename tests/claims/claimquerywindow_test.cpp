@@ -7,12 +7,15 @@
 
 #include "core/shell/shellstate.h"
 #include "platform/dialogs/dialogscript.h"
+#include "platform/report/reportpainter.h"
 #include "platform/text/gbk.h"
 #include "platform/widgets/datagrid.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -218,13 +221,25 @@ TEST_F(ClaimQueryWindowTest, BatchPrintChecksRightQuestionAndStartRow)
             .withText(u("当前索赔单据的数目小于起始打印行数，请验证您的输入是否正确！"));
         m_window->ToolButton5Click();
     }
+    // One sheet from row 3: the batch prints it and stands on the next row.
+    const QString sheet = testfolders::freshFolder(u("batchstart")) + u("/sheet.pdf");
+    report::setSilentPrinterFactory([&sheet]() {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(sheet);
+        return printer;
+    });
     edit("Edit1")->setText(u("3"));
+    edit("Edit2")->setText(u("1"));
     {
         DialogScript script;
         script.expectMessage(DialogButton::Yes).withTitle(u("提示"));
         m_window->ToolButton5Click();
     }
-    EXPECT_EQ(m_dm.CDS_spcx->recNo(), 3);
+    report::setSilentPrinterFactory({});
+    EXPECT_TRUE(QFileInfo(sheet).size() > 0);
+    EXPECT_EQ(m_dm.CDS_spcx->recNo(), 4);
+    EXPECT_EQ(edit("Edit1")->text(), u("4"));
 }
 
 TEST_F(ClaimQueryWindowTest, BatchFieldsTakeDigitsAndStepWithTheirArrows)
