@@ -1,6 +1,7 @@
 #include "platform/remote/socketconnection.h"
 
 #include "platform/remote/packetcodec.h"
+#include "platform/remote/packetstream.h"
 #include "tests/platform/remote/fakeserver.h"
 
 #include <QSet>
@@ -230,6 +231,88 @@ TEST(SocketConnection, NetworkFailuresCloseTheConnection)
             ADD_FAILURE() << "no error";
         } catch (const NetworkError &error) {
             EXPECT_TRUE(error.message().contains(QStringLiteral("not connected"))) << error.what();
+        }
+    }
+}
+
+namespace {
+
+QByteArray openReplyFrame(qint64 id, const DataPacket &batch, bool first, bool more)
+{
+    QCborMap entries;
+    entries.insert(wire::key::id, id);
+    if (more)
+        entries.insert(wire::key::more, true);
+    return wire::encodeFrameFromCbor(first ? wire::encodeMessageWithPacket(entries, batch)
+                                           : wire::encodeMessageWithRows(entries, batch));
+}
+
+DataPacket codeRows(std::initializer_list<const char *> codes)
+{
+    DataPacket batch;
+    batch.fields = { FieldDesc { QStringLiteral("dm") } };
+    for (const char *code : codes)
+        batch.rows.append(PacketRow { RowState::Unchanged, { QString::fromLatin1(code) }, {} });
+    return batch;
+}
+
+} // namespace
+
+TEST(SocketConnection, AnOpenReplyInSeveralMessagesIsOnePacket)
+{
+    const QByteArray reply = openReplyFrame(1, codeRows({ "A", "B" }), true, true)
+        + openReplyFrame(1, codeRows({ "C" }), false, true)
+        + openReplyFrame(1, codeRows({}), false, false);
+    FakeServer server(FakeServer::Mode::RawReply, {}, reply);
+    SocketConnection connection;
+    connection.broker().addServer(kLoopback, server.port());
+    connection.connectToServer();
+    const DataPacket packet = connection.open(QStringLiteral("p"), QStringLiteral("select"), {});
+    ASSERT_EQ(packet.rows.size(), 3);
+    EXPECT_EQ(packet.rows[2].values[0].toString(), QStringLiteral("C"));
+    EXPECT_TRUE(connection.connected());
+}
+
+TEST(SocketConnection, AnOpenReplyThatBreaksOffClosesTheConnection)
+{
+    QCborMap refused;
+    refused.insert(wire::key::id, 1);
+    refused.insert(wire::key::error, QStringLiteral("integer overflow"));
+    const struct
+    {
+        const char *name;
+        QByteArray raw;
+        const char *expected; // empty: the server's error
+    } cases[] = {
+        { "later message of another request",
+            openReplyFrame(1, codeRows({ "A" }), true, true)
+                + openReplyFrame(2, codeRows({ "B" }), false, false),
+            "another request" },
+        { "rows without a packet", openReplyFrame(1, codeRows({ "A" }), false, false),
+            "rows before their data packet" },
+        { "no packet at all", wire::encodeFrame(QCborMap { { wire::key::id, 1 } }),
+            "no data packet" },
+        { "error after the first rows",
+            openReplyFrame(1, codeRows({ "A" }), true, true) + wire::encodeFrame(refused), "" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeServer server(FakeServer::Mode::RawReply, {}, c.raw);
+        SocketConnection connection;
+        connection.setReadTimeout(2000);
+        connection.broker().addServer(kLoopback, server.port());
+        connection.connectToServer();
+        try {
+            connection.open(QStringLiteral("p"), QStringLiteral("select"), {});
+            ADD_FAILURE() << "no error";
+        } catch (const NetworkError &error) {
+            EXPECT_TRUE(*c.expected) << error.what();
+            EXPECT_TRUE(error.message().contains(QString::fromLatin1(c.expected))) << error.what();
+            EXPECT_FALSE(connection.connected());
+        } catch (const ServerError &error) {
+            EXPECT_FALSE(*c.expected) << error.what();
+            EXPECT_EQ(error.message(), QStringLiteral("integer overflow"));
+            EXPECT_TRUE(connection.connected());
         }
     }
 }
