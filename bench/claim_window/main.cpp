@@ -128,8 +128,8 @@ void printRun(int run, const SearchTimes &search, double searchServer, double cl
 
 void printMedians(const char *what, const Series &series)
 {
-    std::printf("  %-44s %9.1f   cpu %8.1f   server %8.1f\n", what, median(series.wall),
-        median(series.cpu), median(series.server));
+    std::printf("  %9.1f   cpu %8.1f   server %8.1f   %s\n", median(series.wall),
+        median(series.cpu), median(series.server), what);
 }
 
 void printFigures(const Figures &figures, int runs)
@@ -137,10 +137,9 @@ void printFigures(const Figures &figures, int runs)
     std::printf(
         "medians over %d runs, ms (wall; the client's and the server's processor time):\n", runs);
     std::printf(
-        "  %-44s %9.1f\n", "press of 确定 to the claims' dataset opening", median(figures.started));
-    std::printf(
-        "  %-44s %9.1f\n", "press to the dataset open with its rows", median(figures.loaded));
-    std::printf("  %-44s %9.1f\n", "press to 确定 returned (label set)", median(figures.accepted));
+        "  %9.1f   press of 确定 to the claims' dataset opening\n", median(figures.started));
+    std::printf("  %9.1f   press to the dataset open with its rows\n", median(figures.loaded));
+    std::printf("  %9.1f   press to 确定 returned (label set)\n", median(figures.accepted));
     printMedians("(w) press to the count on screen", figures.shown);
     printMedians("(b) the claim SELECT into a dataset", figures.dataSet);
     printMedians("    the claim SELECT into a packet", figures.packet);
