@@ -113,11 +113,18 @@ bool ClaimPhotoDialog::eventFilter(QObject *watched, QEvent *event)
 void ClaimPhotoDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    try {
-        loadPictures();
-    } catch (...) {
-        ErrorRoute::report(std::current_exception());
-    }
+    // Loading may download, which runs the transfer window modally: it waits until this
+    // window is on screen at its size, or the nested loop would map it half made.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            try {
+                loadPictures();
+            } catch (...) {
+                ErrorRoute::report(std::current_exception());
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void ClaimPhotoDialog::clearPictures()

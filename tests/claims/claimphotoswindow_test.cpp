@@ -12,6 +12,7 @@
 #include "tests/support/testfolders.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -179,7 +180,8 @@ TEST_F(ClaimPhotoWindowTest, AStoredBlobThatIsNoPictureStopsTheLoadingThroughThe
         encoded(noise(40, 30, 4), "JPG"), QVariant() });
 
     Tspzpf window(m_dm);
-    window.show(); // showing loads the photos
+    window.show(); // showing loads the photos, once the window is on screen
+    QCoreApplication::processEvents();
     EXPECT_EQ(m_errors.size(), 1);
     EXPECT_TRUE(window.holdsPicture(1));
     EXPECT_FALSE(window.holdsPicture(2));
