@@ -611,6 +611,14 @@ QString ClientDataSet::displayTextAt(int row, int fieldIndex) const
 {
     if (row < 0 || row >= m_view.size() || fieldIndex < 0 || fieldIndex >= m_fields.size())
         return {};
+    // A grid reads its rows in order, each far from the last in memory: ask for the next rows
+    // while this one is being read (cheap again for every further cell of the row).
+    if (row + 2 < m_view.size()) {
+#if defined(__GNUC__)
+        __builtin_prefetch(m_view[row + 2]);
+#endif
+        m_view[row + 1]->values.prefetch();
+    }
     QString text;
     if (readsStoredRow(m_calcRecord, row == m_cursor, m_readRecord, m_state)
         && plainText(*m_fields[fieldIndex], m_view[row]->values, true, text))
