@@ -180,6 +180,11 @@ int runBenchmark(const QString &cacheFolder, int claims, int runs)
         ++errors;
         std::fprintf(stderr, "error: %s\n", qUtf8Printable(ErrorRoute::messageOf(error)));
     });
+    // The hook counts into this function's frame: it goes when the function does.
+    struct HookRemoval
+    {
+        ~HookRemoval() { ErrorRoute::setHook({}); }
+    } hookRemoval;
 
     Tdm dm;
     const quint16 port = server.port();
