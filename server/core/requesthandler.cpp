@@ -81,13 +81,6 @@ RequestHandler::RequestHandler(SqlEngine &engine, const ProviderRegistry &provid
     , m_peer(std::move(peer))
 { }
 
-QByteArray RequestHandler::handle(const QCborMap &request, QString *refusal)
-{
-    QByteArray whole;
-    handle(request, refusal, [&](const QByteArray &cbor) { whole = cbor; });
-    return whole;
-}
-
 QByteArray RequestHandler::refuse(qint64 id, const std::exception &error, QString *refusal)
 {
     // The database keeps no half-done work of a refused request.

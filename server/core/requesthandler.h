@@ -20,13 +20,11 @@ public:
     RequestHandler(SqlEngine &engine, const ProviderRegistry &providers,
         const MethodRegistry &methods, QString peer);
 
-    // The reply to one request, as CBOR. A refused request is answered with its message, which
-    // also goes to *refusal; a request without the protocol's shape, or with an unknown
-    // operation, throws wire::FrameError, and the connection ends.
-    QByteArray handle(const QCborMap &request, QString *refusal);
-    // The same, each message of the reply handed to send as CBOR as soon as it is written: the
-    // rows of an open go in several messages (wireprotocol.h), so that the client decodes the
-    // first while the server still reads the later ones.
+    // Answers one request: each message of the reply goes to send as CBOR as soon as it is
+    // written; the rows of an open go in several messages (wireprotocol.h), so that the client
+    // decodes the first while the server still reads the later ones. A refused request is
+    // answered with its message, which also goes to *refusal; a request without the protocol's
+    // shape, or with an unknown operation, throws wire::FrameError, and the connection ends.
     using MessageSink = std::function<void(const QByteArray &cbor)>;
     void handle(const QCborMap &request, QString *refusal, const MessageSink &send);
 
