@@ -3,29 +3,17 @@
 #include "tests/claims/claimserverfixture.h"
 #include "tests/support/qtprinting.h"
 #include "tests/support/testfolders.h"
+#include "tests/support/tooloutput.h"
 
 #include "platform/report/reportpainter.h"
 
 #include <QPrinter>
-#include <QProcess>
 
 namespace {
 
 QString u(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-// Output of a poppler tool, or empty when it fails; never waits longer than 30 s.
-QString runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-        process.kill();
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 class ClaimSheetTest : public ClaimServerTest
@@ -139,7 +127,7 @@ TEST_F(ClaimSheetTest, PdfOfAClaimHoldsItsKeyTexts)
     openClaims();
     const QString path = testfolders::freshFolder(u("claimsheet")) + u("/claim.pdf");
     ASSERT_TRUE(report::writePdf(sheetOfCurrentClaim(), path, u("索赔单")));
-    const QString text = runTool(u("pdftotext"), { u("-layout"), path, u("-") });
+    const QString text = tooloutput::run(u("pdftotext"), { u("-layout"), path, u("-") });
     for (const char *expected : { "索赔单", "打印日期：", "2026年09月18日", "武汉一站", "202609011",
              "********", "已审件", "已跟踪", "客户/车辆信息", "发动机漏油", "打印人：", "张明",
              "第1页", "二级配套厂：_______________" })

@@ -3,6 +3,7 @@
 #include "tests/claims/claimserverfixture.h"
 #include "tests/support/qtprinting.h"
 #include "tests/support/testfolders.h"
+#include "tests/support/tooloutput.h"
 
 #include "platform/dialogs/dialogscript.h"
 #include "platform/report/reportpainter.h"
@@ -10,24 +11,12 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QProcess>
 
 namespace {
 
 QString u(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-QString pdfText(const QString &path)
-{
-    QProcess process;
-    process.start(u("pdftotext"), { path, u("-") });
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-        process.kill();
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // The claim query window over five claims, its silent printer writing one PDF file per
@@ -75,7 +64,7 @@ protected:
     {
         QStringList claims;
         for (int n = 1; n <= m_printed; ++n) {
-            const QString text = pdfText(QStringLiteral("%1/%2.pdf").arg(m_folder).arg(n));
+            const QString text = tooloutput::pdfText(QStringLiteral("%1/%2.pdf").arg(m_folder).arg(n));
             const qsizetype at = text.indexOf(u("20260902"));
             claims.append(at < 0 ? u("?") : text.mid(at, 9));
         }
@@ -118,8 +107,8 @@ TEST_F(ClaimSheetBatchTest, WithoutALimitThroughTheLastRowEachSheetWithItsOwnTex
         // After the last row there is no next one: Edit1 stays on it.
         EXPECT_EQ(edit("Edit1")->text(), u("5"));
     }
-    EXPECT_TRUE(pdfText(m_folder + u("/1.pdf")).contains(u("刹车异响")));
-    EXPECT_FALSE(pdfText(m_folder + u("/2.pdf")).contains(u("刹车异响")));
+    EXPECT_TRUE(tooloutput::pdfText(m_folder + u("/1.pdf")).contains(u("刹车异响")));
+    EXPECT_FALSE(tooloutput::pdfText(m_folder + u("/2.pdf")).contains(u("刹车异响")));
 }
 
 TEST_F(ClaimSheetBatchTest, APrinterThatCannotStartStopsTheBatchOnItsClaim)

@@ -4,10 +4,10 @@
 #include "platform/report/rowsource.h"
 #include "tests/platform/report/reportfixtures.h"
 #include "tests/support/testfolders.h"
+#include "tests/support/tooloutput.h"
 
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -16,18 +16,6 @@ using namespace report;
 using namespace reporttest;
 
 namespace {
-
-// Output of a poppler tool, or empty when it fails; never waits longer than 30 s.
-QString runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-        process.kill();
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // A one-page claim sheet: captions in 黑体, values and footer in 宋体, a wrapping memo.
 ReportDefinition claimSheet()
@@ -94,21 +82,21 @@ TEST(ReportRender, PdfCarriesTheChineseTextWithTheCjkFontEmbedded)
     const QString path = testfolders::freshFolder("pdf") + "/索赔单.pdf";
     ASSERT_TRUE(writePdf(preparedClaimSheet(), path, "索赔单"));
 
-    const QString text = runTool("pdftotext", { "-layout", path, "-" });
+    const QString text = tooloutput::run("pdftotext", { "-layout", path, "-" });
     EXPECT_TRUE(text.contains("索赔单")) << text.toStdString();
     EXPECT_TRUE(text.contains("故障描述"));
     EXPECT_TRUE(text.contains("机油压力传感器"));
     EXPECT_TRUE(text.contains("服务站S0101"));
     EXPECT_TRUE(text.contains("第1页"));
 
-    const QString fonts = runTool("pdffonts", { path });
+    const QString fonts = tooloutput::run("pdffonts", { path });
     EXPECT_TRUE(fonts.contains("WenQuanYi", Qt::CaseInsensitive)) << fonts.toStdString();
     for (const QString &line : fonts.split('\n').mid(2)) {
         if (!line.trimmed().isEmpty()) {
             EXPECT_TRUE(line.contains(" yes ")) << "not embedded: " << line.toStdString();
         }
     }
-    EXPECT_TRUE(runTool("pdfinfo", { path }).contains(QRegularExpression("Page size:\\s+595")));
+    EXPECT_TRUE(tooloutput::run("pdfinfo", { path }).contains(QRegularExpression("Page size:\\s+595")));
 }
 
 TEST(ReportRender, SilentPrintingGoesToTheInstalledPrinter)
@@ -126,12 +114,12 @@ TEST(ReportRender, SilentPrintingGoesToTheInstalledPrinter)
     setSilentPrinterFactory({});
 
     ASSERT_EQ(printed, 2);
-    const QString info = runTool("pdfinfo", { folder + "/sheet1.pdf" });
+    const QString info = tooloutput::run("pdfinfo", { folder + "/sheet1.pdf" });
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3"))) << info.toStdString();
-    const QString text = runTool("pdftotext", { folder + "/sheet1.pdf", "-" });
+    const QString text = tooloutput::run("pdftotext", { folder + "/sheet1.pdf", "-" });
     EXPECT_TRUE(text.contains("备件80"));
     EXPECT_TRUE(text.contains("3 of 3"));
-    EXPECT_TRUE(runTool("pdftotext", { folder + "/sheet2.pdf", "-" }).contains("索赔单"));
+    EXPECT_TRUE(tooloutput::run("pdftotext", { folder + "/sheet2.pdf", "-" }).contains("索赔单"));
 }
 
 TEST(ReportRender, PagePicturesShowTheTextsWherePlaced)
