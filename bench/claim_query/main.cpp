@@ -9,6 +9,7 @@
 //
 // The database is generated once (N claims, default 100000) and reused while the file exists.
 #include "bench/claim_query/claimquerytext.h"
+#include "bench/common/appserverprocess.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
 #include "server/sql/claimgenerator.h"
@@ -24,8 +25,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -139,42 +138,6 @@ bool resetPeak()
     return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
-struct ServerProcess
-{
-    QProcess process;
-    quint16 port = 0;
-
-    bool start(const QString &databaseFile)
-    {
-        process.setProcessChannelMode(QProcess::SeparateChannels);
-        process.setReadChannel(QProcess::StandardError);
-        process.start(QStringLiteral(APPSERVER_PROGRAM),
-            { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"),
-                databaseFile });
-        if (!process.waitForStarted(10000))
-            return false;
-        const QRegularExpression listening(QStringLiteral("listening on [^ ]+:(\\d+)"));
-        QByteArray seen;
-        while (process.waitForReadyRead(30000) || process.bytesAvailable()) {
-            seen += process.readAllStandardError();
-            const QRegularExpressionMatch match = listening.match(QString::fromUtf8(seen));
-            if (match.hasMatch()) {
-                port = quint16(match.captured(1).toUInt());
-                return true;
-            }
-        }
-        std::fprintf(stderr, "appserver did not start: %s\n", seen.constData());
-        return false;
-    }
-
-    ~ServerProcess()
-    {
-        process.terminate();
-        if (!process.waitForFinished(10000))
-            process.kill();
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -252,12 +215,12 @@ int main(int argc, char **argv)
     sqlite3_close(db);
 
     // (b) Through appserver over loopback, into a dataset as a window opens it.
-    ServerProcess server;
+    AppServerProcess server;
     if (!server.start(databaseFile))
         return 1;
     SocketConnection connection;
     connection.setReadTimeout(600000);
-    connection.broker().addServer(QStringLiteral("127.0.0.1"), server.port);
+    connection.broker().addServer(QStringLiteral("127.0.0.1"), server.port());
     std::vector<double> remote;
     std::vector<double> packets;
     qint64 remoteRows = 0;

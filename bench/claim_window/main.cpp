@@ -11,7 +11,7 @@
 //   bench_claim_window [--cache DIR] [--claims N] [--runs R]
 //
 // The database is generated once into the cache folder and reused while the file exists.
-#include "bench/claim_window/appserverprocess.h"
+#include "bench/common/appserverprocess.h"
 #include "bench/claim_window/benchdialogs.h"
 #include "bench/claim_window/claimdatabase.h"
 #include "bench/claim_window/windowsearch.h"

@@ -1,4 +1,4 @@
-#include "bench/claim_window/appserverprocess.h"
+#include "bench/common/appserverprocess.h"
 
 #include <QFile>
 #include <QRegularExpression>
