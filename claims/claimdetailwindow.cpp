@@ -238,15 +238,6 @@ void Tspcxf::setStateCaption(const QString &caption)
     m_ui->StaticText1->setText(caption);
 }
 
-template <typename Handler> void Tspcxf::guarded(Handler handler)
-{
-    try {
-        handler();
-    } catch (...) {
-        ErrorRoute::report(std::current_exception());
-    }
-}
-
 QString Tspcxf::claimText(const char *field) const
 {
     const ClientDataSet &claims = *m_dm.CDS_spcx;
@@ -263,7 +254,7 @@ void Tspcxf::showEvent(QShowEvent *event)
 
 void Tspcxf::FormShow()
 {
-    guarded([this] {
+    ErrorRoute::guard([this] {
         refreshClaim();
         findChild<QLineEdit *>(QStringLiteral("DBEdit_yhmc"))->setFocus();
         m_ui->ToolButton3->setEnabled(true);
@@ -308,7 +299,7 @@ void Tspcxf::refreshArchiveButton()
 
 void Tspcxf::ToolButton1Click()
 {
-    guarded([this] { showPhotos(); });
+    ErrorRoute::guard([this] { showPhotos(); });
 }
 
 void Tspcxf::showPhotos()
@@ -350,7 +341,7 @@ void Tspcxf::showPhotos()
 
 void Tspcxf::ToolButton2Click()
 {
-    guarded([this] {
+    ErrorRoute::guard([this] {
         TForm_wxda archive(m_dm, this);
         archive.ShowRepairArchive(text::Trim(claimText("fwzh")), text::Trim(claimText("wtsh")),
             text::Trim(claimText("dph")));
@@ -359,12 +350,12 @@ void Tspcxf::ToolButton2Click()
 
 void Tspcxf::ToolButton3Click()
 {
-    guarded([this] { stepped(false); });
+    ErrorRoute::guard([this] { stepped(false); });
 }
 
 void Tspcxf::ToolButton4Click()
 {
-    guarded([this] { stepped(true); });
+    ErrorRoute::guard([this] { stepped(true); });
 }
 
 void Tspcxf::stepped(bool forward)
@@ -385,7 +376,7 @@ void Tspcxf::stepped(bool forward)
 
 void Tspcxf::ToolButton5Click()
 {
-    guarded([this] {
+    ErrorRoute::guard([this] {
         Trep_spdf sheet(*m_dm.CDS_spcx);
         sheet.fill(signInState());
         sheet.preview(this);

@@ -52,7 +52,6 @@ private:
     void showPhotos();
     void stepped(bool forward);
     QString claimText(const char *field) const;
-    template <typename Handler> void guarded(Handler handler);
 
     std::unique_ptr<Ui::Tspcxf> m_ui;
     Tdm &m_dm;

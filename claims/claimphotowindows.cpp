@@ -116,15 +116,7 @@ void ClaimPhotoDialog::showEvent(QShowEvent *event)
     // Loading may download, which runs the transfer window modally: it waits until this
     // window is on screen at its size, or the nested loop would map it half made.
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            try {
-                loadPictures();
-            } catch (...) {
-                ErrorRoute::report(std::current_exception());
-            }
-        },
-        Qt::QueuedConnection);
+        this, [this] { ErrorRoute::guard([&] { loadPictures(); }); }, Qt::QueuedConnection);
 }
 
 void ClaimPhotoDialog::clearPictures()
@@ -147,22 +139,15 @@ void ClaimPhotoDialog::ActualSizeClick()
 {
     if (!holdsPicture(m_current))
         return;
-    try {
-        showPictureAtActualSize(QPixmap::fromImage(picture(m_current)), this);
-    } catch (...) {
-        ErrorRoute::report(std::current_exception());
-    }
+    ErrorRoute::guard(
+        [&] { showPictureAtActualSize(QPixmap::fromImage(picture(m_current)), this); });
 }
 
 void ClaimPhotoDialog::SavePictureAsClick()
 {
     if (!holdsPicture(m_current))
         return;
-    try {
-        savePictureAs();
-    } catch (...) {
-        ErrorRoute::report(std::current_exception());
-    }
+    ErrorRoute::guard([&] { savePictureAs(); });
 }
 
 void ClaimPhotoDialog::savePictureAs()

@@ -80,8 +80,9 @@ void Tcountqurryf::setUpGrids()
         tabGrid->setDataSet(claims);
         tabGrid->setReadOnly(true);
         tabGrid->setCellHook(claimgrid::claimQueryCellHook());
-        connect(tabGrid, &DataGrid::titleClicked, this,
-            [this](int, const QString &fieldName) { guarded([&] { sortBy(fieldName); }); });
+        connect(tabGrid, &DataGrid::titleClicked, this, [this](int, const QString &fieldName) {
+            ErrorRoute::guard([&] { sortBy(fieldName); });
+        });
         connect(tabGrid, &DataGrid::cellDoubleClicked, this, &Tcountqurryf::ToolButton2Click);
     }
 }
@@ -104,15 +105,6 @@ void Tcountqurryf::setUpBatchFields()
             const QSignalBlocker blocker(upDown);
             upDown->setValue(qBound(1, text.toInt(), 10000));
         });
-    }
-}
-
-template <typename Handler> void Tcountqurryf::guarded(Handler handler)
-{
-    try {
-        handler();
-    } catch (...) {
-        ErrorRoute::report(std::current_exception());
     }
 }
 
@@ -141,7 +133,7 @@ void Tcountqurryf::closeEvent(QCloseEvent *event)
 
 void Tcountqurryf::ToolButton1Click()
 {
-    guarded([this] {
+    ErrorRoute::guard([this] {
         auto dialog = std::make_unique<Tspfilterf>(this);
         Dialogs::execModal(dialog.get());
     });
@@ -149,7 +141,7 @@ void Tcountqurryf::ToolButton1Click()
 
 void Tcountqurryf::ToolButton2Click()
 {
-    guarded([this] {
+    ErrorRoute::guard([this] {
         try {
             openClaimDetail(m_dm, *m_dm.CDS_spcx, true);
         } catch (const ServerError &) {
@@ -161,7 +153,7 @@ void Tcountqurryf::ToolButton2Click()
 
 void Tcountqurryf::ToolButton3Click()
 {
-    guarded([this] {
+    ErrorRoute::guard([this] {
         ClientDataSet &claims = *m_dm.CDS_spcx;
         if (!claims.isActive() || claims.isEmpty())
             return;
@@ -172,7 +164,7 @@ void Tcountqurryf::ToolButton3Click()
 
 void Tcountqurryf::ToolButton4Click()
 {
-    guarded([this] {
+    ErrorRoute::guard([this] {
         if (!checkOperatorRight(8))
             return;
         ClientDataSet &claims = *m_dm.CDS_spcx;
@@ -185,7 +177,7 @@ void Tcountqurryf::ToolButton4Click()
 
 void Tcountqurryf::ToolButton5Click()
 {
-    guarded([this] { batchPrint(); });
+    ErrorRoute::guard([this] { batchPrint(); });
 }
 
 void Tcountqurryf::batchPrint()
@@ -235,7 +227,7 @@ void Tcountqurryf::ToolButton6Click()
 
 void Tcountqurryf::PageControl1Change()
 {
-    guarded([this] {
+    ErrorRoute::guard([this] {
         ClientDataSet &claims = *m_dm.CDS_spcx;
         const int tab = m_ui->PageControl1->currentIndex();
         claims.setFilter(QString::fromLatin1(kTabFilters[qBound(0, tab, 4)]));

@@ -47,7 +47,6 @@ private:
     void sortBy(const QString &fieldName);
     void batchPrint();
     // Runs a handler; what it cannot explain goes to the application's error route.
-    template <typename Handler> void guarded(Handler handler);
 
     std::unique_ptr<Ui::Tcountqurryf> m_ui;
     Tdm &m_dm;

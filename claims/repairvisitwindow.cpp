@@ -94,11 +94,7 @@ DataGrid *TForm_wxd::materialsGrid() const
 void TForm_wxd::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    try {
-        FormShow();
-    } catch (...) {
-        ErrorRoute::report(std::current_exception());
-    }
+    ErrorRoute::guard([&] { FormShow(); });
 }
 
 void TForm_wxd::FormShow()

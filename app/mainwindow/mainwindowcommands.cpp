@@ -7,8 +7,8 @@
 #include "core/services/logfiles.h"
 #include "core/shell/rights.h"
 #include "core/shell/shellstate.h"
-#include "core/shell/windowregistry.h"
 #include "core/shell/signinstate.h"
+#include "core/shell/windowregistry.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
 
@@ -69,13 +69,8 @@ void Tmainf::buildMenu()
         auto *action = new QAction(QString::fromUtf8(command.caption), container);
         action->setObjectName(action->text());
         action->setVisible(!command.hidden);
-        connect(action, &QAction::triggered, this, [this, &command] {
-            try {
-                runCommand(command);
-            } catch (...) {
-                ErrorRoute::report(std::current_exception());
-            }
-        });
+        connect(action, &QAction::triggered, this,
+            [this, &command] { ErrorRoute::guard([&] { runCommand(command); }); });
         container->addAction(action);
     }
 }

@@ -50,13 +50,8 @@ Txxhfxf::Txxhfxf(Tdm &dm, QWidget *parent)
     m_ui->jsr_grid->setColumns(recipientColumns());
     m_ui->jsr_grid->setReadOnly(true);
     m_ui->jsr_grid->setDataSet(m_recipients);
-    connect(m_ui->new_btn, &QPushButton::clicked, this, [this] {
-        try {
-            NewClick();
-        } catch (...) {
-            ErrorRoute::report(std::current_exception());
-        }
-    });
+    connect(m_ui->new_btn, &QPushButton::clicked, this,
+        [this] { ErrorRoute::guard([&] { NewClick(); }); });
     connect(m_ui->send_btn, &QPushButton::clicked, this, &Txxhfxf::SendClick);
     connect(m_ui->exit_btn, &QPushButton::clicked, this, &Txxhfxf::ExitClick);
     connect(m_ui->url_btn, &QToolButton::clicked, this, &Txxhfxf::ChooseFileClick);
@@ -71,11 +66,7 @@ void Txxhfxf::showEvent(QShowEvent *event)
     if (event->spontaneous() || m_shown)
         return;
     m_shown = true;
-    try {
-        FormShow();
-    } catch (...) {
-        ErrorRoute::report(std::current_exception());
-    }
+    ErrorRoute::guard([&] { FormShow(); });
 }
 
 void Txxhfxf::FormShow()

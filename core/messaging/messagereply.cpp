@@ -72,11 +72,7 @@ void Tzxhff::showEvent(QShowEvent *event)
     if (event->spontaneous() || m_shown)
         return;
     m_shown = true;
-    try {
-        FormShow();
-    } catch (...) {
-        ErrorRoute::report(std::current_exception());
-    }
+    ErrorRoute::guard([&] { FormShow(); });
 }
 
 void Tzxhff::done(int result)
@@ -210,20 +206,12 @@ void Tzxhff::leaveRow(bool forward)
 
 void Tzxhff::PriorClick()
 {
-    try {
-        leaveRow(false);
-    } catch (...) {
-        ErrorRoute::report(std::current_exception());
-    }
+    ErrorRoute::guard([&] { leaveRow(false); });
 }
 
 void Tzxhff::NextClick()
 {
-    try {
-        leaveRow(true);
-    } catch (...) {
-        ErrorRoute::report(std::current_exception());
-    }
+    ErrorRoute::guard([&] { leaveRow(true); });
 }
 
 void Tzxhff::ForwardClick()

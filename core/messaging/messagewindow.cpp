@@ -96,11 +96,7 @@ void Tmessagef::showEvent(QShowEvent *event)
                 ActivationChange(now.testFlag(Qt::WindowActive));
             });
     }
-    try {
-        FormShow();
-    } catch (...) {
-        ErrorRoute::report(std::current_exception());
-    }
+    ErrorRoute::guard([&] { FormShow(); });
 }
 
 void Tmessagef::closeEvent(QCloseEvent *event)
@@ -183,11 +179,7 @@ void Tmessagef::TabChange(int tab)
         return;
     static const messages::MessageTab tabs[] = { messages::MessageTab::All,
         messages::MessageTab::Unanswered, messages::MessageTab::Answered };
-    try {
-        applyFilter(messages::tabFilter(tabs[qBound(0, tab, 2)]));
-    } catch (...) {
-        ErrorRoute::report(std::current_exception());
-    }
+    ErrorRoute::guard([&] { applyFilter(messages::tabFilter(tabs[qBound(0, tab, 2)])); });
 }
 
 void Tmessagef::FilterChange(int index)
@@ -196,11 +188,9 @@ void Tmessagef::FilterChange(int index)
         return;
     static const messages::MessageDirection directions[] = { messages::MessageDirection::All,
         messages::MessageDirection::Received, messages::MessageDirection::Sent };
-    try {
+    ErrorRoute::guard([&] {
         applyFilter(messages::directionFilter(directions[qBound(0, index, 2)], operatorCode()));
-    } catch (...) {
-        ErrorRoute::report(std::current_exception());
-    }
+    });
 }
 
 bool Tmessagef::hasMessages() const

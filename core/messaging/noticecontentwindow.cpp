@@ -149,9 +149,6 @@ void Tggbjf::AttachmentPopupClick(int number)
 {
     if (!m_notices->isActive() || m_notices->isEmpty())
         return;
-    try {
-        notices::openAttachment(m_dm.ServerAddress, attachmentEdit(number)->text());
-    } catch (...) {
-        ErrorRoute::report(std::current_exception());
-    }
+    ErrorRoute::guard(
+        [&] { notices::openAttachment(m_dm.ServerAddress, attachmentEdit(number)->text()); });
 }

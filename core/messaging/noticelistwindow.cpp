@@ -83,11 +83,7 @@ void Tinformf::showEvent(QShowEvent *event)
     m_opened = true;
     if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
         frame->showMaximized();
-    try {
-        FormShow();
-    } catch (...) {
-        ErrorRoute::report(std::current_exception());
-    }
+    ErrorRoute::guard([&] { FormShow(); });
 }
 
 void Tinformf::closeEvent(QCloseEvent *event)
@@ -196,11 +192,7 @@ void Tinformf::ExportClick()
     options.waitArea = m_ui->wait_pbx;
     options.removeLineBreaksAndQuotes = false;
     options.disableControls = false;
-    try {
-        ExportToExcel(m_notices, m_ui->DBGrid1, options);
-    } catch (...) {
-        ErrorRoute::report(std::current_exception());
-    }
+    ErrorRoute::guard([&] { ExportToExcel(m_notices, m_ui->DBGrid1, options); });
 }
 
 void Tinformf::ExitClick()

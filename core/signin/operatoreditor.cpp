@@ -4,9 +4,9 @@
 
 #include "core/connection/datamodule.h"
 #include "core/connection/datamodulefields.h"
+#include "core/shell/signinstate.h"
 #include "core/signin/operatorcode.h"
 #include "core/signin/passwordscramble.h"
-#include "core/shell/signinstate.h"
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"
@@ -64,11 +64,7 @@ void Tsysmanag2::showEvent(QShowEvent *event)
         return;
     if (parentWidget())
         move(parentWidget()->window()->geometry().center() - rect().center());
-    try {
-        FormShow();
-    } catch (...) {
-        ErrorRoute::report(std::current_exception());
-    }
+    ErrorRoute::guard([&] { FormShow(); });
 }
 
 void Tsysmanag2::FormShow()

@@ -5,10 +5,10 @@
 #include "core/connection/datamodule.h"
 #include "core/shell/rights.h"
 #include "core/shell/shellstate.h"
+#include "core/shell/signinstate.h"
 #include "core/signin/operatoreditor.h"
 #include "core/signin/passwordchangedialog.h"
 #include "core/signin/passwordscramble.h"
-#include "core/shell/signinstate.h"
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"
@@ -70,11 +70,7 @@ void Tsysmanagef::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    try {
-        FormShow();
-    } catch (...) {
-        ErrorRoute::report(std::current_exception());
-    }
+    ErrorRoute::guard([&] { FormShow(); });
 }
 
 void Tsysmanagef::closeEvent(QCloseEvent *event)

@@ -117,11 +117,7 @@ void Tbjcxxf::showEvent(QShowEvent *event)
         return;
     if (parentWidget())
         move(parentWidget()->window()->geometry().center() - rect().center());
-    try {
-        FormShow();
-    } catch (...) {
-        ErrorRoute::report(std::current_exception());
-    }
+    ErrorRoute::guard([&] { FormShow(); });
 }
 
 void Tbjcxxf::FormShow()
@@ -146,11 +142,7 @@ void Tbjcxxf::EditClick()
             }
     SaveButton->setEnabled(true);
     EditButton->setEnabled(false);
-    try {
-        m_dm.cds_bjcxx->edit();
-    } catch (...) {
-        ErrorRoute::report(std::current_exception());
-    }
+    ErrorRoute::guard([&] { m_dm.cds_bjcxx->edit(); });
 }
 
 void Tbjcxxf::SaveClick()

@@ -26,4 +26,15 @@ public:
     static void report(std::exception_ptr error) noexcept;
     // The error's own message: what() of a std::exception, as UTF-8.
     static QString messageOf(std::exception_ptr error);
+
+    // Runs an event handler's work; what it throws is reported here instead of leaving the
+    // handler.
+    template <typename Work> static void guard(Work &&work) noexcept
+    {
+        try {
+            work();
+        } catch (...) {
+            report(std::current_exception());
+        }
+    }
 };
