@@ -6,6 +6,7 @@
 #include "platform/dataset/clientdataset.h"
 
 #include "platform/dataset/fieldvalues.h"
+#include "platform/remote/packetstream.h"
 #include "platform/remote/remoteconnection.h"
 
 #include <condition_variable>
@@ -122,7 +123,10 @@ void ClientDataSet::applyLayout(const Layout &layout, std::vector<std::unique_pt
 // packing overlaps the reading of the next rows. With calculated or lookup fields, whose
 // handlers may read other datasets (and so the server) while they run, the rows wait instead
 // until the reply is over and the fields are in place.
-class ClientDataSet::Loader : public PacketReceiver
+//
+// The rows of an open's reply come as raw cells: their texts go into the packed rows as the
+// UTF-8 bytes that arrived, without a QString and a QVariant per cell on the way.
+class ClientDataSet::Loader : public wire::RawRowReceiver
 {
 public:
     explicit Loader(ClientDataSet &dataSet)
@@ -156,10 +160,30 @@ public:
             m_waiting.append(std::move(source));
             return;
         }
+        if (!m_pendingRaw.isEmpty())
+            handOver(); // the rows stay in order
         if (m_pending.isEmpty())
             m_pending.reserve(kBatchRows);
         m_pending.append(std::move(source));
         if (m_pending.size() >= kBatchRows)
+            handOver();
+    }
+
+    void rawRow(RowState state, const wire::RawCell *cells, qsizetype count) override
+    {
+        if (m_calculated) {
+            PacketRow row;
+            row.state = state;
+            row.values.reserve(count);
+            for (qsizetype i = 0; i < count; ++i)
+                row.values.append(variantOf(cells[i]));
+            m_waiting.append(std::move(row));
+            return;
+        }
+        if (!m_pending.isEmpty())
+            handOver(); // the rows stay in order
+        m_pendingRaw.add(state, cells, count);
+        if (m_pendingRaw.size() >= kBatchRows)
             handOver();
     }
 
@@ -177,8 +201,10 @@ public:
             m_packed.clear();
         } else {
             pack(m_pending, m_rows, m_values);
+            packRaw(m_pendingRaw, m_rows, m_inputs, m_converted);
         }
         m_pending.clear();
+        m_pendingRaw = RawRows();
         m_dataSet.applyLayout(m_layout, std::move(m_rows));
         for (auto &row : m_dataSet.m_rows)
             row->id = m_dataSet.m_nextId++;
@@ -209,9 +235,87 @@ private:
     // Packing costs more than reading: a few threads keep up with one reader.
     static constexpr unsigned kMostPackers = 3;
 
+    // Raw rows waiting to be packed, their texts copied out of the message they came in.
+    class RawRows
+    {
+    public:
+        struct Slot
+        {
+            wire::RawCell::Kind kind;
+            int length; // of a text
+            qint64 value; // an integer, the offset of a text, or the index of another value
+        };
+
+        qsizetype size() const { return m_states.size(); }
+        bool isEmpty() const { return m_states.isEmpty(); }
+        qsizetype columns() const { return m_columns; }
+        RowState state(qsizetype row) const { return m_states[row]; }
+        const Slot &slot(qsizetype row, qsizetype column) const
+        {
+            return m_slots[size_t(row * m_columns + column)];
+        }
+        const char *text(const Slot &slot) const { return m_texts.constData() + slot.value; }
+        const QVariant &other(const Slot &slot) const { return m_others[qsizetype(slot.value)]; }
+
+        void add(RowState state, const wire::RawCell *cells, qsizetype count)
+        {
+            m_columns = count;
+            m_states.append(state);
+            for (qsizetype i = 0; i < count; ++i) {
+                const wire::RawCell &cell = cells[i];
+                Slot slot { cell.kind, 0, 0 };
+                switch (cell.kind) {
+                case wire::RawCell::Kind::Text:
+                    slot.length = int(cell.length);
+                    slot.value = m_texts.size();
+                    m_texts.append(cell.text, cell.length);
+                    break;
+                case wire::RawCell::Kind::Integer:
+                    slot.value = cell.integer;
+                    break;
+                case wire::RawCell::Kind::Other:
+                    slot.value = m_others.size();
+                    m_others.append(cell.other);
+                    break;
+                case wire::RawCell::Kind::Null:
+                    break;
+                }
+                m_slots.push_back(slot);
+            }
+        }
+
+    private:
+        qsizetype m_columns = 0;
+        QVector<RowState> m_states;
+        std::vector<Slot> m_slots; // m_columns per row
+        QByteArray m_texts;
+        QVector<QVariant> m_others;
+    };
+
+    struct Batch
+    {
+        QVector<PacketRow> rows;
+        RawRows raw; // empty when there are rows, and the other way round
+    };
+
+    static QVariant variantOf(const wire::RawCell &cell)
+    {
+        switch (cell.kind) {
+        case wire::RawCell::Kind::Text:
+            return QString::fromUtf8(cell.text, cell.length);
+        case wire::RawCell::Kind::Integer:
+            return cell.integer;
+        case wire::RawCell::Kind::Other:
+            return cell.other;
+        case wire::RawCell::Kind::Null:
+            break;
+        }
+        return {};
+    }
+
     void handOver()
     {
-        if (m_pending.isEmpty())
+        if (m_pending.isEmpty() && m_pendingRaw.isEmpty())
             return;
         if (m_packers.empty()) {
             const unsigned cores = std::thread::hardware_concurrency();
@@ -221,17 +325,21 @@ private:
         }
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [&] { return m_batches.size() < kWaitingBatches; });
-        m_batches.push_back({ m_packed.size(), std::move(m_pending) });
+        m_batches.push_back(
+            { m_packed.size(), Batch { std::move(m_pending), std::move(m_pendingRaw) } });
         m_packed.emplace_back();
         m_pending = QVector<PacketRow>();
+        m_pendingRaw = RawRows();
         m_changed.notify_all();
     }
 
     void packBatches()
     {
         QVector<QVariant> values(m_layout.types.size());
+        std::vector<PackedRecord::Input> inputs;
+        std::vector<QVariant> converted;
         for (;;) {
-            std::pair<size_t, QVector<PacketRow>> batch;
+            std::pair<size_t, Batch> batch;
             {
                 std::unique_lock lock(m_mutex);
                 m_changed.wait(lock, [&] { return !m_batches.empty() || m_stop; });
@@ -244,9 +352,10 @@ private:
                     continue; // the rest is only drained
             }
             std::vector<std::unique_ptr<Row>> rows;
-            rows.reserve(size_t(batch.second.size()));
+            rows.reserve(size_t(batch.second.rows.size() + batch.second.raw.size()));
             try {
-                pack(batch.second, rows, values);
+                pack(batch.second.rows, rows, values);
+                packRaw(batch.second.raw, rows, inputs, converted);
             } catch (...) {
                 std::lock_guard lock(m_mutex);
                 if (!m_failure)
@@ -286,6 +395,63 @@ private:
         }
     }
 
+    void packRaw(const RawRows &batch, std::vector<std::unique_ptr<Row>> &rows,
+        std::vector<PackedRecord::Input> &inputs, std::vector<QVariant> &converted) const
+    {
+        const int width = int(m_layout.types.size());
+        inputs.resize(size_t(width));
+        converted.resize(size_t(width));
+        const qsizetype columns = qMin(batch.columns(), m_layout.columnOf.size());
+        for (qsizetype r = 0; r < batch.size(); ++r) {
+            std::fill(inputs.begin(), inputs.end(), PackedRecord::Input());
+            for (qsizetype i = 0; i < columns; ++i) {
+                const int column = m_layout.columnOf[i];
+                if (column < 0)
+                    continue;
+                const RawRows::Slot &slot = batch.slot(r, i);
+                const FieldType type = m_layout.types[column];
+                PackedRecord::Input &input = inputs[size_t(column)];
+                QVariant &value = converted[size_t(column)];
+                // The usual cases need no conversion; the others convert as a QVariant would.
+                switch (slot.kind) {
+                case wire::RawCell::Kind::Null:
+                    continue;
+                case wire::RawCell::Kind::Text:
+                    if (type == FieldType::String || type == FieldType::Memo) {
+                        input = PackedRecord::Input::text(batch.text(slot), slot.length);
+                        continue;
+                    }
+                    value = QString::fromUtf8(batch.text(slot), slot.length);
+                    break;
+                case wire::RawCell::Kind::Integer:
+                    if (type == FieldType::Integer) {
+                        input = PackedRecord::Input::number(slot.value);
+                        continue;
+                    }
+                    value = slot.value;
+                    break;
+                case wire::RawCell::Kind::Other:
+                    value = batch.other(slot);
+                    if (value.isNull())
+                        continue;
+                    if ((value.typeId() == QMetaType::QString
+                            && (type == FieldType::String || type == FieldType::Memo))
+                        || (value.typeId() == QMetaType::LongLong && type == FieldType::Integer)) {
+                        input = PackedRecord::Input::of(value);
+                        continue;
+                    }
+                    break;
+                }
+                value = convertValue(value, type, m_layout.scales[column]).value_or(QVariant());
+                input = PackedRecord::Input::of(value);
+            }
+            auto row = std::make_unique<Row>();
+            row->state = batch.state(r);
+            row->values = PackedRecord(inputs.data(), width);
+            rows.push_back(std::move(row));
+        }
+    }
+
     // A value the server sent in another representation (SQLite has no declared type for an
     // expression) is coerced; one that has no such form stays null.
     const QVector<QVariant> &convert(const QVariantList &source, QVector<QVariant> &values) const
@@ -317,12 +483,15 @@ private:
     QVector<QVariant> m_values; // one record, reused
     std::vector<std::unique_ptr<Row>> m_rows;
     QVector<PacketRow> m_pending; // rows not yet handed over
+    RawRows m_pendingRaw; // raw rows not yet handed over; never beside m_pending's
+    std::vector<PackedRecord::Input> m_inputs; // one record, reused
+    std::vector<QVariant> m_converted; // one record's converted values, reused
     QVector<PacketRow> m_waiting; // rows of a dataset with calculated fields
 
     std::vector<std::thread> m_packers;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<std::pair<size_t, QVector<PacketRow>>> m_batches; // with their place
+    std::deque<std::pair<size_t, Batch>> m_batches; // with their place
     std::vector<std::vector<std::unique_ptr<Row>>> m_packed; // per batch, in order
     bool m_stop = false;
     bool m_abandoned = false; // the open failed: nothing more is packed

@@ -3,6 +3,7 @@
 #include "platform/text/decimal.h"
 
 #include <QDateTime>
+#include <QVarLengthArray>
 
 #include <cstring>
 
@@ -48,6 +49,57 @@ template <typename T> T get(const char *data)
 
 } // namespace
 
+// Appends a value's tag and bytes to the payload; a value without a packed form goes aside.
+void PackedRecord::appendValue(QByteArray &payload, const QVariant &value)
+{
+    if (value.isNull() || !value.isValid()) {
+        payload.append(char(TagNull));
+        return;
+    }
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        payload.append(char(TagText));
+        payload.append(value.toString().toUtf8());
+        break;
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        payload.append(char(TagInteger));
+        put<qint64>(payload, value.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        payload.append(char(TagFloat));
+        put<double>(payload, value.toDouble());
+        break;
+    case QMetaType::Bool:
+        payload.append(char(TagBoolean));
+        payload.append(char(value.toBool() ? 1 : 0));
+        break;
+    case QMetaType::QDateTime:
+        payload.append(char(TagDateTime));
+        put<qint64>(payload, value.toDateTime().toMSecsSinceEpoch());
+        break;
+    case QMetaType::QByteArray:
+        payload.append(char(TagBytes));
+        payload.append(value.toByteArray());
+        break;
+    default:
+        if (value.metaType() == QMetaType::fromType<Decimal>()) {
+            const Decimal decimal = value.value<Decimal>();
+            payload.append(char(TagDecimal));
+            put<qint64>(payload, decimal.mantissa());
+            payload.append(char(decimal.scale()));
+        } else {
+            payload.append(char(TagAside));
+            put<quint32>(payload, quint32(m_aside.size()));
+            m_aside.append(value);
+        }
+    }
+}
+
 PackedRecord::PackedRecord(const QVector<QVariant> &values)
 {
     if (values.isEmpty())
@@ -57,52 +109,7 @@ PackedRecord::PackedRecord(const QVector<QVariant> &values)
     offsets.reserve(values.size() + 1);
     for (const QVariant &value : values) {
         offsets.append(quint32(payload.size()));
-        if (value.isNull() || !value.isValid()) {
-            payload.append(char(TagNull));
-            continue;
-        }
-        switch (value.metaType().id()) {
-        case QMetaType::QString:
-            payload.append(char(TagText));
-            payload.append(value.toString().toUtf8());
-            break;
-        case QMetaType::LongLong:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::Short:
-            payload.append(char(TagInteger));
-            put<qint64>(payload, value.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            payload.append(char(TagFloat));
-            put<double>(payload, value.toDouble());
-            break;
-        case QMetaType::Bool:
-            payload.append(char(TagBoolean));
-            payload.append(char(value.toBool() ? 1 : 0));
-            break;
-        case QMetaType::QDateTime:
-            payload.append(char(TagDateTime));
-            put<qint64>(payload, value.toDateTime().toMSecsSinceEpoch());
-            break;
-        case QMetaType::QByteArray:
-            payload.append(char(TagBytes));
-            payload.append(value.toByteArray());
-            break;
-        default:
-            if (value.metaType() == QMetaType::fromType<Decimal>()) {
-                const Decimal decimal = value.value<Decimal>();
-                payload.append(char(TagDecimal));
-                put<qint64>(payload, decimal.mantissa());
-                payload.append(char(decimal.scale()));
-            } else {
-                payload.append(char(TagAside));
-                put<quint32>(payload, quint32(m_aside.size()));
-                m_aside.append(value);
-            }
-        }
+        appendValue(payload, value);
     }
     offsets.append(quint32(payload.size()));
     const bool wide = payload.size() > 0xFFFF;
@@ -117,6 +124,86 @@ PackedRecord::PackedRecord(const QVector<QVariant> &values)
             put<quint16>(m_bytes, quint16(offset));
     }
     m_bytes.append(payload);
+}
+
+PackedRecord::PackedRecord(const Input *values, int count)
+{
+    if (count <= 0)
+        return;
+    // The payload's size first, so that the record is one allocation written in place; values
+    // of other kinds are packed into a side buffer on the way.
+    QByteArray others;
+    QVarLengthArray<qsizetype, 8> otherSizes;
+    qsizetype nextOther = 0;
+    qsizetype payloadSize = 0;
+    for (int i = 0; i < count; ++i) {
+        const Input &value = values[i];
+        switch (value.kind) {
+        case Kind::Text:
+            payloadSize += 1 + value.length;
+            break;
+        case Kind::Integer:
+            payloadSize += 1 + qsizetype(sizeof(qint64));
+            break;
+        case Kind::Aside: {
+            const qsizetype before = others.size();
+            appendValue(others, *value.variant);
+            otherSizes.append(others.size() - before);
+            payloadSize += others.size() - before;
+            break;
+        }
+        default:
+            payloadSize += 1;
+        }
+    }
+    const bool wide = payloadSize > 0xFFFF;
+    const qsizetype width = wide ? 4 : 2;
+    const qsizetype table = kHeader + (count + 1) * width;
+    m_bytes = QByteArray(table + payloadSize, Qt::Uninitialized);
+    char *bytes = m_bytes.data();
+    bytes[0] = char(wide ? 1 : 0);
+    const quint16 columns = quint16(count);
+    std::memcpy(bytes + 1, &columns, sizeof columns);
+    char *offsets = bytes + kHeader;
+    char *out = bytes + table;
+    const char *other = others.constData();
+    quint32 at = 0;
+    auto offset = [&](int index) {
+        if (wide) {
+            std::memcpy(offsets + index * 4, &at, 4);
+        } else {
+            const quint16 narrow = quint16(at);
+            std::memcpy(offsets + index * 2, &narrow, 2);
+        }
+    };
+    for (int i = 0; i < count; ++i) {
+        offset(i);
+        const Input &value = values[i];
+        qsizetype size = 1;
+        switch (value.kind) {
+        case Kind::Text:
+            out[0] = char(TagText);
+            if (value.length > 0)
+                std::memcpy(out + 1, value.data, size_t(value.length));
+            size += value.length;
+            break;
+        case Kind::Integer:
+            out[0] = char(TagInteger);
+            std::memcpy(out + 1, &value.integer, sizeof value.integer);
+            size += qsizetype(sizeof value.integer);
+            break;
+        case Kind::Aside:
+            size = otherSizes[nextOther++];
+            std::memcpy(out, other, size_t(size));
+            other += size;
+            break;
+        default:
+            out[0] = char(TagNull);
+        }
+        out += size;
+        at += quint32(size);
+    }
+    offset(count);
 }
 
 int PackedRecord::size() const

@@ -52,8 +52,29 @@ public:
         int scale() const { return int(qint8(data[8])); } // Decimal
     };
 
+    // One value for a record built from bytes already in their stored form, without a QVariant
+    // per cell: a text's UTF-8 bytes (valid UTF-8, as a QString gives them back), an integer,
+    // a null, or for any other kind a QVariant, packed as the QVariant constructor packs it.
+    struct Input
+    {
+        Kind kind = Kind::Null; // Null, Text, Integer, or Aside for `variant`
+        const char *data = nullptr; // Text
+        int length = 0; // Text
+        qint64 integer = 0; // Integer
+        const QVariant *variant = nullptr; // Aside
+
+        static Input text(const char *utf8, int length)
+        {
+            return { Kind::Text, utf8, length, 0, nullptr };
+        }
+        static Input number(qint64 value) { return { Kind::Integer, nullptr, 0, value, nullptr }; }
+        static Input of(const QVariant &value) { return { Kind::Aside, nullptr, 0, 0, &value }; }
+    };
+
     PackedRecord() = default;
     PackedRecord(const QVector<QVariant> &values); // NOLINT: rows are assigned from buffers
+    // The same bytes as the QVariant constructor gives for the same values.
+    PackedRecord(const Input *values, int count);
 
     int size() const;
     bool isEmpty() const { return m_bytes.isEmpty(); }
@@ -126,6 +147,7 @@ public:
     }
 
 private:
+    void appendValue(QByteArray &payload, const QVariant &value);
     bool locate(int column, int &begin, int &end) const;
 
     QByteArray m_bytes;

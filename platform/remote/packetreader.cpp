@@ -360,10 +360,50 @@ private:
             m_texts = std::move(outer);
     }
 
+    // A row's values as raw cells, texts left in the message.
+    void rawValues(qsizetype expected, int depth)
+    {
+        const quint64 count = head(4, "value list");
+        if (count != quint64(expected))
+            malformed(QStringLiteral("row has %1 values for %2 fields").arg(count).arg(expected));
+        if (qsizetype(m_cells.size()) < expected)
+            m_cells.resize(size_t(expected));
+        for (qsizetype i = 0; i < expected; ++i) {
+            RawCell &cell = m_cells[size_t(i)];
+            need(1);
+            const quint8 initial = *m_p;
+            const quint8 major = initial >> 5;
+            if (major == 3) {
+                const auto [start, length] = rawText(readHead().value);
+                if (isValidUtf8(start, length)) {
+                    cell.kind = RawCell::Kind::Text;
+                    cell.text = start;
+                    cell.length = length;
+                } else {
+                    // The replacement characters of the QVariant path.
+                    cell.kind = RawCell::Kind::Other;
+                    cell.other = QString::fromUtf8(start, length);
+                }
+            } else if (major <= 1) {
+                cell.kind = RawCell::Kind::Integer;
+                cell.integer = integer(readHead());
+            } else if (initial == 0xf6 || initial == 0xf7) { // null, undefined
+                ++m_p;
+                cell.kind = RawCell::Kind::Null;
+            } else {
+                cell.kind = RawCell::Kind::Other;
+                cell.other = value(depth);
+            }
+        }
+    }
+
     void rows(qsizetype fieldCount, int depth, PacketReceiver &receiver)
     {
         const quint64 count = head(4, "row list");
         need(count); // every row takes at least one byte
+        auto *raw = dynamic_cast<RawRowReceiver *>(&receiver);
+        if (raw && !raw->takesRawRows())
+            raw = nullptr;
         PacketRow row;
         for (quint64 r = 0; r < count; ++r) {
             const quint64 size = head(4, "row");
@@ -373,6 +413,13 @@ private:
             if (state < 0 || state > qint64(RowState::Deleted))
                 malformed(QStringLiteral("unknown row state %1").arg(state));
             row.state = RowState(state);
+            if (raw && row.state != RowState::Modified) {
+                rawValues(fieldCount, depth);
+                if (size != 2u)
+                    malformed(QStringLiteral("row has extra entries"));
+                raw->rawRow(row.state, m_cells.data(), fieldCount);
+                continue;
+            }
             row.values = values(fieldCount, depth);
             row.original.clear();
             if (row.state == RowState::Modified) {
@@ -389,6 +436,7 @@ private:
     const uchar *m_p;
     const uchar *m_end;
     std::vector<TextShare> m_texts; // per column of the packet being read
+    std::vector<RawCell> m_cells; // one row's, for a raw receiver
 };
 
 } // namespace

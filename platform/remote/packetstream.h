@@ -72,6 +72,31 @@ struct MessageWithPacket
 // Parses one inflated message. Throws FrameError for anything not of the documented shape.
 MessageWithPacket readMessageWithPacket(const QByteArray &cbor);
 
+// One value of a row as read from a reply, for a receiver that stores rows without a QVariant
+// per cell: a text as its UTF-8 bytes in the message, already known to be what a QString
+// holds unchanged (a text that is not comes as a QString in `other`, as the QVariant path
+// reads it), an integer as a number, any other value as a QVariant.
+struct RawCell
+{
+    enum class Kind : quint8 { Null, Text, Integer, Other };
+    Kind kind = Kind::Null;
+    const char *text = nullptr;
+    qsizetype length = 0;
+    qint64 integer = 0;
+    QVariant other;
+};
+
+// A receiver that takes the rows without original values (all but modified rows) as raw cells
+// instead of a PacketRow.
+class RawRowReceiver : public PacketReceiver
+{
+public:
+    // Whether rawRow() is to be called; row() gets every row otherwise.
+    virtual bool takesRawRows() const { return true; }
+    // The cells, one per field, are valid during the call only.
+    virtual void rawRow(RowState state, const RawCell *cells, qsizetype count) = 0;
+};
+
 struct ReplyState;
 
 // Reads the messages of one reply that may take several (wireprotocol.h): the packet's fields

@@ -203,12 +203,18 @@ namespace {
 
 // Passes fields and rows on until the receiver throws; after that it only keeps the exception,
 // so that the rest of the reply is still read and the connection stays in step.
-class GuardedReceiver : public PacketReceiver
+class GuardedReceiver : public wire::RawRowReceiver
 {
 public:
     explicit GuardedReceiver(PacketReceiver &receiver)
         : m_receiver(receiver)
+        , m_raw(dynamic_cast<wire::RawRowReceiver *>(&receiver))
     { }
+    bool takesRawRows() const override { return m_raw && m_raw->takesRawRows(); }
+    void rawRow(RowState state, const wire::RawCell *cells, qsizetype count) override
+    {
+        pass([&] { m_raw->rawRow(state, cells, count); });
+    }
     void fields(const QVector<FieldDesc> &fields) override
     {
         pass([&] { m_receiver.fields(fields); });
@@ -236,6 +242,7 @@ private:
     }
 
     PacketReceiver &m_receiver;
+    wire::RawRowReceiver *m_raw; // the receiver, when it takes raw rows
     std::exception_ptr m_failure;
 };
 

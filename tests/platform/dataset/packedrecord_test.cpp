@@ -2,7 +2,9 @@
 #include "platform/remote/datapacket.h"
 
 #include <QDateTime>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,54 @@ TEST(PackedRecordTest, LargeValuesUseWideOffsets)
     EXPECT_EQ(record.value(2).toString(), QStringLiteral("z"));
     EXPECT_EQ(record.unpack().size(), 3);
     EXPECT_EQ(PackedRecord().size(), 0);
+}
+
+// The record built from stored forms holds the bytes the QVariant constructor gives.
+void expectSameCells(const PackedRecord &built, const PackedRecord &expected)
+{
+    ASSERT_EQ(built.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        const PackedRecord::Cell a = built.cell(i);
+        const PackedRecord::Cell b = expected.cell(i);
+        EXPECT_EQ(a.kind, b.kind);
+        ASSERT_EQ(a.length, b.length);
+        EXPECT_EQ(std::memcmp(a.data, b.data, size_t(a.length)), 0);
+    }
+    EXPECT_EQ(built.hasAside(), expected.hasAside());
+}
+
+TEST(PackedRecordTest, BuiltFromStoredFormsItHoldsTheBytesOfTheQVariantPath)
+{
+    DataPacket nested;
+    nested.fields.append(
+        { QStringLiteral("clh"), FieldType::String, 0, 0, false, false, false, {} });
+    const QByteArray texts[] = { QByteArray(), QByteArray("A1"), QByteArray("a\0b", 3),
+        QByteArray("\xf0\x9f\x9a\x97 \xe5\x8d\x8e") };
+    const QVector<QVariant> others { QVariant(2.5), QVariant::fromValue(Decimal(-1205, 2)),
+        QVariant(true), QVariant(QDateTime(QDate(2026, 9, 18), QTime(14, 5, 0))),
+        QVariant(QByteArray("\x00\xff", 2)), QVariant::fromValue(nested), QVariant() };
+    for (const QByteArray &big : { QByteArray(), QByteArray(70000, 'x') }) {
+        SCOPED_TRACE(big.size());
+        std::vector<PackedRecord::Input> inputs;
+        QVector<QVariant> values;
+        for (const QByteArray &text : texts) {
+            inputs.push_back(PackedRecord::Input::text(text.constData(), int(text.size())));
+            values.append(QString::fromUtf8(text));
+        }
+        inputs.push_back(PackedRecord::Input());
+        values.append(QVariant());
+        inputs.push_back(PackedRecord::Input::number(-9007199254740993));
+        values.append(qint64(-9007199254740993));
+        for (const QVariant &other : others) {
+            inputs.push_back(PackedRecord::Input::of(other));
+            values.append(other);
+        }
+        inputs.push_back(PackedRecord::Input::text(big.constData(), int(big.size())));
+        values.append(QString::fromUtf8(big));
+        expectSameCells(PackedRecord(inputs.data(), int(inputs.size())), PackedRecord(values));
+    }
+    EXPECT_EQ(PackedRecord(nullptr, 0).size(), 0);
 }
 
 } // namespace
