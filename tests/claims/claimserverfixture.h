@@ -35,12 +35,7 @@ class ClaimServerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const quint16 port = m_server.port();
-        m_dm.SocketConnection1.setBeforeConnect([port](SocketConnection &connection) {
-            connection.broker().clear();
-            connection.broker().addServer(QStringLiteral("127.0.0.1"), port);
-        });
-        m_dm.SocketConnection1.connectToServer();
+        m_server.connect(m_dm.SocketConnection1);
         setDataModule(&m_dm);
 
         SignInState &state = signInState();

@@ -45,6 +45,16 @@ std::unique_ptr<SocketConnection> TestServer::connect() const
     return connection;
 }
 
+void TestServer::connect(SocketConnection &connection) const
+{
+    const quint16 port = m_server->port();
+    connection.setBeforeConnect([port](SocketConnection &reconnecting) {
+        reconnecting.broker().clear();
+        reconnecting.broker().addServer(QStringLiteral("127.0.0.1"), port);
+    });
+    connection.connectToServer();
+}
+
 qint64 TestServer::execute(const QString &sql, const QVariantList &binds)
 {
     SqlEngine engine(m_databaseFile, m_procedures);

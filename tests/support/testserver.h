@@ -26,6 +26,9 @@ public:
 
     // A connection to this server, connected (its broker lists this server alone).
     std::unique_ptr<SocketConnection> connect() const;
+    // Points an existing connection (a data module's) at this server alone, on every connect
+    // and reconnect, and connects it.
+    void connect(SocketConnection &connection) const;
 
     // The server's own statements (SQLite text, ? placeholders) on the test database.
     qint64 execute(const QString &sql, const QVariantList &binds = {});

@@ -2,6 +2,7 @@
 // bytes. It must be the text the field itself gives on that row, in every case the field
 // has a say: formats, masks, handlers, nulls, calculated values and the row being edited.
 #include "platform/dataset/clientdataset.h"
+#include "tests/platform/dataset/fetchedrows.h"
 
 #include <gtest/gtest.h>
 
@@ -41,13 +42,7 @@ protected:
             { QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
                 QVariant() },
         };
-        for (const QVariantList &row : rows) {
-            ds.append();
-            for (int i = 0; i < row.size(); ++i)
-                ds.field(i)->setValue(row[i]);
-            ds.post();
-        }
-        ds.mergeChangeLog();
+        appendFetchedRows(ds, rows);
     }
 
     // Every cell of every row against the field's own texts on that row.

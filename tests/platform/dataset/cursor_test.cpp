@@ -1,5 +1,6 @@
 #include "platform/dataset/clientdataset.h"
 #include "tests/platform/dataset/fakeconnection.h"
+#include "tests/platform/dataset/fetchedrows.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -18,13 +19,7 @@ protected:
         ds.createDataSet();
         const QVector<QVariantList> rows { { "A1", "Station", 10 }, { "A2", "station", 20 },
             { "B1", "Other", 30 }, { "B2", "Station x", 40 }, { "C1", "Station", 50 } };
-        for (const QVariantList &row : rows) {
-            ds.append();
-            for (int i = 0; i < row.size(); ++i)
-                ds.field(i)->setValue(row[i]);
-            ds.post();
-        }
-        ds.mergeChangeLog(); // as if fetched
+        appendFetchedRows(ds, rows);
         ds.first();
     }
     QString code() const { return ds.fieldByName(QStringLiteral("sqdh"))->asString(); }

@@ -2,6 +2,7 @@
 #include "platform/dataset/fieldvalues.h"
 #include "platform/dataset/filterexpression.h"
 #include "platform/dataset/sortclientdataset.h"
+#include "tests/platform/dataset/fetchedrows.h"
 
 #include <gtest/gtest.h>
 
@@ -26,21 +27,9 @@ protected:
             { 4, "3", "ABC ", QVariant(), 1 },
             { 5, "2", "李四", "7.25", 0 },
         };
-        for (const QVariantList &row : rows) {
-            ds.append();
-            for (int i = 0; i < row.size(); ++i)
-                ds.field(i)->setValue(row[i]);
-            ds.post();
-        }
-        ds.mergeChangeLog(); // as if fetched
+        appendFetchedRows(ds, rows);
     }
-    QString ids()
-    {
-        QStringList seen;
-        for (ds.first(); !ds.eof(); ds.next())
-            seen.append(ds.fieldByName(QStringLiteral("id"))->asString());
-        return seen.join(u',');
-    }
+    QString ids() { return fieldTextsInViewOrder(ds, QStringLiteral("id")); }
 
     ClientDataSet ds { QStringLiteral("cds_ywxx") };
 };
