@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QPushButton>
-#include <QTcpServer>
 
 namespace {
 
@@ -27,22 +26,6 @@ QString utf8(const char *text)
 class StartSequenceTest : public SelectionTest
 {
 protected:
-    void configure(quint16 port)
-    {
-        writeConfig(QByteArrayLiteral("[IP]\r\nport=") + QByteArray::number(port)
-            + QByteArrayLiteral("\r\ncomputerserver1=127.0.0.1\r\n"
-                                "[ServerSelection]\r\nServerTypeHost=\r\nClientIpHost=\r\n"));
-    }
-
-    static quint16 closedPort()
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        const quint16 port = probe.serverPort();
-        probe.close();
-        return port;
-    }
-
     // The program's own sign-in and main window, counting what was created.
     StartOptions options()
     {
@@ -68,7 +51,7 @@ protected:
 
 TEST_F(StartSequenceTest, NoServerEndsTheProgramWithoutAnyWindow)
 {
-    configure(closedPort());
+    writeLoopbackConfig(closedPort());
     DialogScript dialogs;
     dialogs.expectMessage().withTitle(QStringLiteral("Warning"));
     dialogs.expectMessage()
@@ -92,7 +75,7 @@ TEST_F(StartSequenceTest, NoServerEndsTheProgramWithoutAnyWindow)
 TEST_F(StartSequenceTest, ARefusedSignInEndsTheProgramWithoutTheMainWindow)
 {
     TestServer server(true);
-    configure(server.port());
+    writeLoopbackConfig(server.port());
     DialogScript dialogs;
     dialogs.expectModal<Tloginf>([](Tloginf &window) { window.SpeedButton2Click(); });
 
@@ -107,10 +90,8 @@ TEST_F(StartSequenceTest, ARefusedSignInEndsTheProgramWithoutTheMainWindow)
 TEST_F(StartSequenceTest, TheFileServersPortsAndTheFtpAccountAreSetBeforeTheSignIn)
 {
     TestServer server(true);
-    writeConfig(QByteArrayLiteral("[IP]\r\nport=") + QByteArray::number(server.port())
-        + QByteArrayLiteral("\r\ncomputerserver1=127.0.0.1\r\n"
-                            "[ServerSelection]\r\nServerTypeHost=\r\nClientIpHost=\r\n"
-                            "[FileServers]\r\nHttpPort=21180\r\nFtpPort=21121\r\n"));
+    writeLoopbackConfig(
+        server.port(), QByteArrayLiteral("[FileServers]\r\nHttpPort=21180\r\nFtpPort=21121\r\n"));
     const FileTransferSettings saved = fileTransferSettings();
     const quint16 savedAttachmentPort = Txxhfxf::attachmentFtpPort();
     DialogScript dialogs;
@@ -140,7 +121,7 @@ TEST_F(StartSequenceTest, TheFileServersPortsAndTheFtpAccountAreSetBeforeTheSign
 TEST_F(StartSequenceTest, ASignedInOperatorGetsTheMainWindow)
 {
     TestServer server(true);
-    configure(server.port());
+    writeLoopbackConfig(server.port());
     DialogScript dialogs;
     dialogs.expectModal<Tloginf>([](Tloginf &window) {
         window.Edit2->setText(QStringLiteral("100856"));

@@ -68,7 +68,7 @@ TEST_F(DataModuleTest, WithoutPortAndDayRowsTheDefaultsStay)
 
 TEST_F(DataModuleTest, NoReachableServerTellsTheOperatorAndLogsTheError)
 {
-    configureServer(closedPort());
+    writeLoopbackConfig(closedPort());
     DialogScript dialogs;
     dialogs.expectMessage()
         .withTitle(QStringLiteral("Warning"))

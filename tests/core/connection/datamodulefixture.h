@@ -6,7 +6,6 @@
 
 #include "platform/dataset/clientdataset.h"
 
-#include <QTcpServer>
 
 // A data module in a test's own program folder whose config.ini names the in-process
 // server on loopback, with both look-up services switched off.
@@ -17,25 +16,8 @@ protected:
     {
         SelectionTest::SetUp();
         m_server.execute(QStringLiteral("delete from cssz"));
-        configureServer(m_server.port());
+        writeLoopbackConfig(m_server.port());
         m_dm.setEchoProbe(m_probe);
-    }
-
-    void configureServer(quint16 port)
-    {
-        writeConfig(QByteArrayLiteral("[IP]\r\nport=") + QByteArray::number(port)
-            + QByteArrayLiteral("\r\ncomputerserver1=127.0.0.1\r\n"
-                                "[ServerSelection]\r\nServerTypeHost=\r\nClientIpHost=\r\n"));
-    }
-
-    // A loopback port nobody listens on.
-    static quint16 closedPort()
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        const quint16 port = probe.serverPort();
-        probe.close();
-        return port;
     }
 
     void addParameter(const QString &code, const QString &value)

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -45,6 +46,26 @@ protected:
         QFile file(configPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text::toGbk(QString::fromUtf8(utf8)));
+    }
+
+    // A config.ini naming one server on loopback at port, with the public look-up services
+    // switched off; more (further sections) follows as written.
+    void writeLoopbackConfig(quint16 port, const QByteArray &more = {})
+    {
+        writeConfig(QByteArrayLiteral("[IP]\r\nport=") + QByteArray::number(port)
+            + QByteArrayLiteral("\r\ncomputerserver1=127.0.0.1\r\n"
+                                "[ServerSelection]\r\nServerTypeHost=\r\nClientIpHost=\r\n")
+            + more);
+    }
+
+    // A loopback port nobody listens on.
+    static quint16 closedPort()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const quint16 port = probe.serverPort();
+        probe.close();
+        return port;
     }
 
     // The connection log's texts without their time of day, in file order.

@@ -22,9 +22,7 @@ protected:
     void SetUp() override
     {
         SelectionTest::SetUp();
-        writeConfig(QByteArrayLiteral("[IP]\r\nport=") + QByteArray::number(m_server.port())
-            + QByteArrayLiteral("\r\ncomputerserver1=127.0.0.1\r\n"
-                                "[ServerSelection]\r\nServerTypeHost=\r\nClientIpHost=\r\n"));
+        writeLoopbackConfig(m_server.port());
         m_dm.setEchoProbe(m_probe);
         m_dm.DataModuleCreate();
         ASSERT_TRUE(m_dm.ServerConnected);

@@ -40,9 +40,7 @@ protected:
     {
         SelectionTest::SetUp();
         m_server.execute(QStringLiteral("update cssz set mc=' 127.0.0.2 ' where bh='15'"));
-        writeConfig(QByteArrayLiteral("[IP]\r\nport=") + QByteArray::number(m_server.port())
-            + QByteArrayLiteral("\r\ncomputerserver1=127.0.0.1\r\n"
-                                "[ServerSelection]\r\nServerTypeHost=\r\nClientIpHost=\r\n"));
+        writeLoopbackConfig(m_server.port());
         m_dm.setEchoProbe(m_probe);
         m_dm.DataModuleCreate();
         ASSERT_TRUE(m_dm.ServerConnected);
