@@ -18,9 +18,8 @@ void setTextParams(ClientDataSet *dataSet, std::initializer_list<const char *> n
 // own columns, so the masks go on the date fields it brought, after every opening.
 void setClaimDateMasks(ClientDataSet *dataSet)
 {
-    for (const char *name : { "srrq", "lzrq", "jdrq", "scrq", "xlrq", "shrq", "sjrq", "xlrq0" })
-        if (Field *field = dataSet->findField(QString::fromLatin1(name)))
-            field->setEditMask(QStringLiteral("!9999/99/99;0;_"));
+    datamodule::setEditMasks(dataSet,
+        { "srrq", "lzrq", "jdrq", "scrq", "xlrq", "shrq", "sjrq", "xlrq0" }, datamodule::kDateMask);
 }
 
 // A sum term: null counts as 0.

@@ -8,17 +8,15 @@
 
 namespace {
 
-const char *const kWorkOrderDateFields[] = { "xtjsks", "xtjsjs", "sjwxks", "sjwxjs", "sjgcclsj",
-    "fwztbpjsj", "slsj", "fyrqsj", "dhrqsj", "dcsj", "clsj", "spsj" };
-
 // The layouts of the work-order dates: stored as digits only, shown with their separators.
 void setWorkOrderMasks(ClientDataSet *dataSet)
 {
-    if (Field *field = dataSet->findField(QStringLiteral("lzrq")))
-        field->setEditMask(QStringLiteral("!9999/99/99;0;_"));
-    for (const char *name : kWorkOrderDateFields)
-        if (Field *field = dataSet->findField(QString::fromLatin1(name)))
-            field->setEditMask(QStringLiteral("!9999/99/99 99:99:99;0;_"));
+    using namespace datamodule;
+    setEditMasks(dataSet, { "lzrq" }, kDateMask);
+    setEditMasks(dataSet,
+        { "xtjsks", "xtjsjs", "sjwxks", "sjwxjs", "sjgcclsj", "fwztbpjsj", "slsj", "fyrqsj",
+            "dhrqsj", "dcsj", "clsj", "spsj" },
+        kDateTimeMask);
 }
 
 } // namespace

@@ -18,6 +18,14 @@ Field *addBlankedField(ClientDataSet *dataSet, const char *name, FieldType type)
     return field;
 }
 
+void setEditMasks(
+    ClientDataSet *dataSet, std::initializer_list<const char *> fieldNames, const char *mask)
+{
+    for (const char *name : fieldNames)
+        if (Field *field = dataSet->findField(QString::fromLatin1(name)))
+            field->setEditMask(QString::fromLatin1(mask));
+}
+
 void showPlainMessage(const QString &text)
 {
     MessageRequest request;

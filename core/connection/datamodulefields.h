@@ -2,6 +2,8 @@
 
 #include "platform/remote/datapacket.h"
 
+#include <initializer_list>
+
 class ClientDataSet;
 class Field;
 
@@ -13,6 +15,13 @@ namespace datamodule {
 void blankText(Field *field);
 Field *addBlankedField(
     ClientDataSet *dataSet, const char *name, FieldType type = FieldType::String);
+
+// The edit mask on each named field the dataset has (after an open: a query brings its own
+// columns); names it lacks are left out. Dates stored as digits show with their separators.
+inline constexpr char kDateMask[] = "!9999/99/99;0;_";
+inline constexpr char kDateTimeMask[] = "!9999/99/99 99:99:99;0;_";
+void setEditMasks(
+    ClientDataSet *dataSet, std::initializer_list<const char *> fieldNames, const char *mask);
 
 // A refused row shows the server's message in a plain box.
 void showReconcileErrors(ClientDataSet *dataSet);
