@@ -11,6 +11,10 @@
 #include "core/signin/signinrun.h"
 #include "core/signin/systemwindows.h"
 #include "platform/net/transfer.h"
+#include "quality/qualitywindows.h"
+#include "settlement/settlementwindows.h"
+#include "supply/supplywindows.h"
+#include "workflows/workflowwindows.h"
 
 QString applicationTitle()
 {
@@ -24,6 +28,10 @@ void registerWindows(Tdm &dm)
     registerNoticeWindows(dm);
     registerMessageWindows(dm);
     registerClaimWindows(dm);
+    registerSettlementWindows(dm);
+    registerQualityWindows(dm);
+    registerSupplyWindows(dm);
+    registerWorkflowWindows(dm);
 }
 
 // The file servers' ports from config.ini and the FTP account from the server's parameters,

@@ -1,4 +1,5 @@
 #include "claims/claimconditions.h"
+#include "core/connection/datamodulefields.h"
 
 #include "claims/claimquerysql.h"
 #include "platform/text/dateparse.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-using claimsql::literal;
+using datamodule::sqlQuoted;
 
 QString trimmed(const QString &text)
 {
@@ -25,7 +26,7 @@ bool counts(const QString &text)
 
 QString condition(const QString &column, const char *op, const QString &value)
 {
-    return column + QLatin1String(op) + literal(value) + QStringLiteral(" and ");
+    return column + QLatin1String(op) + sqlQuoted(value) + QStringLiteral(" and ");
 }
 
 QString range(const QString &column, const QString &from, const QString &to)
@@ -35,7 +36,7 @@ QString range(const QString &column, const QString &from, const QString &to)
 
 QString like(const QString &column, const QString &pattern)
 {
-    return column + QStringLiteral(" like ") + literal(pattern) + QStringLiteral(" and ");
+    return column + QStringLiteral(" like ") + sqlQuoted(pattern) + QStringLiteral(" and ");
 }
 
 QString eightDigits(const QDate &date)

@@ -1,4 +1,5 @@
 #include "claims/claimlookups.h"
+#include "core/connection/datamodulefields.h"
 
 #include "claims/claimquerysql.h"
 #include "platform/dataset/clientdataset.h"
@@ -9,7 +10,7 @@ namespace claimlookups {
 QString parameterValue(ClientDataSet &commandDataSet, const QString &code)
 {
     const QStringList values = firstColumn(commandDataSet,
-        QStringLiteral("select mc from cssz where bh=") + claimsql::literal(code), true);
+        QStringLiteral("select mc from cssz where bh=") + datamodule::sqlQuoted(code), true);
     return values.isEmpty() ? QString() : text::Trim(values.first());
 }
 
@@ -31,7 +32,7 @@ QStringList firstColumn(ClientDataSet &dataSet, const QString &sql, bool closeAf
 QString partNumbersSql(const QString &supplierCode)
 {
     return QStringLiteral("select distinct clh as 材料号 from gzd where bjzzcdm=")
-        + claimsql::literal(supplierCode) + QStringLiteral(" and clh<>''");
+        + datamodule::sqlQuoted(supplierCode) + QStringLiteral(" and clh<>''");
 }
 
 QString provincesSql()
@@ -47,7 +48,7 @@ QString faultCategoriesSql()
 QString seriesSql(const QString &supplierCode)
 {
     return QStringLiteral("select distinct cx as 车系 from gzd where bjzzcdm=")
-        + claimsql::literal(supplierCode);
+        + datamodule::sqlQuoted(supplierCode);
 }
 
 QString makesSql()

@@ -1,4 +1,5 @@
 #include "claims/claimquerysql.h"
+#include "core/connection/datamodulefields.h"
 
 #include "claims/claimcodes.h"
 #include "platform/text/trim.h"
@@ -6,13 +7,6 @@
 #include <QStringList>
 
 namespace claimsql {
-
-QString literal(const QString &text)
-{
-    QString doubled = text;
-    doubled.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
-}
 
 QString claimSelectHead()
 {
@@ -46,8 +40,8 @@ QString drillDownSelectHead()
 
 QString supplierAndNotRejected(const QString &supplierCode)
 {
-    const QString rejected = literal(claimcodes::rejectedMark);
-    return QStringLiteral("gzd.bjzzcdm=") + literal(supplierCode) + QStringLiteral(" and shbz<>")
+    const QString rejected = datamodule::sqlQuoted(claimcodes::rejectedMark);
+    return QStringLiteral("gzd.bjzzcdm=") + datamodule::sqlQuoted(supplierCode) + QStringLiteral(" and shbz<>")
         + rejected + QStringLiteral(" and jjbz<>") + rejected;
 }
 
@@ -86,9 +80,9 @@ QString drillDownSelect(
     const QString &condition, const QString &supplierCode, const QString &partNumber)
 {
     return drillDownSelectHead() + condition + QStringLiteral("gzd.bjzzcdm=")
-        + literal(supplierCode) + QStringLiteral(" and gzd.clh=") + literal(text::Trim(partNumber))
-        + QStringLiteral(" and shbz<>") + literal(claimcodes::rejectedMark)
-        + QStringLiteral(" and jjbz<>") + literal(claimcodes::rejectedMark)
+        + datamodule::sqlQuoted(supplierCode) + QStringLiteral(" and gzd.clh=") + datamodule::sqlQuoted(text::Trim(partNumber))
+        + QStringLiteral(" and shbz<>") + datamodule::sqlQuoted(claimcodes::rejectedMark)
+        + QStringLiteral(" and jjbz<>") + datamodule::sqlQuoted(claimcodes::rejectedMark)
         + QStringLiteral(" order by gzd.fwzh,sqdh");
 }
 

@@ -6,8 +6,6 @@
 // Every value enters as a string literal with its single quotes doubled.
 namespace claimsql {
 
-// 'text' with every ' doubled.
-QString literal(const QString &text);
 
 // The claim SELECT up to and including "where ".
 QString claimSelectHead();

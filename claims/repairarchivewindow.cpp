@@ -1,4 +1,5 @@
 #include "claims/repairarchivewindow.h"
+#include "core/connection/datamodulefields.h"
 #include "ui_repairarchivewindow.h"
 
 #include "claims/claimquerysql.h"
@@ -54,7 +55,7 @@ void TForm_wxda::ShowRepairArchive(
     const QString &station, const QString &workOrder, const QString &chassis)
 {
     m_claim = { station, archiveWorkOrder(workOrder), chassis };
-    const QString vehicle = claimsql::literal(chassis);
+    const QString vehicle = datamodule::sqlQuoted(chassis);
 
     m_visits.close();
     m_stations.close();

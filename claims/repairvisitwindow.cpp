@@ -1,4 +1,5 @@
 #include "claims/repairvisitwindow.h"
+#include "core/connection/datamodulefields.h"
 #include "ui_repairvisitwindow.h"
 
 #include "claims/claimquerysql.h"
@@ -117,7 +118,7 @@ void TForm_wxd::FormShow()
     if (!any)
         return;
     const QString visit
-        = claimsql::literal(m_visits.fieldByName(QStringLiteral("zyh"))->asString());
+        = datamodule::sqlQuoted(m_visits.fieldByName(QStringLiteral("zyh"))->asString());
     m_items.setCommandText(QStringLiteral("select * from view_wxdgs where zyh=") + visit
         + QStringLiteral(" order by bh"));
     m_items.open();

@@ -1,4 +1,5 @@
 #include "core/signin/loginwindow.h"
+#include "core/connection/datamodulefields.h"
 
 #include "core/connection/clientconfig.h"
 #include "core/services/upgrade.h"
@@ -190,7 +191,7 @@ QStringList Tloginf::operatorNames()
     ClientDataSet &tmp = *m_server.tmp;
     tmp.close();
     tmp.setCommandText(QStringLiteral("select distinct czymc from czybjc where bjzzcdm=")
-        + signin::sqlText(text::Trim(Edit2->text())) + QStringLiteral(" and isnull(zt,'')='1'"));
+        + datamodule::sqlQuoted(text::Trim(Edit2->text())) + QStringLiteral(" and isnull(zt,'')='1'"));
     tmp.open();
     QStringList names;
     for (tmp.first(); !tmp.eof(); tmp.next()) {
@@ -236,7 +237,7 @@ void Tloginf::signIn()
         tmp.close();
         tmp.setCommandText(QStringLiteral("select bjzzcmc,bjzzcjc,qybz as zt from bjzzc where "
                                           "bjzzcdm=")
-            + signin::sqlText(code) + QStringLiteral(" and isnull(zt,'')='1'"));
+            + datamodule::sqlQuoted(code) + QStringLiteral(" and isnull(zt,'')='1'"));
         tmp.open();
         state.SupplierShortName
             = text::Trim(tmp.fieldByName(QStringLiteral("bjzzcjc"))->asString());

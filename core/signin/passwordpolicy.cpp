@@ -1,4 +1,5 @@
 #include "core/signin/passwordpolicy.h"
+#include "core/connection/datamodulefields.h"
 
 #include "core/services/messageboxes.h"
 #include "core/signin/passwordchangedialog.h"
@@ -32,8 +33,8 @@ private:
 
 QString operatorCondition(const QString &supplierCode, const QString &operatorCode)
 {
-    return QStringLiteral(" where bjzzcdm=") + signin::sqlText(supplierCode)
-        + QStringLiteral(" and czydm=") + signin::sqlText(operatorCode);
+    return QStringLiteral(" where bjzzcdm=") + datamodule::sqlQuoted(supplierCode)
+        + QStringLiteral(" and czydm=") + datamodule::sqlQuoted(operatorCode);
 }
 
 struct PolicyReading

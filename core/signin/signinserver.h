@@ -16,10 +16,3 @@ struct SignInServer
     QString serverAddress;
     QString httpPort;
 };
-
-namespace signin {
-
-// A text as an SQL string literal, every single quote doubled.
-QString sqlText(const QString &text);
-
-} // namespace signin

@@ -1,0 +1,7 @@
+#include "quality/qualitywindows.h"
+
+#include "core/shell/windowregistry.h"
+
+void registerQualityWindows([[maybe_unused]] Tdm &dm)
+{
+}

@@ -1,0 +1,7 @@
+#include "settlement/settlementwindows.h"
+
+#include "core/shell/windowregistry.h"
+
+void registerSettlementWindows([[maybe_unused]] Tdm &dm)
+{
+}

@@ -1,0 +1,7 @@
+#include "workflows/workflowwindows.h"
+
+#include "core/shell/windowregistry.h"
+
+void registerWorkflowWindows([[maybe_unused]] Tdm &dm)
+{
+}
