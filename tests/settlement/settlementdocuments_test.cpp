@@ -83,7 +83,8 @@ TEST_F(SettlementDocumentTest, NoticePrintsTheSupplierTheTotalInCapitalsAndTheAt
         // The capitals stand below the amount table, left of the figure.
         const report::PlacedItem *total = page.itemNamed(u("total"));
         ASSERT_TRUE(total);
-        EXPECT_GT(page.itemNamed(u("jedx"))->rectMm.top(), page.itemNamed(u("v_合计"))->rectMm.top());
+        EXPECT_GT(
+            page.itemNamed(u("jedx"))->rectMm.top(), page.itemNamed(u("v_合计"))->rectMm.top());
         EXPECT_LT(page.itemNamed(u("jedx"))->rectMm.right(), total->rectMm.left() + 0.01);
         const QString text = pdfOf(preview, u("notice"));
         for (const char *expected : { "修理费用通知单", "山东华锐汽车制动系统有限公司", "贰佰元整",
@@ -98,7 +99,8 @@ TEST_F(SettlementDocumentTest, ListPrintsTheCostItemsOfTheCurrentSettlement)
         ASSERT_EQ(preview.pageCount(), 1);
         const report::PreparedPage &page = preview.prepared().pages[0];
         EXPECT_EQ(page.itemNamed(u("a_材料费"))->text(), u("50"));
-        EXPECT_LT(page.itemNamed(u("a_工时费"))->rectMm.top(), page.itemNamed(u("a_材料费"))->rectMm.top());
+        EXPECT_LT(page.itemNamed(u("a_工时费"))->rectMm.top(),
+            page.itemNamed(u("a_材料费"))->rectMm.top());
         const QString text = pdfOf(preview, u("listing"));
         for (const char *expected : { "修理费用清单", "山东华锐汽车制动系统有限公司", "合计" })
             EXPECT_TRUE(text.contains(u(expected))) << expected;

@@ -63,8 +63,8 @@ protected:
         for (const char *name : { "bjcjs_xlfyqd.rmf", "bjcjs_xlfytzd.rmf", "bjcjs_spclqd.rmf" }) {
             const QString target = folder + u'/' + QString::fromLatin1(name);
             QFile::remove(target);
-            QFile::copy(QStringLiteral(TARVIK_SOURCE_DIR "/report/") + QString::fromLatin1(name),
-                target);
+            QFile::copy(
+                QStringLiteral(TARVIK_SOURCE_DIR "/report/") + QString::fromLatin1(name), target);
         }
     }
 

@@ -115,23 +115,28 @@ TEST_F(SettlementQueryTest, ConditionsNarrowTheSearch)
     };
     EXPECT_EQ(search([&] {
         m_window->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(u(" 26-09-0002 "));
-    }), 2);
+    }),
+        2);
     EXPECT_EQ(search([&] {
         m_window->findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(u("26-09-0002"));
-    }), 1);
+    }),
+        1);
     EXPECT_EQ(search([&] {
         m_window->findChild<QLineEdit *>(QStringLiteral("Edit1"))->clear();
         m_window->findChild<QLineEdit *>(QStringLiteral("Edit2"))->clear();
         m_window->findChild<QRadioButton *>(QStringLiteral("RadioButton2"))->setChecked(true);
-    }), 2);
+    }),
+        2);
     EXPECT_EQ(search([&] {
         m_window->findChild<QRadioButton *>(QStringLiteral("RadioButton1"))->setChecked(true);
         m_window->findChild<QComboBox *>(QStringLiteral("cbb_cwgs"))->setEditText(u("外部"));
-    }), 1);
+    }),
+        1);
     // No row: the footer stays empty.
     EXPECT_EQ(search([&] {
         m_window->findChild<QComboBox *>(QStringLiteral("cbb_cp"))->setEditText(u("东风"));
-    }), 0);
+    }),
+        0);
     EXPECT_EQ(footer(), QString());
 }
 
@@ -205,10 +210,12 @@ TEST_F(SettlementQueryTest, ReceiptProcedureRefusesWhatChangesNothing)
     EXPECT_NE(call("exec sp_bjcspcl '26-09-0002','F999','孙浩','20260918','101010'"), QString());
     EXPECT_NE(call("exec sp_bjcspcl '26-09-0003','F200','孙浩','20260918','101010'"), QString());
     EXPECT_NE(call("exec sp_bjcspcl '26-09-0002','F100','','',''"), QString());
-    EXPECT_NE(call("exec sp_bjcspcl '26-09-0002','F100','一二三四五六七八九十一','20260918','101010'"),
+    EXPECT_NE(
+        call("exec sp_bjcspcl '26-09-0002','F100','一二三四五六七八九十一','20260918','101010'"),
         QString());
     EXPECT_EQ(value(u("select spr from bjcjsfp where fphm = 'F100'")), QString());
-    EXPECT_EQ(call("exec sp_bjcspcl '26-09-0002','F100','一二三四五六七八九十','20260918','101010'"),
+    EXPECT_EQ(
+        call("exec sp_bjcspcl '26-09-0002','F100','一二三四五六七八九十','20260918','101010'"),
         QString());
 }
 
@@ -288,7 +295,8 @@ TEST_F(SettlementQueryTest, CastToTwoPlacesRoundsExactHalvesAwayFromZero)
         settlementsql::transportSelect(u("100856"), u("26-09-0002"), 1.0005), {});
     QStringList exactAmounts;
     for (const PacketRow &row : exact.rows)
-        exactAmounts.append(row.values.value(exact.fieldIndex(u("tzje"))).value<Decimal>().toString());
+        exactAmounts.append(
+            row.values.value(exact.fieldIndex(u("tzje"))).value<Decimal>().toString());
     exactAmounts.sort();
     EXPECT_EQ(exactAmounts, QStringList({ u("0.00"), u("10.01") }));
 }
