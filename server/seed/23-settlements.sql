@@ -3,7 +3,7 @@
 -- invoices, adjustments, transport compensation of work orders, other fees and maintenance
 -- orders. The settlement sums are added up from what is settled at the end.
 create temp table demo_month as select
-    strftime('%y-%m-', 'now', 'localtime') as prefix,
+    substr(strftime('%Y-%m-', 'now', 'localtime'), 3) as prefix,
     strftime('%Y%m', 'now', 'localtime') as ym,
     strftime('%Y%m%d', 'now', 'localtime', 'start of month') as first,
     strftime('%Y%m%d', 'now', 'localtime', 'start of month', '-1 month') as previous;
@@ -115,7 +115,7 @@ from demo_month, (
 insert into fytz_ptc (bjzzcdm, bjzzcjc, tzlb, sbh, tzje, tzyy, bz, srbm, srrmc, srrq, tscs,
                       shrmc, shrq, zt, jsbh, jsrq, lxdh)
 select a.dm, z.bjzzcjc, a.tzlb, a.sbh, a.tzje, a.tzyy, a.bz, '售后服务部', a.srr,
-       case a.day when 0 then first else strftime('%Y%m%d', first, '+' || a.day || ' day') end,
+       strftime('%Y%m%d', 'now', 'localtime', 'start of month', '+' || a.day || ' day'),
        1, case when a.zt > '1' then '韩冰' else '' end,
        case when a.zt > '1' then first else '' end, a.zt,
        case when a.zt = '3' then prefix || a.no else '' end,
