@@ -183,8 +183,8 @@ from demo_month, (
            10000, 3, 260.00
 ) b;
 
--- What each settlement sums up: its claims, with the adjustments, transport compensation
--- and other fees as the adjusted amount.
+-- What each settlement sums up: its claims, and beside them the adjustments, transport
+-- compensation and other fees as the adjusted amount.
 update bjcjs set
     spds = (select count(*) from gzd where jsbh2 = bjcjs.jsbh),
     gsf = round((select total(gsfbjc) from gzd where jsbh2 = bjcjs.jsbh), 2),
@@ -198,7 +198,7 @@ update bjcjs set
         + (select total(cdje) from fzgdzrhf where jsbh = bjcjs.jsbh)
         + (select total(tzje) from jsd_qtfy where jsbh = bjcjs.jsbh), 2)
 where jsbh in (select distinct jsbh from demo_claims);
-update bjcjs set spje = round(gsf + clf + glf + flf + fwf + wpje + dgf + tqfjyf + zfjyf, 2)
+update bjcjs set spje = round((select total(spjebjc) from gzd where jsbh2 = bjcjs.jsbh), 2)
 where jsbh in (select distinct jsbh from demo_claims);
 
 drop table demo_claims;

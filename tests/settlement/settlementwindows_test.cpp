@@ -38,9 +38,13 @@ protected:
     }
     void TearDown() override
     {
+        // The detail's own top-level children (its pop-up menu) go with it.
+        QList<QPointer<Tbalquery2f>> details;
         for (QWidget *window : QApplication::topLevelWidgets())
-            if (qobject_cast<Tbalquery2f *>(window))
-                delete window;
+            if (auto *detail = qobject_cast<Tbalquery2f *>(window))
+                details.append(detail);
+        for (const QPointer<Tbalquery2f> &detail : details)
+            delete detail.data();
         if (m_window)
             m_window->close();
         SettlementServerTest::TearDown();
