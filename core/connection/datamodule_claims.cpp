@@ -109,6 +109,8 @@ void Tdm::declareClaimDataSets()
             ->setValue(number(dataSet, QStringLiteral("合计"))
                 - number(dataSet, QStringLiteral("材料费")));
     });
+    CDS_bjcjs->addSumAggregate(QStringLiteral("hj"), QStringLiteral("合计"));
+    CDS_bjcjs->addSumAggregate(QStringLiteral("clfhj"), QStringLiteral("材料费"));
     showReconcileErrors(CDS_bjcjs);
     addDataSource("DS_bjcjs", CDS_bjcjs);
 

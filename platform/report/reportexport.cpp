@@ -1,6 +1,7 @@
 #include "platform/report/reportexport.h"
 
 #include "platform/report/reportfonts.h"
+#include "platform/sheet/xlsxtablewriter.h"
 
 #include <QBuffer>
 #include <QSaveFile>
@@ -203,6 +204,44 @@ bool writeCsv(const PreparedReport &report, const QString &path)
             csv += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
         }
     return writeText(path, csv, true);
+}
+
+bool writePlainText(const PreparedReport &report, const QString &path)
+{
+    QStringList pages;
+    for (const PreparedPage &page : report.pages) {
+        QStringList lines;
+        for (const QStringList &row : textRows(page))
+            lines.append(row.join(QLatin1Char('\t')));
+        pages.append(lines.join(QStringLiteral("\r\n")));
+    }
+    return writeText(path, pages.join(QStringLiteral("\r\n\f")) + QStringLiteral("\r\n"), false);
+}
+
+bool writeWorkbook(const PreparedReport &report, const QString &path)
+{
+    std::vector<QStringList> rows;
+    for (const PreparedPage &page : report.pages)
+        for (const QStringList &row : textRows(page))
+            rows.push_back(row);
+    qsizetype width = 1;
+    for (const QStringList &row : rows)
+        width = std::max(width, row.size());
+    QList<sheet::Column> columns(width);
+    if (!rows.empty())
+        for (qsizetype c = 0; c < rows.front().size(); ++c)
+            columns[c].title = rows.front().at(c);
+    sheet::XlsxTableWriter writer(path);
+    if (!writer.begin(columns))
+        return false;
+    for (size_t r = 1; r < rows.size(); ++r) {
+        sheet::Row cells;
+        for (const QString &cell : rows[r])
+            cells.append(cell);
+        if (!writer.addRow(cells))
+            return false;
+    }
+    return writer.finish();
 }
 
 void setSpreadsheetExport(SpreadsheetExport exporter)

@@ -24,6 +24,13 @@ bool writeHtml(const PreparedReport &report, const QString &path, const QString 
 // that spreadsheet programs read the Chinese text.
 bool writeCsv(const PreparedReport &report, const QString &path);
 
+// The text rows of every page, cells separated by tabs, pages by a form feed; UTF-8.
+bool writePlainText(const PreparedReport &report, const QString &path);
+
+// An Excel workbook (xlsx) of the text rows of every page, the first row as the column
+// titles; the pictures and lines of the pages are not written.
+bool writeWorkbook(const PreparedReport &report, const QString &path);
+
 // The spreadsheet export of the preview: a writer of a real workbook format can be
 // installed by the program; without one the preview writes CSV.
 struct SpreadsheetExport

@@ -1,10 +1,13 @@
 #include "platform/report/reportpreview.h"
 
+#include "platform/report/preparedreportfile.h"
 #include "platform/report/reportexport.h"
 #include "platform/report/reportpainter.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -13,6 +16,7 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace report {
@@ -59,12 +63,18 @@ ReportPreview::ReportPreview(Report report, QWidget *parent)
 void ReportPreview::buildToolBar()
 {
     auto *bar = new QToolBar(this);
+    QAction *added = nullptr;
     bar->setObjectName(QStringLiteral("previewToolBar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     const auto add = [&](const char *name, const QString &caption, void (ReportPreview::*slot)()) {
         QAction *action = bar->addAction(caption, this, slot);
         action->setObjectName(QLatin1String(name));
+        added = action;
     };
+    add("actionFind", QStringLiteral("查找"), &ReportPreview::findAsked);
+    add("actionLoad", QStringLiteral("打开"), &ReportPreview::loadAsked);
+    add("actionSave", QStringLiteral("保存"), &ReportPreview::saveAsked);
+    bar->addSeparator();
     add("actionFirst", QStringLiteral("第一页"), &ReportPreview::firstPage);
     add("actionPrevious", QStringLiteral("上一页"), &ReportPreview::previousPage);
     add("actionNext", QStringLiteral("下一页"), &ReportPreview::nextPage);
@@ -79,12 +89,14 @@ void ReportPreview::buildToolBar()
     add("actionFitWidth", QStringLiteral("页宽"), &ReportPreview::fitWidth);
     bar->addSeparator();
     add("actionPageSetup", QStringLiteral("页面设置"), &ReportPreview::pageSetup);
+    m_pageSetupAction = added;
     add("actionPrint", QStringLiteral("打印"), &ReportPreview::print);
     bar->addSeparator();
     add("actionExportPdf", QStringLiteral("导出PDF"), &ReportPreview::exportPdfAsked);
     add("actionExportImages", QStringLiteral("导出图片"), &ReportPreview::exportImagesAsked);
     add("actionExportHtml", QStringLiteral("导出HTML"), &ReportPreview::exportHtmlAsked);
     add("actionExportSheet", QStringLiteral("导出表格"), &ReportPreview::exportSpreadsheetAsked);
+    add("actionExportText", QStringLiteral("导出文本"), &ReportPreview::exportTextAsked);
     bar->addSeparator();
     add("actionClose", QStringLiteral("退出"), &ReportPreview::reject);
     layout()->addWidget(bar);
@@ -112,6 +124,8 @@ void ReportPreview::setZoom(double zoom)
 
 void ReportPreview::applyPageSetup(const PageSetup &setup)
 {
+    if (m_loaded)
+        return;
     m_report.definition().page = setup;
     m_prepared = m_report.prepare();
     setCurrentPage(m_page);
@@ -135,6 +149,49 @@ bool ReportPreview::exportHtml(const QString &path) const
 bool ReportPreview::exportSpreadsheet(const QString &path) const
 {
     return spreadsheetExport().write(m_prepared, path);
+}
+
+bool ReportPreview::exportText(const QString &path) const
+{
+    return writePlainText(m_prepared, path);
+}
+
+bool ReportPreview::savePrepared(const QString &path) const
+{
+    return savePreparedReport(m_prepared, path);
+}
+
+bool ReportPreview::loadPrepared(const QString &path)
+{
+    std::optional<PreparedReport> loaded = loadPreparedReport(path);
+    if (!loaded)
+        return false;
+    m_prepared = std::move(*loaded);
+    m_loaded = true;
+    m_foundPage = -1;
+    if (m_pageSetupAction)
+        m_pageSetupAction->setEnabled(false);
+    setCurrentPage(0);
+    return true;
+}
+
+bool ReportPreview::findText(const QString &text)
+{
+    if (text.isEmpty() || pageCount() == 0)
+        return false;
+    const bool again = text == m_foundText && m_foundPage == m_page;
+    m_foundText = text;
+    for (int step = again ? 1 : 0; step <= pageCount(); ++step) {
+        const int page = (m_page + step) % pageCount();
+        for (const PlacedItem &item : m_prepared.pages[size_t(page)].items) {
+            if (item.kind == PlacedKind::Text && item.text().contains(text)) {
+                m_foundPage = page;
+                setCurrentPage(page);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void ReportPreview::setHooks(Hooks installed)
@@ -262,8 +319,51 @@ void ReportPreview::exportHtmlAsked()
 void ReportPreview::exportSpreadsheetAsked()
 {
     const QString path = askFileName(QStringLiteral("导出表格"), spreadsheetExport().fileFilter);
+    if (path.isEmpty())
+        return;
+    const bool written = exportSpreadsheet(path);
+    reportExport(written);
+    if (!written)
+        return;
+    if (hooks().openDocument)
+        hooks().openDocument(path);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void ReportPreview::exportTextAsked()
+{
+    const QString path = askFileName(QStringLiteral("导出文本"), QStringLiteral("文本 (*.txt)"));
     if (!path.isEmpty())
-        reportExport(exportSpreadsheet(path));
+        reportExport(exportText(path));
+}
+
+void ReportPreview::saveAsked()
+{
+    const QString path = askFileName(QStringLiteral("保存报表"), QStringLiteral("报表 (*.rmp)"));
+    if (!path.isEmpty() && !savePrepared(path))
+        warn(QStringLiteral("报表保存失败！"));
+}
+
+void ReportPreview::loadAsked()
+{
+    const QString caption = QStringLiteral("打开报表");
+    const QString filter = QStringLiteral("报表 (*.rmp)");
+    const QString path = hooks().askOpenFileName
+        ? hooks().askOpenFileName(this, caption, filter)
+        : QFileDialog::getOpenFileName(this, caption, QString(), filter);
+    if (!path.isEmpty() && !loadPrepared(path))
+        warn(QStringLiteral("报表文件无法打开！"));
+}
+
+void ReportPreview::findAsked()
+{
+    const QString caption = QStringLiteral("查找");
+    const QString text = hooks().askText
+        ? hooks().askText(this, caption)
+        : QInputDialog::getText(this, caption, QStringLiteral("查找内容："));
+    if (!text.isEmpty() && !findText(text))
+        warn(QStringLiteral("没有找到【%1】！").arg(text));
 }
 
 } // namespace report

@@ -39,6 +39,14 @@ public:
     QStringList exportImages(const QString &basePath, const QString &suffix) const;
     bool exportHtml(const QString &path) const;
     bool exportSpreadsheet(const QString &path) const;
+    bool exportText(const QString &path) const;
+    // Saves the prepared pages, or shows pages saved before in place of the report's (page
+    // setup then stays off: there is no report to lay out again).
+    bool savePrepared(const QString &path) const;
+    bool loadPrepared(const QString &path);
+    // Shows the next page from the current one on that holds the text, the current page
+    // counting only on the first search; false when no page holds it.
+    bool findText(const QString &text);
 
     // The questions the preview asks, so that the program can route them through its
     // dialog service and tests can answer them.
@@ -52,6 +60,13 @@ public:
         std::function<bool(QWidget *parent, QPrinter &printer)> choosePrinter;
         // Lets the operator change paper, orientation and margins; false when cancelled.
         std::function<bool(QWidget *parent, QPageLayout &layout)> editPageLayout;
+        // Returns the chosen file to open, empty when the operator cancels.
+        std::function<QString(QWidget *parent, const QString &caption, const QString &filter)>
+            askOpenFileName;
+        // The text to find; empty when the operator cancels.
+        std::function<QString(QWidget *parent, const QString &caption)> askText;
+        // Opens a written file in the program the system has for it (the workbook export).
+        std::function<void(const QString &path)> openDocument;
     };
     // Empty members restore the standard dialogs.
     static void setHooks(Hooks hooks);
@@ -70,6 +85,10 @@ public slots:
     void exportImagesAsked();
     void exportHtmlAsked();
     void exportSpreadsheetAsked();
+    void exportTextAsked();
+    void saveAsked();
+    void loadAsked();
+    void findAsked();
 
 private:
     void buildToolBar();
@@ -85,6 +104,10 @@ private:
     QScrollArea *m_scroll = nullptr;
     QLabel *m_pageView = nullptr;
     QLabel *m_pageLabel = nullptr;
+    QAction *m_pageSetupAction = nullptr;
+    bool m_loaded = false; // the pages come from a saved file
+    int m_foundPage = -1;
+    QString m_foundText;
 };
 
 } // namespace report

@@ -8,6 +8,7 @@ void registerServerMethods(MethodRegistry &methods, ProcedureRegistry &procedure
     registerSignInMethods(methods);
     registerOrderMethods(methods);
     registerMessageMethods(methods);
+    registerSettlementProcedures(procedures);
     // Stored procedures join here as their business areas are built.
     Q_UNUSED(procedures);
 }

@@ -11,3 +11,4 @@ void registerDateTimeMethods(MethodRegistry &methods);
 void registerSignInMethods(MethodRegistry &methods);
 void registerOrderMethods(MethodRegistry &methods);
 void registerMessageMethods(MethodRegistry &methods);
+void registerSettlementProcedures(ProcedureRegistry &procedures);

@@ -36,3 +36,23 @@ create table bjcjs (
     spxs decimal(10,4) default 1
 );
 create index bjcjs_supplier on bjcjs (bjzzcdm, jsyf);
+
+-- The invoices of a settlement. An invoice counts as received while its receiver spr is not
+-- blank; sp_bjcspcl records and clears the receipt.
+create table bjcjsfp (
+    jsbh varchar(20) collate gbk not null default '',
+    fphm varchar(40) collate gbk not null default '',   -- invoice number
+    fpph varchar(40) collate gbk not null default '',   -- invoice batch
+    lb varchar(20) collate gbk not null default '',
+    hjje decimal(18,2) default 0,                      -- with tax
+    je decimal(18,2) default 0,                        -- without tax
+    sj decimal(18,2) default 0,                        -- tax
+    spr varchar(10) collate gbk not null default '',
+    sprq char(8) collate gbk not null default '',
+    spsj char(6) collate gbk not null default '',
+    kprmc varchar(10) collate gbk not null default '',
+    kprq char(8) collate gbk not null default '',
+    czymc varchar(10) collate gbk not null default '',
+    memo varchar(200) collate gbk not null default '',
+    primary key (jsbh, fphm)
+);

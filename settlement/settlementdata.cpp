@@ -1,0 +1,42 @@
+#include "settlement/settlementdata.h"
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/text/trim.h"
+
+namespace settlementdata {
+
+void copyRows(ClientDataSet &command, const QString &sql, ClientDataSet &target)
+{
+    command.close();
+    command.setCommandText(sql);
+    command.open();
+    target.close();
+    target.setData(command.data());
+    command.close();
+}
+
+QString firstValue(ClientDataSet &command, const QString &sql)
+{
+    command.close();
+    command.setCommandText(sql);
+    command.open();
+    const QString value = command.isEmpty() || command.fieldCount() == 0
+        ? QString()
+        : text::Trim(command.field(0)->asString());
+    command.close();
+    return value;
+}
+
+double number(const ClientDataSet &dataSet, const QString &field)
+{
+    const Field *found = dataSet.isActive() ? dataSet.findField(field) : nullptr;
+    return found && !found->isNull() ? found->asFloat() : 0.0;
+}
+
+QString trimmedText(const ClientDataSet &dataSet, const QString &field)
+{
+    const Field *found = dataSet.isActive() ? dataSet.findField(field) : nullptr;
+    return found ? text::Trim(found->asString()) : QString();
+}
+
+} // namespace settlementdata

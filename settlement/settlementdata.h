@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class ClientDataSet;
+
+// Reads of the settlement windows through the data module's command dataset.
+namespace settlementdata {
+
+// Runs the SELECT on the command dataset and copies its rows into the target, which then
+// holds them without a connection; the command dataset is closed again.
+void copyRows(ClientDataSet &command, const QString &sql, ClientDataSet &target);
+
+// The trimmed first column of the SELECT's first row; empty when there is no row.
+QString firstValue(ClientDataSet &command, const QString &sql);
+
+// The number of a field of the current row, 0 when the field is missing or empty.
+double number(const ClientDataSet &dataSet, const QString &field);
+// The trimmed text of a field of the current row; empty when it is missing.
+QString trimmedText(const ClientDataSet &dataSet, const QString &field);
+
+} // namespace settlementdata
