@@ -43,6 +43,39 @@ QString unreadable(int number)
 
 } // namespace
 
+std::optional<ShownPhoto> decodeStoredPhoto(const QByteArray &blob)
+{
+    ShownPhoto photo;
+    photo.jpeg = blob;
+    if (photo.image.loadFromData(blob, "JPG"))
+        return photo;
+    QImage bitmap;
+    if (!bitmap.loadFromData(blob, "BMP"))
+        return std::nullopt;
+    photo.jpeg = jpegOf(bitmap);
+    photo.image = QImage();
+    if (photo.jpeg.isEmpty() || !photo.image.loadFromData(photo.jpeg, "JPG"))
+        return std::nullopt;
+    return photo;
+}
+
+std::optional<ShownPhoto> loadCachedPhoto(const QString &file, const QString &address, int number)
+{
+    if (!CheckImageFile(file))
+        DownloadFile(file, address);
+    if (!CheckImageFile(file))
+        return std::nullopt;
+    ShownPhoto photo;
+    if (!photo.image.load(file))
+        throw ClaimPhotoError(unreadable(number).toStdString());
+    if (GetImageFileType(file) == ImageJpeg) {
+        QFile source(file);
+        if (source.open(QIODevice::ReadOnly))
+            photo.jpeg = source.readAll();
+    }
+    return photo;
+}
+
 // --- ClaimPhotoDialog
 
 ClaimPhotoDialog::ClaimPhotoDialog(
@@ -195,17 +228,10 @@ void Tspzpf::FormShow()
         const QByteArray blob = photos.fieldByName(QStringLiteral("pic%1").arg(n))->asBytes();
         if (!countsAsPhoto(blob))
             continue;
-        QImage image;
-        QByteArray jpeg = blob;
-        if (!image.loadFromData(blob, "JPG")) {
-            QImage bitmap;
-            if (!bitmap.loadFromData(blob, "BMP"))
-                throw ClaimPhotoError(unreadable(n).toStdString());
-            jpeg = jpegOf(bitmap);
-            if (jpeg.isEmpty() || !image.loadFromData(jpeg, "JPG"))
-                throw ClaimPhotoError(unreadable(n).toStdString());
-        }
-        setPicture(n, image, jpeg);
+        const std::optional<ShownPhoto> photo = decodeStoredPhoto(blob);
+        if (!photo)
+            throw ClaimPhotoError(unreadable(n).toStdString());
+        setPicture(n, photo->image, photo->jpeg);
     }
 }
 
@@ -252,20 +278,10 @@ void Tspzp2f::FormShow()
         const QString file = claimPhotoFile(folder, name);
         if (file.isEmpty())
             continue;
-        if (!CheckImageFile(file))
-            DownloadFile(file, claimPhotoAddress(server, station, claim, name));
-        if (!CheckImageFile(file))
-            continue;
-        QImage image;
-        if (!image.load(file))
-            throw ClaimPhotoError(unreadable(n).toStdString());
-        QByteArray jpeg;
-        if (GetImageFileType(file) == ImageJpeg) {
-            QFile source(file);
-            if (source.open(QIODevice::ReadOnly))
-                jpeg = source.readAll();
-        }
-        setPicture(n, image, jpeg);
+        const std::optional<ShownPhoto> photo
+            = loadCachedPhoto(file, claimPhotoAddress(server, station, claim, name), n);
+        if (photo)
+            setPicture(n, photo->image, photo->jpeg);
     }
 }
 
