@@ -102,6 +102,8 @@ void PhotoFrames::SaveAsJPG(int number)
         return;
     FileRequest request;
     request.filter = QStringLiteral("JPG图片格式（*.JPG）|*.JPG");
+    // A name typed without extension takes the filter's.
+    request.defaultExt = QStringLiteral(".JPG");
     const std::optional<FileChoice> choice = Dialogs::saveFile(request);
     if (!choice)
         return;
