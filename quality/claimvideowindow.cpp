@@ -250,6 +250,10 @@ void Tfkdsp::download(const QUrl &url, const QString &fileName)
             [self, done, total] {
                 if (!self)
                     return;
+                // The transfer reports before the answer tells its size: the work begins
+                // with the size, or with the first bytes of an answer that names none.
+                if (self->m_total < 0 && total <= 0 && done <= 0)
+                    return;
                 if (self->m_total < 0 || (total > 0 && total != self->m_total))
                     self->workBegin(total);
                 self->work(done);
