@@ -116,6 +116,12 @@ Tzlxxf_0::Tzlxxf_0(Tdm &dm, QWidget *parent)
         });
         connect(tabGrid, &DataGrid::cellDoubleClicked, this, &Tzlxxf_0::ToolButton2Click);
     }
+    // The dates are eight-digit texts, shown as year/month/day; each search brings its fields.
+    connect(dm.CDS_zlxx, &ClientDataSet::afterOpen, this, [this] {
+        datamodule::setEditMasks(m_dm.CDS_zlxx,
+            { "rq", "lzrq", "gzrq", "fxrq", "clrq", "zgrq", "zjrqbjc", "zjrqzb", "bjcclrq" },
+            datamodule::kDateMask);
+    });
     connect(m_ui->ToolButton1, &QToolButton::clicked, this, &Tzlxxf_0::ToolButton1Click);
     connect(m_ui->ToolButton2, &QToolButton::clicked, this, &Tzlxxf_0::ToolButton2Click);
     connect(m_ui->ToolButton3, &QToolButton::clicked, this, &Tzlxxf_0::ToolButton3Click);
@@ -178,9 +184,6 @@ void Tzlxxf_0::search()
         reports.setCommandText(claimapplication::searchSql(conditions));
         reports.open();
     }
-    datamodule::setEditMasks(&reports,
-        { "rq", "lzrq", "gzrq", "fxrq", "clrq", "zgrq", "zjrqbjc", "zjrqzb", "bjcclrq" },
-        datamodule::kDateMask);
     m_ui->Label7->setText(countText(reports.recordCount()));
 }
 

@@ -50,6 +50,7 @@ struct Cell
 void row(Band &band, double y, std::initializer_list<Cell> cells)
 {
     double x = 0;
+    const Cell *last = std::data(cells) + cells.size() - 1;
     for (const Cell &cell : cells) {
         const QString caption = QString::fromUtf8(cell.caption);
         const double captionWidth = 4.0 * caption.size() + 4.0;
@@ -59,19 +60,21 @@ void row(Band &band, double y, std::initializer_list<Cell> cells)
             = caption;
         x += captionWidth;
         const QString value = QString::fromUtf8(cell.value);
+        // The last value of a row reaches the right margin, so that the rows line up.
+        const double width = &cell == last ? qMax(kWidth - x, 0.0) : cell.width;
         if (value.isEmpty()) {
             continue; // a section's heading
         } else if (value.startsWith(u'=')) {
-            addItem(band, ItemKind::Text, value.mid(1), QRectF(x, y, cell.width, kRow), kValueFont);
+            addItem(band, ItemKind::Text, value.mid(1), QRectF(x, y, width, kRow), kValueFont);
         } else {
             const bool station = value.startsWith(u'@');
             const QString field = station ? value.mid(1) : value;
             ReportItem &item
-                = addItem(band, ItemKind::Field, field, QRectF(x, y, cell.width, kRow), kValueFont);
+                = addItem(band, ItemKind::Field, field, QRectF(x, y, width, kRow), kValueFont);
             item.link = station ? QStringLiteral("fwz") : QStringLiteral("zlxx");
             item.field = field;
         }
-        x += cell.width;
+        x += width;
     }
 }
 

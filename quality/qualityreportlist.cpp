@@ -81,6 +81,12 @@ Tpzbgf_0::Tpzbgf_0(Tdm &dm, QWidget *parent)
     m_ui->DBGrid1->setDataSet(dm.dataSource(QStringLiteral("DS_pzbg")));
     m_ui->DBGrid1->setReadOnly(true);
     connect(m_ui->DBGrid1, &DataGrid::cellDoubleClicked, this, &Tpzbgf_0::ToolButton2Click);
+    // The dates are eight-digit texts, shown as year/month/day; each search brings its fields.
+    connect(dm.CDS_pzbg, &ClientDataSet::afterOpen, this, [this] {
+        datamodule::setEditMasks(m_dm.CDS_pzbg,
+            { "rq", "scrq", "xsrq", "xlrq", "clrq", "zjrqzb", "zbclrq", "zjrqbjc", "bjcclrq" },
+            datamodule::kDateMask);
+    });
     connect(m_ui->ToolButton1, &QToolButton::clicked, this, &Tpzbgf_0::ToolButton1Click);
     connect(m_ui->ToolButton2, &QToolButton::clicked, this, &Tpzbgf_0::ToolButton2Click);
     connect(m_ui->ToolButton3, &QToolButton::clicked, this, &Tpzbgf_0::ToolButton3Click);
@@ -134,9 +140,6 @@ void Tpzbgf_0::search()
             signInState().SupplierCode));
     reports.open();
     m_ui->wait_pbx->clear();
-    datamodule::setEditMasks(&reports,
-        { "rq", "scrq", "xsrq", "xlrq", "clrq", "zjrqzb", "zbclrq", "zjrqbjc", "bjcclrq" },
-        datamodule::kDateMask);
     m_ui->Label2->setText(QStringLiteral("共检索到【%1】份报告！").arg(reports.recordCount()));
 }
 
