@@ -76,6 +76,27 @@ std::optional<ShownPhoto> loadCachedPhoto(const QString &file, const QString &ad
     return photo;
 }
 
+void writePictureFile(const QString &fileName, const QByteArray &bytes, const QImage &image)
+{
+    const QByteArray written = bytes.isEmpty() ? jpegOf(image) : bytes;
+    QSaveFile file(fileName);
+    if (written.isEmpty() || !file.open(QIODevice::WriteOnly)
+        || file.write(written) != written.size() || !file.commit())
+        throw std::runtime_error(QStringLiteral("图片不能保存到 %1")
+                                     .arg(QDir::toNativeSeparators(fileName))
+                                     .toStdString());
+}
+
+void showNoPhotos()
+{
+    MessageRequest request;
+    request.title = QStringLiteral("信息");
+    request.text = QStringLiteral("此报告中没有照片！");
+    request.icon = DialogIcon::Information;
+    request.modality = Modality::System;
+    Dialogs::message(request);
+}
+
 // --- ClaimPhotoDialog
 
 ClaimPhotoDialog::ClaimPhotoDialog(
@@ -194,15 +215,7 @@ void ClaimPhotoDialog::savePictureAs()
     const std::optional<FileChoice> choice = Dialogs::saveFile(request);
     if (!choice)
         return;
-    QByteArray bytes = m_jpegs[m_current - 1];
-    if (bytes.isEmpty())
-        bytes = jpegOf(picture(m_current));
-    QSaveFile file(choice->fileName);
-    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-        || !file.commit())
-        throw std::runtime_error(QStringLiteral("图片不能保存到 %1")
-                                     .arg(QDir::toNativeSeparators(choice->fileName))
-                                     .toStdString());
+    writePictureFile(choice->fileName, m_jpegs[m_current - 1], picture(m_current));
 }
 
 // --- Tspzpf

@@ -40,6 +40,13 @@ std::optional<ShownPhoto> decodeStoredPhoto(const QByteArray &blob);
 // does not load throws ClaimPhotoError.
 std::optional<ShownPhoto> loadCachedPhoto(const QString &file, const QString &address, int number);
 
+// Writes a picture to a file the operator chose: its own bytes when given, else the image
+// as a JPEG. Throws when the file cannot be written.
+void writePictureFile(const QString &fileName, const QByteArray &bytes, const QImage &image);
+
+// "此报告中没有照片！" (信息, system-modal): a claim or report without photos.
+void showNoPhotos();
+
 // What both claim photo windows share: fixed picture boxes "pic1" ... with a caption each,
 // the picture stretched to its box under a hand cursor, the box under the mouse as the
 // current picture, and the context menu "图片另存为 … " / "实际大小" on every box.

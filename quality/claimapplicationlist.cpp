@@ -1,6 +1,7 @@
 #include "quality/claimapplicationlist.h"
 #include "ui_claimapplicationlist.h"
 
+#include "claims/claimgridcolumns.h"
 #include "core/connection/datamodule.h"
 #include "core/connection/datamodulefields.h"
 #include "core/shell/shellstate.h"
@@ -20,47 +21,29 @@
 
 namespace {
 
-struct Column
-{
-    const char *field;
-    const char *title;
-    bool visible = true;
-};
-
-const Column kColumns[] = {
-    { "fwzh", "服务站号" },
-    { "sqdh", "申请单号" },
-    { "zt", "状态" },
-    { "rq", "申请日期" },
-    { "xh", "车型" },
-    { "gzms", "故障描述" },
-    { "dph", "底盘号" },
-    { "fdjh", "发动机号" },
-    { "lzrq", "购车日期" },
-    { "xslc", "行驶里程" },
-    { "clyt", "车辆用途" },
-    { "yhmc", "用户姓名" },
-    { "dz", "地址" },
-    { "lxr", "联系人" },
-    { "yhdh", "联系电话", false },
-    { "gzrq", "故障日期" },
-    { "fxjg", "分析结果" },
-    { "fxrq", "鉴定日期" },
-    { "fxr", "鉴定人" },
-};
-
 QVector<GridColumn> listColumns()
 {
-    QVector<GridColumn> columns;
-    for (const Column &entry : kColumns) {
-        GridColumn column;
-        column.field = QString::fromLatin1(entry.field);
-        column.title = QString::fromUtf8(entry.title);
-        column.visible = entry.visible;
-        column.readOnly = true;
-        columns.append(column);
-    }
-    return columns;
+    return claimgrid::readOnlyColumns({
+        { "fwzh", "服务站号" },
+        { "sqdh", "申请单号" },
+        { "zt", "状态" },
+        { "rq", "申请日期" },
+        { "xh", "车型" },
+        { "gzms", "故障描述" },
+        { "dph", "底盘号" },
+        { "fdjh", "发动机号" },
+        { "lzrq", "购车日期" },
+        { "xslc", "行驶里程" },
+        { "clyt", "车辆用途" },
+        { "yhmc", "用户姓名" },
+        { "dz", "地址" },
+        { "lxr", "联系人" },
+        { "yhdh", "联系电话", false },
+        { "gzrq", "故障日期" },
+        { "fxjg", "分析结果" },
+        { "fxrq", "鉴定日期" },
+        { "fxr", "鉴定人" },
+    });
 }
 
 // The blanked state and vehicle-use cells show their texts in 宋体 9 pt.

@@ -25,16 +25,10 @@ const FontSpec kTitleFont { QStringLiteral("黑体"), 18.0, true };
 ReportItem &addItem(Band &band, ItemKind kind, const QString &name, QRectF rect,
     const FontSpec &font, bool framed = true)
 {
-    ReportItem item;
-    item.kind = kind;
-    item.name = name;
-    item.rectMm = rect;
-    item.font = font;
-    item.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    ReportItem &item = addSheetItem(band, kind, name, rect, font);
     if (framed)
         item.borders = report::AllSides;
-    band.items.push_back(std::move(item));
-    return band.items.back();
+    return item;
 }
 
 // One row of caption and value cells: a value "=name" is a text the filling sets, "@field"

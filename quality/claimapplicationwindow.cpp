@@ -2,6 +2,7 @@
 #include "ui_claimapplicationwindow.h"
 
 #include "claims/claimcodes.h"
+#include "claims/claimphotowindows.h"
 #include "claims/repairarchivewindow.h"
 #include "core/connection/datamodule.h"
 #include "core/connection/datamodulefields.h"
@@ -255,29 +256,16 @@ void Tzlxxf::save()
     if (!reports.isActive() || reports.isEmpty()
         || !claimapplication::opinionAllowed(reportText("zt")))
         return;
+    // Whatever fails, the getting of the server's time included, is a failed save.
     bool saved = false;
     try {
         QString date, time;
         m_dm.getdatetime(date, time);
-        reports.edit();
-        if (text::Trim(m_handler->text()).isEmpty())
-            reports.fieldByName(QStringLiteral("bjcclr"))->setValue(signInState().OperatorName);
-        reports.fieldByName(QStringLiteral("bjcclrq"))->setValue(date);
-        reports.fieldByName(QStringLiteral("bjcclsj"))->setValue(time);
-        reports.post();
-        reports.retryRejected();
-        saved = reports.applyUpdates(0) == 0;
-    } catch (const ServerError &) {
-    } catch (const DataSetError &) { }
-    if (!saved) {
-        MessageRequest request;
-        request.title = QStringLiteral("提示");
-        request.text = QStringLiteral("保存失败！");
-        request.icon = DialogIcon::Warning;
-        Dialogs::message(request);
+        saved = applySupplierOpinion(reports, m_handler->text(), date, time);
+    } catch (const ServerError &) { }
+    showSaveResult(saved);
+    if (!saved)
         return;
-    }
-    Dialogs::information(QStringLiteral("提示"), QStringLiteral("保存成功！"));
     m_editing = false;
     setOpinionEditable(false);
 }

@@ -154,13 +154,9 @@ void Tfkdsp::PlayVideoOnline(int n)
         information(QStringLiteral("未找到VLC播放器，不支持在线播放，请手动下载！"));
         return;
     }
-    const QString address = claimvideo::videoAddress(value, storageBase());
-    const std::optional<QUrl> url = claimvideo::handOverUrl(address);
-    if (!url) {
-        Dialogs::warning(QStringLiteral("提示"), claimvideo::refusedAddressText(address));
-        return;
-    }
-    startProgram(player, *url);
+    const std::optional<QUrl> url = handOver(claimvideo::videoAddress(value, storageBase()));
+    if (url)
+        startProgram(player, *url);
 }
 
 void Tfkdsp::OpenVideoInBrowser(int n)
@@ -170,12 +166,9 @@ void Tfkdsp::OpenVideoInBrowser(int n)
         datamodule::showPlainMessage(QStringLiteral("没有视频需要播放！"));
         return;
     }
-    const QString address = claimvideo::videoAddress(value, storageBase());
-    const std::optional<QUrl> url = claimvideo::handOverUrl(address);
-    if (!url) {
-        Dialogs::warning(QStringLiteral("提示"), claimvideo::refusedAddressText(address));
+    const std::optional<QUrl> url = handOver(claimvideo::videoAddress(value, storageBase()));
+    if (!url)
         return;
-    }
     const QString browser = claimvideo::firstExisting(claimvideo::programs().browsers);
     if (browser.isEmpty())
         openByDesktop(*url);
@@ -191,11 +184,8 @@ void Tfkdsp::DownloadVideo(int n)
         return;
     }
     if (claimvideo::isFullAddress(value)) {
-        const std::optional<QUrl> url = claimvideo::handOverUrl(value);
-        if (url)
+        if (const std::optional<QUrl> url = handOver(value))
             openByDesktop(*url);
-        else
-            Dialogs::warning(QStringLiteral("提示"), claimvideo::refusedAddressText(value));
         return;
     }
     const QString address = claimvideo::storageAddress(storageBase(), value);
@@ -213,6 +203,14 @@ void Tfkdsp::DownloadVideo(int n)
     if (!choice)
         return;
     download(*url, choice->fileName);
+}
+
+std::optional<QUrl> Tfkdsp::handOver(const QString &address) const
+{
+    std::optional<QUrl> url = claimvideo::handOverUrl(address);
+    if (!url)
+        Dialogs::warning(QStringLiteral("提示"), claimvideo::refusedAddressText(address));
+    return url;
 }
 
 void Tfkdsp::startProgram(const QString &program, const QUrl &url)

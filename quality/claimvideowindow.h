@@ -4,6 +4,9 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QUrl>
+
+#include <optional>
 
 class ClientDataSet;
 class QLabel;
@@ -46,6 +49,8 @@ public slots:
 private:
     QString video(int n) const;
     QString storageBase() const;
+    // The address as it may go to another program; a refused one is told to the operator.
+    std::optional<QUrl> handOver(const QString &address) const;
     void startProgram(const QString &program, const QUrl &url);
     void openByDesktop(const QUrl &url);
     void download(const QUrl &url, const QString &fileName);

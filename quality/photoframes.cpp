@@ -1,30 +1,16 @@
 #include "quality/photoframes.h"
 
+#include "claims/claimphotowindows.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
 
-#include <QBuffer>
-#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QSaveFile>
-
-#include <stdexcept>
 
 namespace {
 
 const QSize kFrameSize(464, 326);
-
-QByteArray jpegBytes(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "JPG", 90))
-        return {};
-    return bytes;
-}
 
 } // namespace
 
@@ -107,13 +93,5 @@ void PhotoFrames::SaveAsJPG(int number)
     const std::optional<FileChoice> choice = Dialogs::saveFile(request);
     if (!choice)
         return;
-    QByteArray bytes = m_bytes[number - 1];
-    if (bytes.isEmpty())
-        bytes = jpegBytes(m_pictures[number - 1]);
-    QSaveFile file(choice->fileName);
-    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-        || !file.commit())
-        throw std::runtime_error(QStringLiteral("图片不能保存到 %1")
-                                     .arg(QDir::toNativeSeparators(choice->fileName))
-                                     .toStdString());
+    writePictureFile(choice->fileName, m_bytes[number - 1], m_pictures[number - 1]);
 }

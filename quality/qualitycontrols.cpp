@@ -1,7 +1,11 @@
 #include "quality/qualitycontrols.h"
 
+#include "core/shell/signinstate.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/dataseterror.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/remote/remoteconnection.h"
+#include "platform/text/trim.h"
 
 #include <QColor>
 #include <QPalette>
@@ -27,12 +31,29 @@ QList<QByteArray> storedPictures(const ClientDataSet &pictures)
     return blobs;
 }
 
-void showNoPhotos()
+bool applySupplierOpinion(
+    ClientDataSet &reports, const QString &typedHandler, const QString &date, const QString &time)
+{
+    try {
+        reports.edit();
+        if (text::Trim(typedHandler).isEmpty())
+            reports.fieldByName(QStringLiteral("bjcclr"))->setValue(signInState().OperatorName);
+        reports.fieldByName(QStringLiteral("bjcclrq"))->setValue(date);
+        if (!time.isEmpty())
+            reports.fieldByName(QStringLiteral("bjcclsj"))->setValue(time);
+        reports.post();
+        reports.retryRejected();
+        return reports.applyUpdates(0) == 0;
+    } catch (const ServerError &) {
+    } catch (const DataSetError &) { }
+    return false;
+}
+
+void showSaveResult(bool saved)
 {
     MessageRequest request;
-    request.title = QStringLiteral("信息");
-    request.text = QStringLiteral("此报告中没有照片！");
-    request.icon = DialogIcon::Information;
-    request.modality = Modality::System;
+    request.title = QStringLiteral("提示");
+    request.text = saved ? QStringLiteral("保存成功！") : QStringLiteral("保存失败！");
+    request.icon = saved ? DialogIcon::Information : DialogIcon::Warning;
     Dialogs::message(request);
 }

@@ -1,6 +1,7 @@
 #include "quality/qualityreportlist.h"
 #include "ui_qualityreportlist.h"
 
+#include "claims/claimgridcolumns.h"
 #include "core/connection/datamodule.h"
 #include "core/connection/datamodulefields.h"
 #include "core/shell/shellstate.h"
@@ -17,53 +18,35 @@
 
 namespace {
 
-struct Column
-{
-    const char *field;
-    const char *title;
-    bool visible = true;
-};
-
-const Column kColumns[] = {
-    { "fwzh", "服务站号" },
-    { "sqdh", "申请单号" },
-    { "rq", "申请日期" },
-    { "tbr", "报告人" },
-    { "lxdh", "联系电话" },
-    { "bt", "主题" },
-    { "yhmc", "用户姓名" },
-    { "dh", "", false },
-    { "xh", "车型" },
-    { "dph", "底盘号" },
-    { "fdjh", "发动机号" },
-    { "scrq", "生产日期" },
-    { "xsrq", "销售日期" },
-    { "xlrq", "修理日期" },
-    { "xslc", "行驶里程" },
-    { "memo", "备注" },
-    { "byqk", "保养情况" },
-    { "yhms", "用户描述" },
-    { "gzms", "故障描述" },
-    { "clh", "材料号" },
-    { "clmc", "材料名称" },
-    { "cls", "材料数" },
-    { "ssjdm", "损伤件代码" },
-    { "gzzzdm", "故障症状代码" },
-    { "gzlbdm", "故障类别代码" },
-};
-
 QVector<GridColumn> listColumns()
 {
-    QVector<GridColumn> columns;
-    for (const Column &entry : kColumns) {
-        GridColumn column;
-        column.field = QString::fromLatin1(entry.field);
-        column.title = QString::fromUtf8(entry.title);
-        column.visible = entry.visible;
-        column.readOnly = true;
-        columns.append(column);
-    }
-    return columns;
+    return claimgrid::readOnlyColumns({
+        { "fwzh", "服务站号" },
+        { "sqdh", "申请单号" },
+        { "rq", "申请日期" },
+        { "tbr", "报告人" },
+        { "lxdh", "联系电话" },
+        { "bt", "主题" },
+        { "yhmc", "用户姓名" },
+        { "dh", "", false },
+        { "xh", "车型" },
+        { "dph", "底盘号" },
+        { "fdjh", "发动机号" },
+        { "scrq", "生产日期" },
+        { "xsrq", "销售日期" },
+        { "xlrq", "修理日期" },
+        { "xslc", "行驶里程" },
+        { "memo", "备注" },
+        { "byqk", "保养情况" },
+        { "yhms", "用户描述" },
+        { "gzms", "故障描述" },
+        { "clh", "材料号" },
+        { "clmc", "材料名称" },
+        { "cls", "材料数" },
+        { "ssjdm", "损伤件代码" },
+        { "gzzzdm", "故障症状代码" },
+        { "gzlbdm", "故障类别代码" },
+    });
 }
 
 } // namespace

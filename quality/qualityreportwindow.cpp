@@ -1,6 +1,7 @@
 #include "quality/qualityreportwindow.h"
 
 #include "claims/claimphotos.h"
+#include "claims/claimphotowindows.h"
 #include "core/connection/datamodule.h"
 #include "core/connection/datamodulefields.h"
 #include "core/shell/signinstate.h"
@@ -220,26 +221,10 @@ void Tpzbgf::save()
     // A failure here reaches the error route before anything changed.
     QString date, time;
     m_dm.getdatetime(date, time);
-    bool saved = false;
-    try {
-        reports.edit();
-        if (text::Trim(m_handler->text()).isEmpty())
-            reports.fieldByName(QStringLiteral("bjcclr"))->setValue(signInState().OperatorName);
-        reports.fieldByName(QStringLiteral("bjcclrq"))->setValue(date);
-        reports.post();
-        reports.retryRejected();
-        saved = reports.applyUpdates(0) == 0;
-    } catch (const ServerError &) {
-    } catch (const DataSetError &) { }
-    if (!saved) {
-        MessageRequest request;
-        request.title = QStringLiteral("提示");
-        request.text = QStringLiteral("保存失败！");
-        request.icon = DialogIcon::Warning;
-        Dialogs::message(request);
+    const bool saved = applySupplierOpinion(reports, m_handler->text(), date, QString());
+    showSaveResult(saved);
+    if (!saved)
         return;
-    }
-    Dialogs::information(QStringLiteral("提示"), QStringLiteral("保存成功！"));
     setOpinionEditable(false);
 }
 
