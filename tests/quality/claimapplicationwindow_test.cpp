@@ -23,7 +23,7 @@
 
 namespace {
 
-class ClaimApplicationWindowTest : public QualityServerTest
+class ClaimApplicationWindowTest : public ReportWindowsTest<Tzlxxf_0, Tzlxxf>
 {
 protected:
     void addReport(const char *station, const char *number, QVariantMap more = {})
@@ -61,34 +61,13 @@ protected:
         return numbers;
     }
 
-    // The report window on row recNo of the searched list.
-    Tzlxxf &openReport(int recNo)
-    {
-        m_dm.CDS_zlxx->setRecNo(recNo);
-        m_window = std::make_unique<Tzlxxf>(m_dm);
-        m_window->show();
-        return *m_window;
-    }
-
-    template <typename Widget> Widget *child(const char *name) const
-    {
-        QWidget *owner = m_window ? static_cast<QWidget *>(m_window.get()) : m_list.get();
-        auto *found = owner->findChild<Widget *>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    QToolButton *button(const char *name) const { return child<QToolButton>(name); }
+    Tzlxxf &openReport(int recNo) { return ReportWindowsTest::openReport(*m_dm.CDS_zlxx, recNo); }
 
     void TearDown() override
     {
-        m_window.reset();
-        m_list.reset();
         ClaimAppListOpen = u("0");
-        QualityServerTest::TearDown();
+        ReportWindowsTest::TearDown();
     }
-
-    std::unique_ptr<Tzlxxf_0> m_list;
-    std::unique_ptr<Tzlxxf> m_window;
 };
 
 TEST_F(ClaimApplicationWindowTest, TheListShowsTheSuppliersForwardedAndPassedOnReports)

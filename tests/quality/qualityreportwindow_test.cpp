@@ -29,7 +29,7 @@ QByteArray jpeg(int width, int height)
     return bytes;
 }
 
-class QualityReportWindowTest : public QualityServerTest
+class QualityReportWindowTest : public ReportWindowsTest<Tpzbgf_0, Tpzbgf>
 {
 protected:
     void addReport(const char *number, QVariantMap more = {})
@@ -52,32 +52,13 @@ protected:
         return *m_list;
     }
 
-    Tpzbgf &openReport(int recNo)
-    {
-        m_dm.CDS_pzbg->setRecNo(recNo);
-        m_window = std::make_unique<Tpzbgf>(m_dm);
-        m_window->show();
-        return *m_window;
-    }
-
-    template <typename Widget> Widget *child(const char *name) const
-    {
-        auto *found = m_window->findChild<Widget *>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    QToolButton *button(const char *name) const { return child<QToolButton>(name); }
+    Tpzbgf &openReport(int recNo) { return ReportWindowsTest::openReport(*m_dm.CDS_pzbg, recNo); }
 
     void TearDown() override
     {
-        m_window.reset();
-        m_list.reset();
         QualityReportListOpen = u("0");
-        QualityServerTest::TearDown();
+        ReportWindowsTest::TearDown();
     }
-
-    std::unique_ptr<Tpzbgf_0> m_list;
-    std::unique_ptr<Tpzbgf> m_window;
 };
 
 TEST_F(QualityReportWindowTest, TheListShowsTheReportsForwardedToTheSupplierWithinTheDates)

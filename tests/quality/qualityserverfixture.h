@@ -9,6 +9,9 @@
 #include "platform/dialogs/errorroute.h"
 
 #include <QDate>
+#include <QToolButton>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -69,4 +72,38 @@ protected:
     Tdm m_dm;
     ErrorRoute::Hook m_savedHook;
     QStringList m_errors;
+};
+
+// A report list and the report window it opens, both owned by the test.
+template <typename List, typename Window> class ReportWindowsTest : public QualityServerTest
+{
+protected:
+    void TearDown() override
+    {
+        m_window.reset();
+        m_list.reset();
+        QualityServerTest::TearDown();
+    }
+
+    // The report window on row recNo of the list's dataset.
+    Window &openReport(ClientDataSet &reports, int recNo)
+    {
+        reports.setRecNo(recNo);
+        m_window = std::make_unique<Window>(m_dm);
+        m_window->show();
+        return *m_window;
+    }
+
+    // A control of the report window, or of the list while no report window is open.
+    template <typename Widget> Widget *child(const char *name) const
+    {
+        QWidget *owner = m_window ? static_cast<QWidget *>(m_window.get()) : m_list.get();
+        auto *found = owner->findChild<Widget *>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QToolButton *button(const char *name) const { return child<QToolButton>(name); }
+
+    std::unique_ptr<List> m_list;
+    std::unique_ptr<Window> m_window;
 };

@@ -58,11 +58,13 @@ def background_picture(db):
     return safe_parts(parameter(db, "90"))
 
 
-def claim_photos(db):
-    """The path parts of every photo that a claim's url1 to url8 name."""
+def _photos(db, table, month_column, folder):
+    """The path parts of every photo that a row's url1 to url8 name, below the month (the
+    first six characters) of month_column and the row's station."""
     photos = []
     columns = ", ".join("url%d" % n for n in range(1, 9))
-    for row in db.execute("select sqdh, fwzh, %s from gzd order by sqdh, fwzh" % columns):
+    for row in db.execute("select %s, fwzh, %s from %s order by sqdh, fwzh"
+                          % (month_column, columns, table)):
         month = safe_part(trim(row[0])[:6])
         station = safe_part(row[1])
         if month is None or station is None:
@@ -70,25 +72,19 @@ def claim_photos(db):
         for name in row[2:]:
             name = safe_part(name)
             if name is not None:
-                photos.append(list(PHOTO_FOLDER) + [month, station, name])
+                photos.append(list(folder) + [month, station, name])
     return photos
+
+
+def claim_photos(db):
+    """The path parts of every photo that a claim's url1 to url8 name."""
+    return _photos(db, "gzd", "sqdh", PHOTO_FOLDER)
 
 
 def claim_application_photos(db):
     """The path parts of every photo that a claim application report's url1 to url8 name,
     below the month of its application date."""
-    photos = []
-    columns = ", ".join("url%d" % n for n in range(1, 9))
-    for row in db.execute("select rq, fwzh, %s from fkd order by fwzh, sqdh" % columns):
-        month = safe_part(trim(row[0])[:6])
-        station = safe_part(row[1])
-        if month is None or station is None:
-            continue
-        for name in row[2:]:
-            name = safe_part(name)
-            if name is not None:
-                photos.append(list(APPLICATION_PHOTO_FOLDER) + [month, station, name])
-    return photos
+    return _photos(db, "fkd", "rq", APPLICATION_PHOTO_FOLDER)
 
 
 def claim_application_videos(db):
