@@ -9,6 +9,7 @@
 #include "platform/dialogs/dialogscript.h"
 #include "platform/files/programfolders.h"
 #include "tests/support/fileservers.h"
+#include "tests/support/photodownloads.h"
 #include "tests/support/testfolders.h"
 
 #include <QBuffer>
@@ -68,27 +69,6 @@ protected:
         m_dm.CDS_zlxx->close();
         m_dm.CDS_zlxx->setCommandText(u("select fwzh, sqdh, rq, zt, clyt, dph from fkd"));
         m_dm.CDS_zlxx->open();
-    }
-
-    void useServer(const HttpTestServer &http)
-    {
-        m_dm.HttpUser = http.user();
-        m_dm.HttpPassword = http.password();
-        m_dm.ServerAddress = http.host();
-        FileTransferSettings settings = fileTransferSettings();
-        settings.httpPort = http.port();
-        QTcpServer closed;
-        closed.listen(QHostAddress::LocalHost);
-        settings.downloadFtpPort = closed.serverPort();
-        setFileTransferSettings(settings);
-    }
-
-    static void runDownload(Tfjscf &window)
-    {
-        window.Timer1Timer();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window.isTransferFinished(); }, kWaitMs));
-        if (window.isVisible())
-            window.SpeedButton1()->click();
     }
 
     // Presses 照片 on a report window over the current row.
@@ -179,13 +159,13 @@ TEST_F(PhotoWindowTest, PhotoNamesWinOverStoredPicturesAndAreFetchedOnceIntoTheC
         ASSERT_TRUE(http.isRunning()) << http.error().toStdString();
         ASSERT_TRUE(
             fileservers::writeFile(http.root() + u("/xev/zhaopian/fkd/202612/F001/3.jpg"), third));
-        useServer(http);
+        photodownloads::useServer(m_dm, http);
         DialogScript script;
         script.expectModal<Tpic3f>([&](Tpic3f &window) {
             DialogScript transfers;
             transfers.expectModal<Tfjscf>([&](Tfjscf &transfer) {
                 EXPECT_EQ(transfer.localFile, cached);
-                runDownload(transfer);
+                photodownloads::runDownload(transfer);
             });
             // The frames fill once the window is on screen.
             EXPECT_TRUE(QTest::qWaitFor([&] { return window.frames()->holdsPicture(3); }, kWaitMs));
