@@ -331,12 +331,7 @@ void Tspcxf::showPhotos()
         Dialogs::execModal(&window);
         return;
     }
-    MessageRequest request;
-    request.title = QStringLiteral("信息");
-    request.text = QStringLiteral("此报告中没有照片！");
-    request.icon = DialogIcon::Information;
-    request.modality = Modality::System;
-    Dialogs::message(request);
+    showNoPhotos();
 }
 
 void Tspcxf::ToolButton2Click()

@@ -4,6 +4,8 @@
 
 #include <QVector>
 
+#include <initializer_list>
+
 // The column tables of the claim lists and the state painting they share.
 namespace claimgrid {
 
@@ -11,6 +13,16 @@ enum class LastColumn {
     RescueText, // jybzms 是否救援: the claim query's " 所有" grid
     RescueCode, // the stored jybz under its column name: the four state grids
 };
+
+// One entry of a column table: field, title and whether the column shows.
+struct ColumnEntry
+{
+    const char *field;
+    const char *title;
+    bool visible = true;
+};
+// The read-only columns of a table of entries, in order.
+QVector<GridColumn> readOnlyColumns(std::initializer_list<ColumnEntry> entries);
 
 // The claim query window's grids.
 QVector<GridColumn> claimQueryColumns(LastColumn last);

@@ -46,6 +46,17 @@ bool countsAsPhoto(const QByteArray &blob)
     return !blob.isEmpty() && blob != QByteArrayLiteral("0xffff");
 }
 
+bool holdsStoredPicture(const QByteArray &blob)
+{
+    qsizetype begin = 0, end = blob.size();
+    while (begin < end && quint8(blob[begin]) <= 0x20)
+        ++begin;
+    while (end > begin && quint8(blob[end - 1]) <= 0x20)
+        --end;
+    const QByteArrayView trimmed(blob.constData() + begin, end - begin);
+    return !trimmed.isEmpty() && trimmed != QByteArrayView(kNoPhotoMark);
+}
+
 int pictureNumberOf(const QString &boxName)
 {
     static const QRegularExpression pattern(QStringLiteral("^pic([1-8])$"));
@@ -53,14 +64,18 @@ int pictureNumberOf(const QString &boxName)
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
-QString claimPhotoFolder(const QString &station, const QString &claim)
+QString photoCacheFolder(const QString &tree, const QString &station, const QString &number)
 {
     const QString stationName = net::safeFileName(text::Trim(station));
-    const QString claimName = net::safeFileName(text::Trim(claim));
-    if (stationName.isEmpty() || claimName.isEmpty())
+    const QString numberName = net::safeFileName(text::Trim(number));
+    if (stationName.isEmpty() || numberName.isEmpty())
         return {};
-    return programfolders::writePath(
-        QStringLiteral("索赔查询照片/") + stationName + u'/' + claimName);
+    return programfolders::writePath(tree + u'/' + stationName + u'/' + numberName);
+}
+
+QString claimPhotoFolder(const QString &station, const QString &claim)
+{
+    return photoCacheFolder(QStringLiteral("索赔查询照片"), station, claim);
 }
 
 QString claimPhotoFile(const QString &folder, const QString &photoName)
@@ -70,12 +85,17 @@ QString claimPhotoFile(const QString &folder, const QString &photoName)
     return net::safeLocalPath(folder, text::Trim(photoName));
 }
 
+QString photoAddress(const ClaimPhotoServer &server, const QString &folder, const QString &month,
+    const QString &station, const QString &photoName)
+{
+    return QStringLiteral("http://") + server.user + u':' + server.password + u'@'
+        + httpHostAndPort(server.host, server.port) + folder + pathSegment(text::Trim(month)) + u'/'
+        + pathSegment(text::Trim(station)) + u'/' + pathSegment(text::Trim(photoName));
+}
+
 QString claimPhotoAddress(const ClaimPhotoServer &server, const QString &station,
     const QString &claim, const QString &photoName)
 {
-    const QString claimNumber = text::Trim(claim);
-    return QStringLiteral("http://") + server.user + u':' + server.password + u'@'
-        + httpHostAndPort(server.host, server.port) + QStringLiteral("/xev/zhaopian/gzd/")
-        + pathSegment(claimNumber.left(6)) + u'/' + pathSegment(text::Trim(station)) + u'/'
-        + pathSegment(text::Trim(photoName));
+    return photoAddress(server, QStringLiteral("/xev/zhaopian/gzd/"), text::Trim(claim).left(6),
+        station, photoName);
 }

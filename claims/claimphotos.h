@@ -12,13 +12,19 @@ inline constexpr char kNoPhotoMark[] = "0xffff";
 // A stored blob counts as a photo when it is neither empty nor the cleared mark.
 bool countsAsPhoto(const QByteArray &blob);
 
+// The stricter test of the claim application and market-quality pictures: the blob read as
+// text and trimmed is neither empty nor the cleared mark.
+bool holdsStoredPicture(const QByteArray &blob);
+
 // The number a picture box takes from its name: "pic1" ... "pic8" give 1 ... 8, anything
 // else 0.
 int pictureNumberOf(const QString &boxName);
 
-// The cache folder of one claim's photos: "索赔查询照片/<station>/<claim>" in the program's
-// write folder, both trimmed. Station and claim come from the server, so each is reduced
+// The cache folder of one document's photos: "<tree>/<station>/<number>" in the program's
+// write folder, both trimmed. Station and number come from the server, so each is reduced
 // to a safe file name; empty when either leaves nothing, and the photos then stay empty.
+QString photoCacheFolder(const QString &tree, const QString &station, const QString &number);
+// The claims' cache folder: tree "索赔查询照片".
 QString claimPhotoFolder(const QString &station, const QString &claim);
 
 // The cached file of a photo name (trimmed) inside the folder; empty when the name is empty
@@ -34,10 +40,13 @@ struct ClaimPhotoServer
     quint16 port = 80; // port 80 writes none into the address
 };
 
-// "http://" + user + ":" + password + "@" + host[:port] + "/xev/zhaopian/gzd/" + the first
-// six characters of the claim + "/" + station + "/" + photo name, station, claim and name
-// trimmed. The three server texts are escaped where they would otherwise leave their own
-// path segment ("%", "/", "\", "?", "#"). The address carries the account: hand it to the
-// download alone, never to a log or a message.
+// "http://" + user + ":" + password + "@" + host[:port] + folder + month + "/" + station +
+// "/" + photo name, month, station and name trimmed. The three server texts are escaped
+// where they would otherwise leave their own path segment ("%", "/", "\", "?", "#"). The
+// address carries the account: hand it to the download alone, never to a log or a message.
+QString photoAddress(const ClaimPhotoServer &server, const QString &folder, const QString &month,
+    const QString &station, const QString &photoName);
+// A claim's photo: folder "/xev/zhaopian/gzd/", month the first six characters of the
+// trimmed claim number.
 QString claimPhotoAddress(const ClaimPhotoServer &server, const QString &station,
     const QString &claim, const QString &photoName);

@@ -43,6 +43,60 @@ QString unreadable(int number)
 
 } // namespace
 
+std::optional<ShownPhoto> decodeStoredPhoto(const QByteArray &blob)
+{
+    ShownPhoto photo;
+    photo.jpeg = blob;
+    if (photo.image.loadFromData(blob, "JPG"))
+        return photo;
+    QImage bitmap;
+    if (!bitmap.loadFromData(blob, "BMP"))
+        return std::nullopt;
+    photo.jpeg = jpegOf(bitmap);
+    photo.image = QImage();
+    if (photo.jpeg.isEmpty() || !photo.image.loadFromData(photo.jpeg, "JPG"))
+        return std::nullopt;
+    return photo;
+}
+
+std::optional<ShownPhoto> loadCachedPhoto(const QString &file, const QString &address, int number)
+{
+    if (!CheckImageFile(file))
+        DownloadFile(file, address);
+    if (!CheckImageFile(file))
+        return std::nullopt;
+    ShownPhoto photo;
+    if (!photo.image.load(file))
+        throw ClaimPhotoError(unreadable(number).toStdString());
+    if (GetImageFileType(file) == ImageJpeg) {
+        QFile source(file);
+        if (source.open(QIODevice::ReadOnly))
+            photo.jpeg = source.readAll();
+    }
+    return photo;
+}
+
+void writePictureFile(const QString &fileName, const QByteArray &bytes, const QImage &image)
+{
+    const QByteArray written = bytes.isEmpty() ? jpegOf(image) : bytes;
+    QSaveFile file(fileName);
+    if (written.isEmpty() || !file.open(QIODevice::WriteOnly)
+        || file.write(written) != written.size() || !file.commit())
+        throw std::runtime_error(QStringLiteral("图片不能保存到 %1")
+                                     .arg(QDir::toNativeSeparators(fileName))
+                                     .toStdString());
+}
+
+void showNoPhotos()
+{
+    MessageRequest request;
+    request.title = QStringLiteral("信息");
+    request.text = QStringLiteral("此报告中没有照片！");
+    request.icon = DialogIcon::Information;
+    request.modality = Modality::System;
+    Dialogs::message(request);
+}
+
 // --- ClaimPhotoDialog
 
 ClaimPhotoDialog::ClaimPhotoDialog(
@@ -161,15 +215,7 @@ void ClaimPhotoDialog::savePictureAs()
     const std::optional<FileChoice> choice = Dialogs::saveFile(request);
     if (!choice)
         return;
-    QByteArray bytes = m_jpegs[m_current - 1];
-    if (bytes.isEmpty())
-        bytes = jpegOf(picture(m_current));
-    QSaveFile file(choice->fileName);
-    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-        || !file.commit())
-        throw std::runtime_error(QStringLiteral("图片不能保存到 %1")
-                                     .arg(QDir::toNativeSeparators(choice->fileName))
-                                     .toStdString());
+    writePictureFile(choice->fileName, m_jpegs[m_current - 1], picture(m_current));
 }
 
 // --- Tspzpf
@@ -195,17 +241,10 @@ void Tspzpf::FormShow()
         const QByteArray blob = photos.fieldByName(QStringLiteral("pic%1").arg(n))->asBytes();
         if (!countsAsPhoto(blob))
             continue;
-        QImage image;
-        QByteArray jpeg = blob;
-        if (!image.loadFromData(blob, "JPG")) {
-            QImage bitmap;
-            if (!bitmap.loadFromData(blob, "BMP"))
-                throw ClaimPhotoError(unreadable(n).toStdString());
-            jpeg = jpegOf(bitmap);
-            if (jpeg.isEmpty() || !image.loadFromData(jpeg, "JPG"))
-                throw ClaimPhotoError(unreadable(n).toStdString());
-        }
-        setPicture(n, image, jpeg);
+        const std::optional<ShownPhoto> photo = decodeStoredPhoto(blob);
+        if (!photo)
+            throw ClaimPhotoError(unreadable(n).toStdString());
+        setPicture(n, photo->image, photo->jpeg);
     }
 }
 
@@ -252,20 +291,10 @@ void Tspzp2f::FormShow()
         const QString file = claimPhotoFile(folder, name);
         if (file.isEmpty())
             continue;
-        if (!CheckImageFile(file))
-            DownloadFile(file, claimPhotoAddress(server, station, claim, name));
-        if (!CheckImageFile(file))
-            continue;
-        QImage image;
-        if (!image.load(file))
-            throw ClaimPhotoError(unreadable(n).toStdString());
-        QByteArray jpeg;
-        if (GetImageFileType(file) == ImageJpeg) {
-            QFile source(file);
-            if (source.open(QIODevice::ReadOnly))
-                jpeg = source.readAll();
-        }
-        setPicture(n, image, jpeg);
+        const std::optional<ShownPhoto> photo
+            = loadCachedPhoto(file, claimPhotoAddress(server, station, claim, name), n);
+        if (photo)
+            setPicture(n, photo->image, photo->jpeg);
     }
 }
 

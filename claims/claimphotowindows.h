@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QVector>
 
+#include <optional>
+
 #include <stdexcept>
 
 class ClientDataSet;
@@ -20,6 +22,30 @@ class ClaimPhotoError : public std::runtime_error
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A photo as a window shows it: the picture, and its bytes when it is a JPEG already, so
+// that a save writes them as they are.
+struct ShownPhoto
+{
+    QImage image;
+    QByteArray jpeg;
+};
+
+// A stored blob: a JPEG as it is, else a bitmap converted to JPEG; nullopt when it is
+// neither.
+std::optional<ShownPhoto> decodeStoredPhoto(const QByteArray &blob);
+
+// Photo number of a cache folder: the cached file, downloaded from address first when it
+// fails the picture check; nullopt when it still fails. A file that passes the check and
+// does not load throws ClaimPhotoError.
+std::optional<ShownPhoto> loadCachedPhoto(const QString &file, const QString &address, int number);
+
+// Writes a picture to a file the operator chose: its own bytes when given, else the image
+// as a JPEG. Throws when the file cannot be written.
+void writePictureFile(const QString &fileName, const QByteArray &bytes, const QImage &image);
+
+// "此报告中没有照片！" (信息, system-modal): a claim or report without photos.
+void showNoPhotos();
 
 // What both claim photo windows share: fixed picture boxes "pic1" ... with a caption each,
 // the picture stretched to its box under a hand cursor, the box under the mouse as the

@@ -48,6 +48,13 @@ quint16 fileServerFtpPort(const IniFile &config)
         portSetting(config, kFileServers, QStringLiteral("FtpPort"), kDefaultFileServerFtpPort));
 }
 
+QString videoStorageAddress(const IniFile &config)
+{
+    const QString value
+        = text::Trim(config.readString(kFileServers, QStringLiteral("VideoStorage"), QString()));
+    return value.isEmpty() ? QString::fromLatin1(kDefaultVideoStorage) : value;
+}
+
 QString serverAddress(const IniFile &config, int slot)
 {
     return text::Trim(config.readString(kIp, QStringLiteral("computerserver%1").arg(slot)));

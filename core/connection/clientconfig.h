@@ -18,6 +18,8 @@
 //                                         one: background picture, claim photos (80)
 //                   FtpPort               port of the FTP steps of downloads and of message
 //                                         attachment uploads (21)
+//                   VideoStorage          base address of the claim application videos'
+//                                         object storage (kDefaultVideoStorage)
 //
 // Every function reads or writes the file at once through IniFile; nothing keeps it open.
 // Writers throw IniError when the file cannot be written.
@@ -38,6 +40,10 @@ int serverPort(const IniFile &config);
 // let a demo or a test serve them on unprivileged ports.
 quint16 fileServerHttpPort(const IniFile &config);
 quint16 fileServerFtpPort(const IniFile &config);
+
+// [FileServers] VideoStorage, trimmed; empty or missing gives the default.
+inline constexpr char kDefaultVideoStorage[] = "http://video.tarvik.local/fkdsp";
+QString videoStorageAddress(const IniFile &config);
 // [IP] computerserver<slot>, slot 1 to 8, trimmed; empty for an unused slot.
 QString serverAddress(const IniFile &config, int slot);
 

@@ -9,6 +9,7 @@
 #include "platform/dialogs/errorroute.h"
 #include "platform/files/programfolders.h"
 #include "tests/support/fileservers.h"
+#include "tests/support/photodownloads.h"
 #include "tests/support/testfolders.h"
 
 #include <QBuffer>
@@ -26,7 +27,6 @@ namespace {
 
 using fileservers::HttpTestServer;
 
-constexpr int kWaitMs = 60000;
 const QString kStation = QStringLiteral("F001");
 const QString kClaim = QStringLiteral("202609000001");
 
@@ -48,16 +48,6 @@ QByteArray encoded(const QImage &image, const char *format)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return bytes;
-}
-
-// Starts the download at once instead of after the window's 500 ms, waits for its end and
-// closes the window that a failure leaves open.
-void runDownload(Tfjscf &window)
-{
-    window.Timer1Timer();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isTransferFinished(); }, kWaitMs));
-    if (window.isVisible())
-        window.SpeedButton1()->click();
 }
 
 class ClaimPhotoWindowTest : public ClaimServerTest
@@ -113,21 +103,6 @@ protected:
         m_names.setCommandText(
             QStringLiteral("select url1, url2, url3, url4, url5, url6, url7, url8 from gzd"));
         m_names.open();
-    }
-
-    // The photo server: its tree below /xev/ needs the account the data module holds; the
-    // FTP steps of a failed download find a closed port at once.
-    void useServer(const HttpTestServer &http)
-    {
-        m_dm.HttpUser = http.user();
-        m_dm.HttpPassword = http.password();
-        m_dm.ServerAddress = http.host();
-        FileTransferSettings settings = fileTransferSettings();
-        settings.httpPort = http.port();
-        QTcpServer closed;
-        closed.listen(QHostAddress::LocalHost);
-        settings.downloadFtpPort = closed.serverPort();
-        setFileTransferSettings(settings);
     }
 
     static HttpTestServer::Options protectedTree()
@@ -239,14 +214,14 @@ TEST_F(ClaimPhotoWindowTest, UrlPhotosAreDownloadedWithTheAccountThenShownFromTh
         ASSERT_TRUE(http.isRunning()) << http.error().toStdString();
         ASSERT_TRUE(fileservers::writeFile(served(http, QStringLiteral("1.jpg")), first));
         ASSERT_TRUE(fileservers::writeFile(served(http, QStringLiteral("批次号.jpg")), eighth));
-        useServer(http);
+        photodownloads::useServer(m_dm, http);
 
         DialogScript dialogs;
         dialogs.expectModal<Tfjscf>([&](Tfjscf &transfer) {
             EXPECT_EQ(transfer.localFile, cached(QStringLiteral("1.jpg")));
-            runDownload(transfer);
+            photodownloads::runDownload(transfer);
         });
-        dialogs.expectModal<Tfjscf>(runDownload);
+        dialogs.expectModal<Tfjscf>(photodownloads::runDownload);
         Tspzp2f window(m_dm, m_names);
         window.FormShow();
         EXPECT_EQ(window.picture(1).size(), QSize(120, 90));
@@ -289,12 +264,12 @@ TEST_F(ClaimPhotoWindowTest, ACachedFileOfAtMost2048BytesIsDownloadedAgainALarge
     ASSERT_TRUE(fileservers::writeFile(served(http, QStringLiteral("2049.jpg")), fresh));
     ASSERT_TRUE(fileservers::writeFile(cached(QStringLiteral("2048.jpg")), padded(small, 2048)));
     ASSERT_TRUE(fileservers::writeFile(cached(QStringLiteral("2049.jpg")), padded(small, 2049)));
-    useServer(http);
+    photodownloads::useServer(m_dm, http);
 
     DialogScript dialogs;
     dialogs.expectModal<Tfjscf>([&](Tfjscf &transfer) {
         EXPECT_EQ(transfer.localFile, cached(QStringLiteral("2048.jpg")));
-        runDownload(transfer);
+        photodownloads::runDownload(transfer);
     });
     Tspzp2f window(m_dm, m_names);
     window.FormShow();
@@ -333,13 +308,13 @@ TEST_F(ClaimPhotoWindowTest, PhotoNamesFromTheServerNeverWriteOutsideTheCacheFol
              QStringLiteral("/xev/zhaopian/gzd/202609/F001/..\\..\\back.jpg"),
              QStringLiteral("/xev/zhaopian/gzd/202609/F001/abs/root.jpg") })
         ASSERT_TRUE(fileservers::writeFile(http.root() + path, encoded(noise(100, 80, 9), "JPG")));
-    useServer(http);
+    photodownloads::useServer(m_dm, http);
 
     DialogScript dialogs;
     for (int i = 0; i < 3; ++i) // ".." names no file and is never fetched
-        dialogs.expectModal<Tfjscf>(runDownload);
+        dialogs.expectModal<Tfjscf>(photodownloads::runDownload);
     // The transfer window tells of the photo the server lacks; the photo window says nothing.
-    dialogs.expectModal<Tfjscf>(runDownload);
+    dialogs.expectModal<Tfjscf>(photodownloads::runDownload);
     dialogs.expectMessage().withText(QStringLiteral("文件下载失败！"));
     dialogs.expectMessage(DialogButton::Yes).withText(QStringLiteral("你确定要取消附件传送吗？"));
     Tspzp2f window(m_dm, m_names);

@@ -8,6 +8,9 @@ import sqlite3
 
 # The claim photos' folder on the HTTP server, as the claim photo window builds it.
 PHOTO_FOLDER = ("xev", "zhaopian", "gzd")
+# The claim application photos' folder, and the demo's video storage (its VideoStorage setting).
+APPLICATION_PHOTO_FOLDER = ("xev", "zhaopian", "fkd")
+VIDEO_FOLDER = ("video",)
 # The client trims what it reads from the database of characters up to the blank only.
 _BLANKS = "".join(chr(c) for c in range(33))
 
@@ -55,11 +58,13 @@ def background_picture(db):
     return safe_parts(parameter(db, "90"))
 
 
-def claim_photos(db):
-    """The path parts of every photo that a claim's url1 to url8 name."""
+def _photos(db, table, month_column, folder):
+    """The path parts of every photo that a row's url1 to url8 name, below the month (the
+    first six characters) of month_column and the row's station."""
     photos = []
     columns = ", ".join("url%d" % n for n in range(1, 9))
-    for row in db.execute("select sqdh, fwzh, %s from gzd order by sqdh, fwzh" % columns):
+    for row in db.execute("select %s, fwzh, %s from %s order by sqdh, fwzh"
+                          % (month_column, columns, table)):
         month = safe_part(trim(row[0])[:6])
         station = safe_part(row[1])
         if month is None or station is None:
@@ -67,8 +72,33 @@ def claim_photos(db):
         for name in row[2:]:
             name = safe_part(name)
             if name is not None:
-                photos.append(list(PHOTO_FOLDER) + [month, station, name])
+                photos.append(list(folder) + [month, station, name])
     return photos
+
+
+def claim_photos(db):
+    """The path parts of every photo that a claim's url1 to url8 name."""
+    return _photos(db, "gzd", "sqdh", PHOTO_FOLDER)
+
+
+def claim_application_photos(db):
+    """The path parts of every photo that a claim application report's url1 to url8 name,
+    below the month of its application date."""
+    return _photos(db, "fkd", "rq", APPLICATION_PHOTO_FOLDER)
+
+
+def claim_application_videos(db):
+    """The path parts of every video key of the claim application reports; full addresses
+    ("https" in them) are not the demo's to serve."""
+    videos = []
+    columns = ", ".join("spurl%d" % n for n in range(1, 6))
+    for row in db.execute("select %s from fkd order by fwzh, sqdh" % columns):
+        for key in row:
+            if key and "https" not in key:
+                parts = safe_parts(key)
+                if parts is not None:
+                    videos.append(list(VIDEO_FOLDER) + parts)
+    return videos
 
 
 def message_attachments(db):

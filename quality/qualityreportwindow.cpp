@@ -1,0 +1,294 @@
+#include "quality/qualityreportwindow.h"
+
+#include "claims/claimphotos.h"
+#include "claims/claimphotowindows.h"
+#include "core/connection/datamodule.h"
+#include "core/connection/datamodulefields.h"
+#include "core/shell/signinstate.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/dataseterror.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/errorroute.h"
+#include "platform/remote/remoteconnection.h"
+#include "platform/text/trim.h"
+#include "platform/widgets/datalineedit.h"
+#include "platform/widgets/datamemo.h"
+#include "quality/photowindows.h"
+#include "quality/qualitycontrols.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// One caption and its control: group, row and pair (0 to 3) of its grid; memos take the
+// rest of their row.
+struct FieldCell
+{
+    int group;
+    const char *caption;
+    const char *field;
+    int row;
+    int pair;
+    bool memo = false;
+};
+
+const char *const kGroups[] = { "", "主题", "车辆信息", "服务部意见", "质保部意见", "部件厂意见" };
+
+const FieldCell kFieldCells[] = {
+    { 0, "服务站号", "fwzh", 0, 0 },
+    { 0, "申请单号", "sqdh", 0, 1 },
+    { 0, "报告人", "tbr", 0, 2 },
+    { 0, "联系电话", "lxdh", 0, 3 },
+    { 0, "报告日期", "rq", 1, 0 },
+    { 1, "", "bt", 0, 0 },
+    { 2, "用户姓名", "yhmc", 0, 0 },
+    { 2, "联系电话", "dh", 0, 1 },
+    { 2, "车型", "xh", 0, 2 },
+    { 2, "底盘号", "dph", 0, 3 },
+    { 2, "发动机号", "fdjh", 1, 0 },
+    { 2, "销售日期", "xsrq", 1, 1 },
+    { 2, "生产日期", "scrq", 1, 2 },
+    { 2, "修理日期", "xlrq", 1, 3 },
+    { 2, "行驶里程", "xslc", 2, 0 },
+    { 2, "备注", "memo", 2, 1 },
+    { 2, "是否是事故车", "sgqk", 2, 2 },
+    { 2, "是否对车辆加装附件", "fjqk", 2, 3 },
+    { 2, "同类故障现象的车辆信息", "tlgzclxx", 3, 0, true },
+    { 2, "车辆保养情况", "byqk", 4, 0, true },
+    { 2, "顾客抱怨情况描述", "yhms", 5, 0, true },
+    { 2, "故障描述", "gzms", 6, 0, true },
+    { 2, "故障分析", "gzfx", 7, 0, true },
+    { 2, "主要起因的零件号", "clh", 8, 0 },
+    { 2, "零件名称", "clmc", 8, 1 },
+    { 2, "生产厂家", "bjzzcmc", 8, 2 },
+    { 2, "厂家代码", "bjzzcdm", 8, 3 },
+    { 2, "故障代码", "ssjdm", 9, 0 },
+    { 2, "故障症状代码", "gzzzdm", 9, 1 },
+    { 2, "故障类别代码", "gzlbdm", 9, 2 },
+    { 2, "处理办法", "clbf", 10, 0, true },
+    { 2, "修理结果", "xljg", 11, 0, true },
+    { 2, "顾客满意情况", "gkmyqk", 12, 0, true },
+    { 2, "服务站意见", "fwzyj", 13, 0, true },
+    { 3, "", "fwbyj", 0, 0, true },
+    { 3, "处理人", "clr", 1, 0 },
+    { 3, "处理日期", "clrq", 1, 1 },
+    { 3, "转交部件厂日期", "zjrqbjc", 1, 2 },
+    { 3, "转交人", "zjrbjc", 1, 3 },
+    { 4, "", "zbclyj", 0, 0, true },
+    { 4, "处理人", "zbclr", 1, 0 },
+    { 4, "处理日期", "zbclrq", 1, 1 },
+    { 5, "", "bjcclyj", 0, 0, true },
+    { 5, "处理人", "bjcclr", 1, 0 },
+    { 5, "处理日期", "bjcclrq", 1, 1 },
+};
+
+} // namespace
+
+Tpzbgf::Tpzbgf(Tdm &dm, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+    , m_dm(dm)
+{
+    setObjectName(QStringLiteral("pzbgf"));
+    setWindowTitle(QStringLiteral("市场质量信息报告"));
+    resize(1000, 900);
+    auto *layout = new QVBoxLayout(this);
+    auto *toolBar = new QHBoxLayout;
+    layout->addLayout(toolBar);
+    m_process = addButton("toolbutton1", " 处理 ", "");
+    m_save = addButton("toolbutton2", "保存", "");
+    m_prior = addButton("prior_btn", "上张", "前一张报告单");
+    m_next = addButton("next_btn", "下张", "后一张报告单");
+    QToolButton *photos = addButton("ToolButton3", "照片", "下载所附的照片，大图片耗时较长");
+    QToolButton *close = addButton("close_btn", "关闭", "关闭窗口");
+    for (QToolButton *button : { m_process, m_save, m_prior, m_next, photos, close })
+        toolBar->addWidget(button);
+    toolBar->addStretch();
+    m_save->setEnabled(false);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget(scroll);
+    buildFields(content);
+    scroll->setWidget(content);
+    layout->addWidget(scroll);
+
+    connect(m_process, &QToolButton::clicked, this, &Tpzbgf::toolbutton1Click);
+    connect(m_save, &QToolButton::clicked, this, &Tpzbgf::toolbutton2Click);
+    connect(m_prior, &QToolButton::clicked, this, &Tpzbgf::prior_btnClick);
+    connect(m_next, &QToolButton::clicked, this, &Tpzbgf::next_btnClick);
+    connect(photos, &QToolButton::clicked, this, &Tpzbgf::ToolButton3Click);
+    connect(close, &QToolButton::clicked, this, &Tpzbgf::close_btnClick);
+}
+
+Tpzbgf::~Tpzbgf() = default;
+
+QToolButton *Tpzbgf::addButton(const char *name, const char *caption, const char *hint)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(QString::fromUtf8(caption));
+    button->setToolTip(QString::fromUtf8(hint));
+    return button;
+}
+
+void Tpzbgf::buildFields(QWidget *content)
+{
+    ClientDataSet *reports = m_dm.dataSource(QStringLiteral("DS_pzbg"));
+    auto *layout = new QVBoxLayout(content);
+    QVector<QGridLayout *> grids;
+    for (const char *title : kGroups) {
+        auto *group = new QGroupBox(QString::fromUtf8(title), content);
+        grids.append(new QGridLayout(group));
+        layout->addWidget(group);
+    }
+    for (const FieldCell &cell : kFieldCells) {
+        QGridLayout *grid = grids[cell.group];
+        QWidget *owner = grid->parentWidget();
+        const QString field = QString::fromLatin1(cell.field);
+        const int column = cell.pair * 2;
+        if (*cell.caption)
+            grid->addWidget(new QLabel(QString::fromUtf8(cell.caption), owner), cell.row, column);
+        const int first = *cell.caption ? column + 1 : column;
+        QWidget *control = nullptr;
+        if (cell.memo) {
+            auto *memo = new DataMemo(owner);
+            memo->setObjectName(QStringLiteral("DBMemo_") + field);
+            memo->bind(reports, field);
+            memo->setReadOnly(true);
+            memo->setMaximumHeight(52);
+            control = memo;
+            if (field == QLatin1String("bjcclyj"))
+                m_opinion = memo;
+            grid->addWidget(memo, cell.row, first, 1, 8 - first);
+        } else {
+            auto *edit = new DataLineEdit(owner);
+            edit->setObjectName(QStringLiteral("DBEdit_") + field);
+            edit->bind(reports, field);
+            edit->setReadOnly(true);
+            control = edit;
+            if (field == QLatin1String("bjcclr"))
+                m_handler = edit;
+            grid->addWidget(edit, cell.row, first);
+        }
+        setEditorColour(control, false);
+    }
+    auto *phone = content->findChild<DataLineEdit *>(QStringLiteral("DBEdit_dh"));
+    phone->setPasswordEcho(true);
+    phone->setToolTip(QStringLiteral("请与岚川公司联系！"));
+}
+
+void Tpzbgf::closeEvent(QCloseEvent *event)
+{
+    // A change the server refused does not wait in the list for another report's save.
+    ErrorRoute::guard([this] {
+        if (m_dm.CDS_pzbg->isActive())
+            m_dm.CDS_pzbg->revertRejected();
+    });
+    event->accept();
+}
+
+void Tpzbgf::setOpinionEditable(bool editable)
+{
+    m_save->setEnabled(editable);
+    m_handler->setReadOnly(!editable);
+    m_opinion->setReadOnly(!editable);
+    setEditorColour(m_handler, editable);
+    setEditorColour(m_opinion, editable);
+}
+
+void Tpzbgf::toolbutton1Click()
+{
+    setOpinionEditable(true);
+}
+
+void Tpzbgf::toolbutton2Click()
+{
+    ErrorRoute::guard([this] { save(); });
+}
+
+void Tpzbgf::save()
+{
+    ClientDataSet &reports = *m_dm.CDS_pzbg;
+    if (!reports.isActive() || reports.isEmpty())
+        return;
+    // A failure here reaches the error route before anything changed.
+    QString date, time;
+    m_dm.getdatetime(date, time);
+    const bool saved = applySupplierOpinion(reports, m_handler->text(), date, QString());
+    showSaveResult(saved);
+    if (!saved)
+        return;
+    setOpinionEditable(false);
+}
+
+void Tpzbgf::prior_btnClick()
+{
+    ErrorRoute::guard([this] {
+        ClientDataSet &reports = *m_dm.CDS_pzbg;
+        if (!reports.isActive())
+            return;
+        reports.prior();
+        m_prior->setEnabled(!(reports.bof() || reports.recNo() <= 1));
+        m_next->setEnabled(true);
+    });
+}
+
+void Tpzbgf::next_btnClick()
+{
+    ErrorRoute::guard([this] {
+        ClientDataSet &reports = *m_dm.CDS_pzbg;
+        if (!reports.isActive())
+            return;
+        reports.next();
+        m_next->setEnabled(!(reports.eof() || reports.recNo() >= reports.recordCount()));
+        m_prior->setEnabled(true);
+    });
+}
+
+void Tpzbgf::ToolButton3Click()
+{
+    ErrorRoute::guard([this] { showPhotos(); });
+}
+
+void Tpzbgf::showPhotos()
+{
+    ClientDataSet &reports = *m_dm.CDS_pzbg;
+    ClientDataSet &pictures = *m_dm.CDS_pzbgp;
+    try {
+        pictures.close();
+        pictures.setCommandText(
+            QStringLiteral("select pic,pic1,pic2,pic3,pic4,pic5,pic6,pic7 from dfgzfkd where fwzh=")
+            + datamodule::sqlQuoted(
+                text::Trim(reports.fieldByName(QStringLiteral("fwzh"))->asString()))
+            + QStringLiteral(" and sqdh=")
+            + datamodule::sqlQuoted(
+                text::Trim(reports.fieldByName(QStringLiteral("sqdh"))->asString())));
+        pictures.open();
+    } catch (const ServerError &) {
+    } catch (const DataSetError &) { }
+    m_hasPhotos = false;
+    for (const QByteArray &blob : storedPictures(pictures))
+        m_hasPhotos = m_hasPhotos || holdsStoredPicture(blob);
+    if (!m_hasPhotos) {
+        showNoPhotos();
+        return;
+    }
+    try {
+        Tpic2f window(m_dm, this);
+        Dialogs::execModal(&window);
+    } catch (const std::exception &) {
+        // The photo window's own failures are swallowed.
+    }
+}
+
+void Tpzbgf::close_btnClick()
+{
+    close();
+}
