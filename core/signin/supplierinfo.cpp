@@ -49,8 +49,6 @@ const std::array<SupplierField, 17> kSupplierFields { {
 
 // The fixed fields while editing.
 const QColor kSilver(192, 192, 192);
-// Every field while the record is only shown: the classic desktop's scroll-bar grey.
-const QColor kScrollBarGrey(200, 200, 200);
 
 void setBackground(QWidget *editor, const QColor &colour)
 {
