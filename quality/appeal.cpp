@@ -82,13 +82,7 @@ QString attachmentName(
 
 QVector<GridColumn> gridColumns()
 {
-    struct Entry
-    {
-        const char *field;
-        const char *title;
-        int width;
-    };
-    static const Entry entries[] = {
+    return ::gridColumns({
         { "ssrq", "申诉日期", 80 },
         { "zt", "状态", 60 },
         { "clh", "配件号", 100 },
@@ -105,16 +99,7 @@ QVector<GridColumn> gridColumns()
         { "clyj", "处理意见", 160 },
         { "clr", "处理人", 70 },
         { "clrq", "处理日期", 80 },
-    };
-    QVector<GridColumn> columns;
-    for (const Entry &entry : entries) {
-        GridColumn column;
-        column.field = QString::fromLatin1(entry.field);
-        column.title = QString::fromUtf8(entry.title);
-        column.width = entry.width;
-        columns.append(column);
-    }
-    return columns;
+    });
 }
 
 CellHook stateCellHook(int tab)

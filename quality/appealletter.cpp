@@ -23,29 +23,17 @@ const FontSpec kTitleFont { QStringLiteral("黑体"), 20.0, true };
 const FontSpec kCaptionFont { QStringLiteral("黑体"), 10.5, false };
 const FontSpec kValueFont { QStringLiteral("宋体"), 10.5, false };
 
-ReportItem &addItem(Band &band, ItemKind kind, const QString &name, QRectF rect, FontSpec font)
-{
-    ReportItem item;
-    item.kind = kind;
-    item.name = name;
-    item.rectMm = rect;
-    item.font = std::move(font);
-    item.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    band.items.push_back(std::move(item));
-    return band.items.back();
-}
-
 void caption(Band &band, const QString &text, QRectF rect, unsigned borders = report::NoSides)
 {
-    ReportItem &item = addItem(
-        band, ItemKind::Text, QStringLiteral("cap_") + text.simplified(), rect, kCaptionFont);
+    ReportItem &item = band.addItem(
+        ItemKind::Text, QStringLiteral("cap_") + text.simplified(), rect, kCaptionFont);
     item.text = text;
     item.borders = borders;
 }
 
 void field(Band &band, const char *name, QRectF rect, unsigned borders = report::NoSides)
 {
-    ReportItem &item = addItem(band, ItemKind::Field, QString::fromLatin1(name), rect, kValueFont);
+    ReportItem &item = band.addItem(ItemKind::Field, QString::fromLatin1(name), rect, kValueFont);
     item.link = QString::fromLatin1(kAppealLetterLink);
     item.field = QString::fromLatin1(name);
     item.borders = borders;
@@ -67,14 +55,14 @@ void tableRow(Band &band, double y, const char *left, const char *leftField, con
 // A framed block: its caption at the top, the text the filling sets below it.
 void block(Band &band, const QString &title, const QString &memoName, double y, double height)
 {
-    ReportItem &frame = addItem(band, ItemKind::Text, QStringLiteral("frame_") + title,
-        QRectF(0, y, kWidth, height), kValueFont);
+    ReportItem &frame = band.addItem(
+        ItemKind::Text, QStringLiteral("frame_") + title, QRectF(0, y, kWidth, height), kValueFont);
     frame.borders = report::AllSides;
     caption(band, title, QRectF(2, y + 1, kWidth - 4, 7));
     if (memoName.isEmpty())
         return;
-    ReportItem &memo = addItem(
-        band, ItemKind::Text, memoName, QRectF(8, y + 8, kWidth - 12, height - 9), kValueFont);
+    ReportItem &memo = band.addItem(
+        ItemKind::Text, memoName, QRectF(8, y + 8, kWidth - 12, height - 9), kValueFont);
     memo.alignment = Qt::AlignLeft | Qt::AlignTop;
     memo.wordWrap = true;
 }
@@ -96,8 +84,8 @@ report::ReportDefinition appealLetterDefinition()
     definition.page.orientation = QPageLayout::Portrait;
     definition.page.marginsMm = QMarginsF(10, 10, 10, 10);
     Band &band = definition.addBand(BandKind::Title, 275);
-    ReportItem &title = addItem(
-        band, ItemKind::Text, QStringLiteral("title"), QRectF(0, 0, kWidth, 14), kTitleFont);
+    ReportItem &title = band.addItem(
+        ItemKind::Text, QStringLiteral("title"), QRectF(0, 0, kWidth, 14), kTitleFont);
     title.text = QStringLiteral("质量索赔申诉书");
     title.alignment = Qt::AlignCenter;
 

@@ -11,7 +11,7 @@
 #include "platform/remote/remoteconnection.h"
 #include "platform/text/trim.h"
 #include "platform/widgets/datalineedit.h"
-#include "platform/widgets/datamemo.h"
+#include "platform/widgets/fieldgrid.h"
 #include "quality/appeal.h"
 #include "quality/appealletter.h"
 #include "quality/attachmentupload.h"
@@ -23,40 +23,28 @@
 
 namespace {
 
-enum class Group { Header, Appeal, Decision };
-
-// One caption and its control in the grid of its group: row, column of the caption (the
-// control follows it) and the columns the control spans.
-struct FieldCell
-{
-    Group group;
-    const char *caption;
-    const char *field;
-    int row;
-    int column;
-    int span = 1;
-    bool memo = false;
-};
+// The groups of the window, as the field table numbers them.
+enum Group { Header, Appeal, Decision };
 
 const FieldCell kFieldCells[] = {
-    { Group::Header, "申诉单号", "ssdh", 0, 0 },
-    { Group::Header, "申诉日期", "ssrq", 0, 2 },
-    { Group::Header, "单位代码", "bjzzcdm", 1, 0 },
-    { Group::Header, "单位名称", "bjzzcjc", 1, 2 },
-    { Group::Appeal, "配件编号", "clh", 0, 0 },
-    { Group::Appeal, "配件名称", "clmc", 0, 2, 3 },
-    { Group::Appeal, "配件数量", "cls", 1, 0 },
-    { Group::Appeal, "索赔金额", "spje", 1, 2 },
-    { Group::Appeal, "原判定索赔故障描述：", "gzms", 2, 0, 5, true },
-    { Group::Appeal, "申诉说明（有检测数据须附带检测报告）：", "sssm", 3, 0, 5, true },
-    { Group::Appeal, "申诉要求：", "ssyq", 4, 0, 5, true },
-    { Group::Appeal, "申诉人", "ssr", 5, 0 },
-    { Group::Appeal, "联系电话", "lxdh", 5, 2 },
-    { Group::Decision, "受理人", "slr", 0, 0 },
-    { Group::Decision, "受理日期", "slrq", 0, 2 },
-    { Group::Decision, "申诉科处理意见：", "clyj", 1, 0, 5, true },
-    { Group::Decision, "处理人", "clr", 2, 0 },
-    { Group::Decision, "处理日期", "clrq", 2, 2 },
+    { Header, "申诉单号", "ssdh", 0, 0 },
+    { Header, "申诉日期", "ssrq", 0, 2 },
+    { Header, "单位代码", "bjzzcdm", 1, 0 },
+    { Header, "单位名称", "bjzzcjc", 1, 2 },
+    { Appeal, "配件编号", "clh", 0, 0 },
+    { Appeal, "配件名称", "clmc", 0, 2, 3 },
+    { Appeal, "配件数量", "cls", 1, 0 },
+    { Appeal, "索赔金额", "spje", 1, 2 },
+    { Appeal, "原判定索赔故障描述：", "gzms", 2, 0, 5, FieldControl::Memo },
+    { Appeal, "申诉说明（有检测数据须附带检测报告）：", "sssm", 3, 0, 5, FieldControl::Memo },
+    { Appeal, "申诉要求：", "ssyq", 4, 0, 5, FieldControl::Memo },
+    { Appeal, "申诉人", "ssr", 5, 0 },
+    { Appeal, "联系电话", "lxdh", 5, 2 },
+    { Decision, "受理人", "slr", 0, 0 },
+    { Decision, "受理日期", "slrq", 0, 2 },
+    { Decision, "申诉科处理意见：", "clyj", 1, 0, 5, FieldControl::Memo },
+    { Decision, "处理人", "clr", 2, 0 },
+    { Decision, "处理日期", "clrq", 2, 2 },
 };
 
 const QString kFailedUpload = QStringLiteral("附件上传失败，请检查网络是否畅通！");
@@ -112,29 +100,11 @@ Tbjcspssxbf::~Tbjcspssxbf() = default;
 
 void Tbjcspssxbf::buildFields()
 {
-    QWidget *owners[] = { m_ui->Panel1, m_ui->GroupBox1, m_ui->GroupBox2 };
-    for (const FieldCell &cell : kFieldCells) {
-        QWidget *owner = owners[int(cell.group)];
-        auto *grid = static_cast<QGridLayout *>(owner->layout());
-        const QString field = QString::fromLatin1(cell.field);
-        auto *caption = new QLabel(QString::fromUtf8(cell.caption), owner);
-        caption->setObjectName(QStringLiteral("Label_") + field);
-        if (cell.memo) {
-            auto *memo = new DataMemo(owner);
-            memo->setObjectName(QStringLiteral("DBMemo_") + field);
-            memo->bind(m_appeals, field);
-            memo->setMaximumHeight(60);
-            grid->addWidget(caption, cell.row, cell.column, Qt::AlignTop);
-            grid->addWidget(memo, cell.row, cell.column + 1, 1, cell.span);
-            continue;
-        }
-        auto *edit = new DataLineEdit(owner);
-        edit->setObjectName(QStringLiteral("DBEdit_") + field);
-        edit->bind(m_appeals, field);
-        edit->setUpperCase(field == QLatin1String("clh"));
-        grid->addWidget(caption, cell.row, cell.column);
-        grid->addWidget(edit, cell.row, cell.column + 1, 1, cell.span);
-    }
+    QWidget *const groups[] = { m_ui->Panel1, m_ui->GroupBox1, m_ui->GroupBox2 };
+    FieldGridOptions options;
+    options.memoHeight = 60;
+    buildFieldGrid(kFieldCells, groups, m_appeals, options);
+    findChild<DataLineEdit *>(QStringLiteral("DBEdit_clh"))->setUpperCase(true);
 }
 
 void Tbjcspssxbf::setStateText(const QString &text)

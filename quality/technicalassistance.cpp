@@ -59,13 +59,7 @@ QString tabCountText(int rows)
 
 QVector<GridColumn> gridColumns(bool withState)
 {
-    struct Entry
-    {
-        const char *field;
-        const char *title;
-        int width;
-    };
-    static const Entry entries[] = {
+    QVector<GridColumn> columns = ::gridColumns({
         { "fwzh", "服务站号", 70 },
         { "fwzjc", "服务站名称", 100 },
         { "sqdh", "报告编号", 90 },
@@ -83,19 +77,12 @@ QVector<GridColumn> gridColumns(bool withState)
         { "scrq", "生产日期", 80 },
         { "lzrq", "购车日期", 80 },
         { "xslc", "行驶里程", 70 },
-    };
-    QVector<GridColumn> columns;
-    for (const Entry &entry : entries) {
-        const QString field = QString::fromLatin1(entry.field);
-        if (!withState && field == QLatin1String("zt"))
-            continue;
-        GridColumn column;
-        column.field = field;
-        column.title = QString::fromUtf8(entry.title);
-        column.width = entry.width;
-        column.visible = field != QLatin1String("yhdh");
-        columns.append(column);
-    }
+    });
+    if (!withState)
+        columns.removeIf(
+            [](const GridColumn &column) { return column.field == QLatin1String("zt"); });
+    for (GridColumn &column : columns)
+        column.visible = column.field != QLatin1String("yhdh");
     return columns;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/text/trim.h"
 #include "platform/widgets/datalineedit.h"
 #include "platform/widgets/datamemo.h"
+#include "platform/widgets/fieldgrid.h"
 #include "quality/technicalassistance.h"
 
 #include <QGridLayout>
@@ -18,64 +19,43 @@
 
 namespace {
 
-enum class Group { Station, Vehicle, Fault, Repair, Request, Centre, Company, Supplier };
-enum class Control { Edit, Memo, Phone, VehicleUse };
-
-// One caption and its control in the grid of its group: row, column of the caption (the
-// control follows it) and the columns the control spans. A memo without caption spans the
-// group's first row.
-struct FieldCell
-{
-    Group group;
-    const char *caption;
-    const char *field;
-    int row;
-    int column;
-    int span = 1;
-    Control control = Control::Edit;
-};
+// The groups of the window, as the field table numbers them.
+enum Group { Station, Vehicle, Fault, Repair, Request, Centre, Company, Supplier };
 
 const FieldCell kFieldCells[] = {
-    { Group::Station, "服务站号", "fwzh", 0, 0 },
-    { Group::Station, "服务站名称", "fwzjc", 0, 2 },
-    { Group::Station, "报告编号", "sqdh", 0, 4 },
-    { Group::Vehicle, "用户姓名", "yhmc", 0, 0 },
-    { Group::Vehicle, "用户电话", "yhdh", 0, 2, 1, Control::Phone },
-    { Group::Vehicle, "联系人", "lxr", 0, 4 },
-    { Group::Vehicle, "车辆用途", "clyt", 0, 6, 1, Control::VehicleUse },
-    { Group::Vehicle, "型号", "xh", 1, 0 },
-    { Group::Vehicle, "生产日期", "scrq", 1, 2 },
-    { Group::Vehicle, "底盘号", "dph", 1, 4, 3 },
-    { Group::Vehicle, "购车日期", "lzrq", 2, 0 },
-    { Group::Vehicle, "发动机号", "fdjh", 2, 2 },
-    { Group::Vehicle, "行驶里程", "xslc", 2, 4 },
-    { Group::Vehicle, "变速箱号", "bsxh", 2, 6 },
-    { Group::Vehicle, "援助类别", "lb", 3, 0, 3 },
-    { Group::Fault, nullptr, "gzms", 0, 0, 6, Control::Memo },
-    { Group::Fault, "鉴定人", "jdrmc", 1, 0 },
-    { Group::Fault, "鉴定日期", "jdrq", 1, 2 },
-    { Group::Repair, nullptr, "wxgc", 0, 0, 6, Control::Memo },
-    { Group::Repair, "处理人", "clrmc", 1, 0 },
-    { Group::Repair, "处理日期", "clrq", 1, 2 },
-    { Group::Request, nullptr, "sqyj", 0, 0, 6, Control::Memo },
-    { Group::Request, "报告人", "tbrmc", 1, 0 },
-    { Group::Centre, nullptr, "fwzxyj", 0, 0, 6, Control::Memo },
-    { Group::Centre, "处理人", "fwzxclr", 1, 0 },
-    { Group::Centre, "处理日期", "fwzxclrq", 1, 2 },
-    { Group::Company, nullptr, "fwgsyj", 0, 0, 6, Control::Memo },
-    { Group::Company, "处理人", "fwgsclr", 1, 0 },
-    { Group::Company, "处理日期", "fwgsclrq", 1, 2 },
-    { Group::Supplier, nullptr, "bjcclyj", 0, 0, 6, Control::Memo },
-    { Group::Supplier, "处理人", "bjcclr", 1, 0 },
-    { Group::Supplier, "处理日期", "bjcclrq", 1, 2 },
+    { Station, "服务站号", "fwzh", 0, 0 },
+    { Station, "服务站名称", "fwzjc", 0, 2 },
+    { Station, "报告编号", "sqdh", 0, 4 },
+    { Vehicle, "用户姓名", "yhmc", 0, 0 },
+    { Vehicle, "用户电话", "yhdh", 0, 2 },
+    { Vehicle, "联系人", "lxr", 0, 4 },
+    { Vehicle, "车辆用途", "clyt", 0, 6, 1, FieldControl::Plain },
+    { Vehicle, "型号", "xh", 1, 0 },
+    { Vehicle, "生产日期", "scrq", 1, 2 },
+    { Vehicle, "底盘号", "dph", 1, 4, 3 },
+    { Vehicle, "购车日期", "lzrq", 2, 0 },
+    { Vehicle, "发动机号", "fdjh", 2, 2 },
+    { Vehicle, "行驶里程", "xslc", 2, 4 },
+    { Vehicle, "变速箱号", "bsxh", 2, 6 },
+    { Vehicle, "援助类别", "lb", 3, 0, 3 },
+    { Fault, nullptr, "gzms", 0, 0, 6, FieldControl::Memo },
+    { Fault, "鉴定人", "jdrmc", 1, 0 },
+    { Fault, "鉴定日期", "jdrq", 1, 2 },
+    { Repair, nullptr, "wxgc", 0, 0, 6, FieldControl::Memo },
+    { Repair, "处理人", "clrmc", 1, 0 },
+    { Repair, "处理日期", "clrq", 1, 2 },
+    { Request, nullptr, "sqyj", 0, 0, 6, FieldControl::Memo },
+    { Request, "报告人", "tbrmc", 1, 0 },
+    { Centre, nullptr, "fwzxyj", 0, 0, 6, FieldControl::Memo },
+    { Centre, "处理人", "fwzxclr", 1, 0 },
+    { Centre, "处理日期", "fwzxclrq", 1, 2 },
+    { Company, nullptr, "fwgsyj", 0, 0, 6, FieldControl::Memo },
+    { Company, "处理人", "fwgsclr", 1, 0 },
+    { Company, "处理日期", "fwgsclrq", 1, 2 },
+    { Supplier, nullptr, "bjcclyj", 0, 0, 6, FieldControl::Memo },
+    { Supplier, "处理人", "bjcclr", 1, 0 },
+    { Supplier, "处理日期", "bjcclrq", 1, 2 },
 };
-
-void setBackground(QWidget *editor, const QColor &colour)
-{
-    QPalette palette = editor->palette();
-    palette.setColor(QPalette::Base, colour);
-    editor->setPalette(palette);
-}
 
 } // namespace
 
@@ -114,57 +94,26 @@ Tjsyzfkd::~Tjsyzfkd() = default;
 
 void Tjsyzfkd::buildFields()
 {
-    QWidget *owners[] = { m_ui->station_pnl, m_ui->vehicle_gbx, m_ui->fault_gbx, m_ui->repair_gbx,
-        m_ui->request_gbx, m_ui->centre_gbx, m_ui->company_gbx, m_ui->supplier_gbx };
-    for (const FieldCell &cell : kFieldCells) {
-        QWidget *owner = owners[int(cell.group)];
-        auto *grid = static_cast<QGridLayout *>(owner->layout());
-        const QString field = QString::fromLatin1(cell.field);
-        int column = cell.column;
-        if (cell.caption) {
-            auto *caption = new QLabel(QString::fromUtf8(cell.caption), owner);
-            caption->setObjectName(QStringLiteral("Label_") + field);
-            grid->addWidget(caption, cell.row, column++);
-        }
-        QWidget *control = nullptr;
-        if (cell.control == Control::Memo) {
-            auto *memo = new DataMemo(owner);
-            memo->setObjectName(QStringLiteral("DBMemo_") + field);
-            memo->bind(m_reports, field);
-            memo->setReadOnly(true);
-            memo->setMaximumHeight(60);
-            control = memo;
-            if (field == QLatin1String("bjcclyj"))
-                m_opinion = memo;
-        } else if (cell.control == Control::VehicleUse) {
-            m_vehicleUse = new QLineEdit(owner);
-            m_vehicleUse->setObjectName(QStringLiteral("Edit_clyt"));
-            m_vehicleUse->setReadOnly(true);
-            control = m_vehicleUse;
-        } else {
-            auto *edit = new DataLineEdit(owner);
-            edit->setObjectName(QStringLiteral("DBEdit_") + field);
-            edit->bind(m_reports, field);
-            edit->setReadOnly(true);
-            if (cell.control == Control::Phone) {
-                edit->setPasswordEcho(true);
-                edit->setToolTip(QStringLiteral("请与主机厂联系！"));
-            }
-            if (field == QLatin1String("bjcclr"))
-                m_handler = edit;
-            if (field == QLatin1String("bjcclrq"))
-                m_handledOn = edit;
-            control = edit;
-        }
-        grid->addWidget(control, cell.row, column, 1, cell.span);
-    }
+    QWidget *const groups[]
+        = { m_ui->station_pnl, m_ui->vehicle_gbx, m_ui->fault_gbx, m_ui->repair_gbx,
+              m_ui->request_gbx, m_ui->centre_gbx, m_ui->company_gbx, m_ui->supplier_gbx };
+    FieldGridOptions options;
+    options.memoHeight = 44;
+    buildFieldGrid(kFieldCells, groups, m_reports, options);
+    m_vehicleUse = findChild<QLineEdit *>(QStringLiteral("Edit_clyt"));
+    m_opinion = findChild<DataMemo *>(QStringLiteral("DBMemo_bjcclyj"));
+    m_handler = findChild<DataLineEdit *>(QStringLiteral("DBEdit_bjcclr"));
+    m_handledOn = findChild<DataLineEdit *>(QStringLiteral("DBEdit_bjcclrq"));
+    auto *phone = findChild<DataLineEdit *>(QStringLiteral("DBEdit_yhdh"));
+    phone->setPasswordEcho(true);
+    phone->setToolTip(QStringLiteral("请与主机厂联系！"));
 }
 
 void Tjsyzfkd::setOpinionWritable(bool writable)
 {
     for (QWidget *editor : { static_cast<QWidget *>(m_opinion), static_cast<QWidget *>(m_handler),
              static_cast<QWidget *>(m_handledOn) })
-        setBackground(editor, writable ? QColor(Qt::white) : kScrollBarGrey);
+        setEditorBackground(editor, writable ? QColor(Qt::white) : kScrollBarGrey);
     m_opinion->setReadOnly(!writable);
     m_handler->setReadOnly(!writable);
     m_handledOn->setReadOnly(!writable);
