@@ -1,5 +1,6 @@
 #include "quality/repaircase.h"
 
+#include "core/connection/datamodulefields.h"
 #include "platform/text/trim.h"
 #include "quality/appeal.h"
 
@@ -55,6 +56,38 @@ QString attachmentName(const QString &ftpDir, const QString &number, const QStri
     if (!safe.match(trimmed).hasMatch())
         return {};
     return ftpDir + QStringLiteral("gzal") + trimmed + appeal::get_file(localFile);
+}
+
+QString searchSql(const QString &supplierCode, const QString &supplierName,
+    const QString &faultName, bool withPictures)
+{
+    QString sql = QStringLiteral("select bh,rq,bmmc,xlg,czydm,czymc,shr,shrq,zt,xh,xslc,gzmc,gzxx,"
+                                 "gzyy,zd,jb,dl,xl,dph,fwzh,url,memo");
+    for (int n = 0; n < 8; ++n) {
+        const QString picture = n == 0 ? QStringLiteral("pic") : QStringLiteral("pic%1").arg(n);
+        sql += withPictures ? QLatin1Char(',') + picture
+                            : QStringLiteral(",cast(null as image) as ") + picture;
+    }
+    sql += QStringLiteral(" from gzal where fwzh=") + datamodule::sqlQuoted(supplierCode)
+        + QStringLiteral(" and bmmc like ")
+        + datamodule::sqlQuoted(supplierName + QLatin1Char('%'));
+    const QString fault = text::Trim(faultName);
+    if (!fault.isEmpty())
+        sql += QStringLiteral(" and gzmc like ")
+            + datamodule::sqlQuoted(QLatin1Char('%') + fault + QLatin1Char('%'));
+    return sql + QStringLiteral(" order by bh");
+}
+
+QString statisticsSql(const QDate &from, const QDate &to)
+{
+    const QString format = QStringLiteral("yyyyMMdd");
+    return QStringLiteral("select bmmc,count(*) as num,"
+                          "sum(case when zt='1' then 1 else 0 end) as num1,"
+                          "sum(case when zt='0' then 1 else 0 end) as num2 "
+                          "from gzal where bmmc<>'' and rq>=%1 and rq<=%2 "
+                          "group by bmmc order by bmmc")
+        .arg(datamodule::sqlQuoted(from.toString(format)),
+            datamodule::sqlQuoted(to.toString(format)));
 }
 
 QString cellText(const QVariant &cell)

@@ -34,6 +34,15 @@ bool uploadsAttachment(bool newCase, const QString &attachment, const QString &s
 // another folder.
 QString attachmentName(const QString &ftpDir, const QString &number, const QString &localFile);
 
+// The supplier's cases under its own departments (bmmc begins with its full name), those
+// whose fault name contains the trimmed text when one is given, by number. Without
+// pictures the eight picture columns come as empty pictures, so that no picture travels.
+QString searchSql(const QString &supplierCode, const QString &supplierName,
+    const QString &faultName, bool withPictures);
+// The cases and the confirmed and unconfirmed ones of every reporting department with cases
+// dated in the range (both days included), by department.
+QString statisticsSql(const QDate &from, const QDate &to);
+
 // The workbook's columns 1 to 15, in order.
 inline constexpr const char *kImportFields[] = { "bh", "gzmc", "xh", "dph", "xslc", "gzxx", "gzyy",
     "zd", "jb", "dl", "xl", "xlg", "fwzh", "bmmc", "memo" };
