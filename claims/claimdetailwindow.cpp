@@ -17,6 +17,7 @@
 #include "platform/text/trim.h"
 #include "platform/widgets/datalineedit.h"
 #include "platform/widgets/datamemo.h"
+#include "platform/widgets/fieldgrid.h"
 #include "platform/widgets/gridcolumn.h"
 
 #include <QCheckBox>
@@ -27,72 +28,54 @@
 
 namespace {
 
-enum class Group { Vehicle, Fault, Cost };
-enum class Control {
-    Edit, // a read-only data-aware edit on the field
-    Memo, // a read-only data-aware memo on the field
-    CodeText, // a plain read-only edit the window fills from its code tables
-    Rescue, // the always disabled 是否救援 check box
-};
-
-// One caption and its control in the grid of its group: row, column of the caption (the
-// control follows it) and the columns the control spans.
-struct FieldCell
-{
-    Group group;
-    const char *caption;
-    const char *field;
-    int row;
-    int column;
-    int span = 1;
-    Control control = Control::Edit;
-};
+// The groups of the window, as the field table numbers them.
+enum Group { Vehicle, Fault, Cost };
 
 const FieldCell kFieldCells[] = {
-    { Group::Vehicle, "用户姓名", "yhmc", 0, 0 },
-    { Group::Vehicle, "邮编", "yb", 0, 2 },
-    { Group::Vehicle, "地址", "dz", 0, 4, 3 },
-    { Group::Vehicle, "电话", "yhdh", 1, 0 },
-    { Group::Vehicle, "联系人", "lxr", 1, 2 },
-    { Group::Vehicle, "型号", "xh", 1, 4 },
-    { Group::Vehicle, "委托书号", "wtsh", 1, 6 },
-    { Group::Vehicle, "底盘号", "dph", 2, 0 },
-    { Group::Vehicle, "生产日期", "scrq", 2, 2 },
-    { Group::Vehicle, "购车日期", "lzrq", 2, 4 },
-    { Group::Vehicle, "修理日期", "xlrq", 2, 6 },
-    { Group::Vehicle, "变速箱号", "bsxh", 3, 0 },
-    { Group::Vehicle, "发动机号", "fdjh", 3, 2 },
-    { Group::Vehicle, "车牌号码", "cph", 3, 4 },
-    { Group::Vehicle, "输入日期", "srrq", 3, 6 },
-    { Group::Vehicle, "行驶里程", "xslc", 4, 0 },
-    { Group::Vehicle, "车辆用途", "clyt", 4, 2, 1, Control::CodeText },
-    { Group::Vehicle, "索赔类别", "splb", 4, 4, 1, Control::CodeText },
-    { Group::Vehicle, "换件里程", "xslc0", 4, 6 },
-    { Group::Vehicle, "换件日期", "xlrq0", 5, 0 },
-    { Group::Vehicle, "故障描述", "gzms", 6, 0, 7, Control::Memo },
-    { Group::Vehicle, "分析原因", "fxyy", 7, 0, 7, Control::Memo },
-    { Group::Vehicle, "处理结果", "cljg", 8, 0, 7, Control::Memo },
-    { Group::Fault, "服务站号", "fwzh", 0, 0 },
-    { Group::Fault, "服务站名称", "fwzjc", 0, 2, 3 },
-    { Group::Fault, "申请单号", "sqdh", 0, 6 },
-    { Group::Fault, "部件厂", "bjzzcdm", 1, 0 },
-    { Group::Fault, "故障现象", "gzlbdm", 1, 2 },
-    { Group::Fault, "故障名称", "gzlbmc", 1, 4, 3 },
-    { Group::Fault, "故障件号", "ssjdm", 2, 0 },
-    { Group::Fault, "故障件名称", "ssjmc", 2, 2, 3 },
-    { Group::Fault, "故障原因", "gzyydm1", 2, 6 },
-    { Group::Fault, "系统", "xt", 3, 0 },
-    { Group::Fault, "子系统", "zxt", 3, 2 },
-    { Group::Fault, "故障部位", "gzbwdm", 3, 4 },
-    { Group::Cost, "结算编号", "jsbh2", 0, 0 },
-    { Group::Cost, "辅料费", "flfbjc", 0, 2 },
-    { Group::Cost, "工时费", "gsf", 0, 4 },
-    { Group::Cost, "材料费", "clf", 0, 6 },
-    { Group::Cost, "索赔材料\n管理费", "glf", 1, 0 },
-    { Group::Cost, "运费", "yfbjc", 1, 2 },
-    { Group::Cost, "外出服务费", "fwf", 1, 4 },
-    { Group::Cost, "合计", "spje", 1, 6 },
-    { Group::Cost, "是否救援", "jybz", 2, 0, 1, Control::Rescue },
+    { Vehicle, "用户姓名", "yhmc", 0, 0 },
+    { Vehicle, "邮编", "yb", 0, 2 },
+    { Vehicle, "地址", "dz", 0, 4, 3 },
+    { Vehicle, "电话", "yhdh", 1, 0 },
+    { Vehicle, "联系人", "lxr", 1, 2 },
+    { Vehicle, "型号", "xh", 1, 4 },
+    { Vehicle, "委托书号", "wtsh", 1, 6 },
+    { Vehicle, "底盘号", "dph", 2, 0 },
+    { Vehicle, "生产日期", "scrq", 2, 2 },
+    { Vehicle, "购车日期", "lzrq", 2, 4 },
+    { Vehicle, "修理日期", "xlrq", 2, 6 },
+    { Vehicle, "变速箱号", "bsxh", 3, 0 },
+    { Vehicle, "发动机号", "fdjh", 3, 2 },
+    { Vehicle, "车牌号码", "cph", 3, 4 },
+    { Vehicle, "输入日期", "srrq", 3, 6 },
+    { Vehicle, "行驶里程", "xslc", 4, 0 },
+    { Vehicle, "车辆用途", "clyt", 4, 2, 1, FieldControl::Plain },
+    { Vehicle, "索赔类别", "splb", 4, 4, 1, FieldControl::Plain },
+    { Vehicle, "换件里程", "xslc0", 4, 6 },
+    { Vehicle, "换件日期", "xlrq0", 5, 0 },
+    { Vehicle, "故障描述", "gzms", 6, 0, 7, FieldControl::Memo },
+    { Vehicle, "分析原因", "fxyy", 7, 0, 7, FieldControl::Memo },
+    { Vehicle, "处理结果", "cljg", 8, 0, 7, FieldControl::Memo },
+    { Fault, "服务站号", "fwzh", 0, 0 },
+    { Fault, "服务站名称", "fwzjc", 0, 2, 3 },
+    { Fault, "申请单号", "sqdh", 0, 6 },
+    { Fault, "部件厂", "bjzzcdm", 1, 0 },
+    { Fault, "故障现象", "gzlbdm", 1, 2 },
+    { Fault, "故障名称", "gzlbmc", 1, 4, 3 },
+    { Fault, "故障件号", "ssjdm", 2, 0 },
+    { Fault, "故障件名称", "ssjmc", 2, 2, 3 },
+    { Fault, "故障原因", "gzyydm1", 2, 6 },
+    { Fault, "系统", "xt", 3, 0 },
+    { Fault, "子系统", "zxt", 3, 2 },
+    { Fault, "故障部位", "gzbwdm", 3, 4 },
+    { Cost, "结算编号", "jsbh2", 0, 0 },
+    { Cost, "辅料费", "flfbjc", 0, 2 },
+    { Cost, "工时费", "gsf", 0, 4 },
+    { Cost, "材料费", "clf", 0, 6 },
+    { Cost, "索赔材料\n管理费", "glf", 1, 0 },
+    { Cost, "运费", "yfbjc", 1, 2 },
+    { Cost, "外出服务费", "fwf", 1, 4 },
+    { Cost, "合计", "spje", 1, 6 },
+    { Cost, "是否救援", "jybz", 2, 0, 1, FieldControl::Custom },
 };
 
 const QVector<GridColumn> kLabourColumns = {
@@ -167,55 +150,18 @@ Tspcxf::~Tspcxf() = default;
 
 void Tspcxf::buildFields()
 {
-    ClientDataSet *claims = m_dm.dataSource(QStringLiteral("DS_spcx"));
-    auto *vehicle = static_cast<QGridLayout *>(m_ui->GroupBox1->layout());
-    auto *fault = static_cast<QGridLayout *>(m_ui->Panel1->layout());
-    auto *cost = static_cast<QGridLayout *>(m_ui->Panel2->layout());
-    for (const FieldCell &cell : kFieldCells) {
-        QGridLayout *grid = cell.group == Group::Vehicle ? vehicle
-            : cell.group == Group::Fault                 ? fault
-                                                         : cost;
-        QWidget *owner = grid->parentWidget();
-        const QString field = QString::fromLatin1(cell.field);
-        auto *caption = new QLabel(QString::fromUtf8(cell.caption), owner);
-        caption->setObjectName(QStringLiteral("Label_") + field);
-        QWidget *control = nullptr;
-        switch (cell.control) {
-        case Control::Edit: {
-            auto *edit = new DataLineEdit(owner);
-            edit->setObjectName(QStringLiteral("DBEdit_") + field);
-            edit->bind(claims, field);
-            edit->setReadOnly(true);
-            control = edit;
-            break;
-        }
-        case Control::Memo: {
-            auto *memo = new DataMemo(owner);
-            memo->setObjectName(QStringLiteral("DBMemo_") + field);
-            memo->bind(claims, field);
-            memo->setReadOnly(true);
-            memo->setMaximumHeight(48);
-            control = memo;
-            break;
-        }
-        case Control::CodeText: {
-            auto *edit = new QLineEdit(owner);
-            edit->setObjectName(QStringLiteral("Edit_") + field);
-            edit->setReadOnly(true);
-            (field == QLatin1String("splb") ? m_claimType : m_vehicleUse) = edit;
-            control = edit;
-            break;
-        }
-        case Control::Rescue:
-            m_rescue = new QCheckBox(owner);
-            m_rescue->setObjectName(QStringLiteral("CheckBox_jybz"));
-            m_rescue->setEnabled(false);
-            control = m_rescue;
-            break;
-        }
-        grid->addWidget(caption, cell.row, cell.column);
-        grid->addWidget(control, cell.row, cell.column + 1, 1, cell.span);
-    }
+    QWidget *const groups[] = { m_ui->GroupBox1, m_ui->Panel1, m_ui->Panel2 };
+    FieldGridOptions options;
+    // The one custom control: the always disabled 是否救援 check box.
+    options.makeCustom = [this](const FieldCell &, QWidget *owner) -> QWidget * {
+        m_rescue = new QCheckBox(owner);
+        m_rescue->setObjectName(QStringLiteral("CheckBox_jybz"));
+        m_rescue->setEnabled(false);
+        return m_rescue;
+    };
+    buildFieldGrid(kFieldCells, groups, m_dm.dataSource(QStringLiteral("DS_spcx")), options);
+    m_claimType = findChild<QLineEdit *>(QStringLiteral("Edit_splb"));
+    m_vehicleUse = findChild<QLineEdit *>(QStringLiteral("Edit_clyt"));
     auto *phone = findChild<QLineEdit *>(QStringLiteral("DBEdit_yhdh"));
     phone->setToolTip(QStringLiteral("请与主机厂联系！"));
     // The station's name may be longer than its box: releasing or moving the mouse over it

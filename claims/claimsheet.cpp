@@ -32,7 +32,7 @@ const FontSpec kTitleFont { QStringLiteral("黑体"), 18.0, true };
 ReportItem &cell(Band &band, ItemKind kind, const QString &name, double x, double y, double width,
     const FontSpec &font)
 {
-    ReportItem &item = addSheetItem(band, kind, name, QRectF(x, y, width, kRowHeight), font);
+    ReportItem &item = band.addItem(kind, name, QRectF(x, y, width, kRowHeight), font);
     item.borders = report::AllSides;
     return item;
 }
@@ -76,7 +76,7 @@ void pairRow(Band &band, double y,
 void memo(Band &band, const QString &name, double y)
 {
     ReportItem &item
-        = addSheetItem(band, ItemKind::Text, name, QRectF(0, y, 190, kMemoHeight), kValueFont);
+        = band.addItem(ItemKind::Text, name, QRectF(0, y, 190, kMemoHeight), kValueFont);
     item.alignment = Qt::AlignLeft | Qt::AlignTop;
     item.wordWrap = true;
     item.canGrow = true;
@@ -92,15 +92,15 @@ void heading(Band &band, const QString &text, double y, double width = 190)
 void addTitleBand(report::ReportDefinition &definition)
 {
     Band &band = definition.addBand(BandKind::Title, 162);
-    ReportItem &title = addSheetItem(
-        band, ItemKind::Text, QStringLiteral("title"), QRectF(0, 0, 190, 10), kTitleFont);
+    ReportItem &title
+        = band.addItem(ItemKind::Text, QStringLiteral("title"), QRectF(0, 0, 190, 10), kTitleFont);
     title.text = QStringLiteral("索赔单");
     title.alignment = Qt::AlignCenter;
-    addSheetItem(
-        band, ItemKind::Text, QStringLiteral("cap_打印日期"), QRectF(128, 11, 20, 6), kCaptionFont)
+    band.addItem(
+            ItemKind::Text, QStringLiteral("cap_打印日期"), QRectF(128, 11, 20, 6), kCaptionFont)
         .text
         = QStringLiteral("打印日期：");
-    addSheetItem(band, ItemKind::Text, QStringLiteral("dyrq"), QRectF(148, 11, 42, 6), kValueFont);
+    band.addItem(ItemKind::Text, QStringLiteral("dyrq"), QRectF(148, 11, 42, 6), kValueFont);
 
     // The claim and its reviews.
     caption(band, QStringLiteral("服务站号"), 0, 18);
@@ -161,17 +161,15 @@ void addTitleBand(report::ReportDefinition &definition)
 void addPageFooter(report::ReportDefinition &definition)
 {
     Band &band = definition.addBand(BandKind::PageFooter, 8);
-    addSheetItem(
-        band, ItemKind::Text, QStringLiteral("cap_打印人"), QRectF(0, 1, 16, 6), kValueFont)
-        .text
+    band.addItem(ItemKind::Text, QStringLiteral("cap_打印人"), QRectF(0, 1, 16, 6), kValueFont).text
         = QStringLiteral("打印人：");
-    addSheetItem(band, ItemKind::Text, QStringLiteral("dyr"), QRectF(16, 1, 44, 6), kValueFont);
-    ReportItem &page = addSheetItem(
-        band, ItemKind::PageNumber, QStringLiteral("pageNumber"), QRectF(75, 1, 40, 6), kValueFont);
+    band.addItem(ItemKind::Text, QStringLiteral("dyr"), QRectF(16, 1, 44, 6), kValueFont);
+    ReportItem &page = band.addItem(
+        ItemKind::PageNumber, QStringLiteral("pageNumber"), QRectF(75, 1, 40, 6), kValueFont);
     page.text = QStringLiteral("第%1页");
     page.alignment = Qt::AlignCenter;
-    ReportItem &supplier = addSheetItem(
-        band, ItemKind::Text, QStringLiteral("cap_二级配套厂"), QRectF(120, 1, 70, 6), kValueFont);
+    ReportItem &supplier = band.addItem(
+        ItemKind::Text, QStringLiteral("cap_二级配套厂"), QRectF(120, 1, 70, 6), kValueFont);
     supplier.text = QStringLiteral("二级配套厂：_______________");
     supplier.alignment = Qt::AlignRight | Qt::AlignVCenter;
 }
@@ -184,19 +182,6 @@ QString fieldText(const ClientDataSet &claims, const char *name)
 
 } // namespace
 
-report::ReportItem &addSheetItem(report::Band &band, report::ItemKind kind, const QString &name,
-    QRectF rect, report::FontSpec font)
-{
-    ReportItem item;
-    item.kind = kind;
-    item.name = name;
-    item.rectMm = rect;
-    item.font = std::move(font);
-    item.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    band.items.push_back(std::move(item));
-    return band.items.back();
-}
-
 report::ReportDefinition claimSheetDefinition()
 {
     report::ReportDefinition definition;
@@ -204,8 +189,8 @@ report::ReportDefinition claimSheetDefinition()
     definition.page.orientation = QPageLayout::Portrait;
     definition.page.marginsMm = QMarginsF(10, 10, 10, 10);
     Band &header = definition.addBand(BandKind::PageHeader, 12);
-    ReportItem &picture = addSheetItem(
-        header, ItemKind::Picture, QStringLiteral("Picture1"), QRectF(0, 0, 40, 12), kValueFont);
+    ReportItem &picture = header.addItem(
+        ItemKind::Picture, QStringLiteral("Picture1"), QRectF(0, 0, 40, 12), kValueFont);
     picture.fit = report::PictureFit::KeepAspect;
     addTitleBand(definition);
     addPageFooter(definition);

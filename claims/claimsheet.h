@@ -9,11 +9,6 @@ class ClientDataSet;
 class QWidget;
 struct SignInState;
 
-// An item of a printed sheet's band at rect (millimetres), aligned left and centred
-// vertically; answers the item as it stands in the band.
-report::ReportItem &addSheetItem(report::Band &band, report::ItemKind kind, const QString &name,
-    QRectF rect, report::FontSpec font);
-
 // The data link the sheet's fields read: "spcx".
 inline constexpr char kClaimSheetLink[] = "spcx";
 

@@ -25,7 +25,7 @@ const FontSpec kTitleFont { QStringLiteral("黑体"), 18.0, true };
 ReportItem &addItem(Band &band, ItemKind kind, const QString &name, QRectF rect,
     const FontSpec &font, bool framed = true)
 {
-    ReportItem &item = addSheetItem(band, kind, name, rect, font);
+    ReportItem &item = band.addItem(kind, name, rect, font);
     if (framed)
         item.borders = report::AllSides;
     return item;

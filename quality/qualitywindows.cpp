@@ -1,14 +1,21 @@
 #include "quality/qualitywindows.h"
 
 #include "core/shell/windowregistry.h"
+#include "quality/appeallistwindow.h"
 #include "quality/claimapplicationlist.h"
 #include "quality/qualityreportlist.h"
+#include "quality/technicalassistancelistwindow.h"
 
-void registerQualityWindows([[maybe_unused]] Tdm &dm)
+void registerQualityWindows(Tdm &dm)
 {
     // Claim application reports and market-quality reports.
     WindowRegistry::registerFactory(QStringLiteral("Tzlxxf_0"),
         [&dm](const WindowArguments &) -> QWidget * { return new Tzlxxf_0(dm); });
     WindowRegistry::registerFactory(QStringLiteral("Tpzbgf_0"),
         [&dm](const WindowArguments &) -> QWidget * { return new Tpzbgf_0(dm); });
+    // Technical-assistance reports and claim appeals.
+    WindowRegistry::registerFactory(QStringLiteral("Tform_jsyzgl"),
+        [&dm](const WindowArguments &) -> QWidget * { return new Tform_jsyzgl(dm); });
+    WindowRegistry::registerFactory(QStringLiteral("Tbjcspssf"),
+        [&dm](const WindowArguments &) -> QWidget * { return new Tbjcspssf(dm); });
 }

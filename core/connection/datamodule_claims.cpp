@@ -146,6 +146,10 @@ void Tdm::declareClaimDataSets()
     // A posted row may name a station new to the list: the next opening reloads it.
     connect(jsyzfkd_cds, &ClientDataSet::afterPost, cds_fwzk, &ClientDataSet::close);
     ignoreReconcileErrors(jsyzfkd_cds);
+    connect(jsyzfkd_cds, &ClientDataSet::afterOpen, this, [this] {
+        setEditMasks(jsyzfkd_cds,
+            { "rq", "scrq", "lzrq", "jdrq", "clrq", "fwzxclrq", "fwgsclrq", "bjcclrq" }, kDateMask);
+    });
     addDataSource("jsyzfkd_ds", jsyzfkd_cds);
 
     CDS_zlxx = makeDataSet("CDS_zlxx", "DSP_zlxx");
@@ -176,6 +180,11 @@ void Tdm::declareClaimDataSets()
 
     cds_bjcspss = makeDataSet("cds_bjcspss", "dsP_bjcspss");
     addBlankedField(cds_bjcspss, "zt");
+    connect(cds_bjcspss, &ClientDataSet::afterOpen, this, [this] {
+        setEditMasks(cds_bjcspss, { "ssrq", "slrq", "clrq" }, kDateMask);
+        if (Field *amount = cds_bjcspss->findField(QStringLiteral("spje")))
+            amount->setDisplayFormat(QStringLiteral("#.00"));
+    });
     addDataSource("ds_bjcspss", cds_bjcspss);
 }
 

@@ -6,25 +6,9 @@
 
 namespace {
 
-struct ColumnEntry
+QVector<GridColumn> columnsOf(std::span<const ColumnEntry> entries)
 {
-    const char *field;
-    const char *title;
-    int width;
-};
-
-template <std::size_t N> QVector<GridColumn> columnsOf(const ColumnEntry (&entries)[N])
-{
-    QVector<GridColumn> columns;
-    for (const ColumnEntry &entry : entries) {
-        GridColumn column;
-        column.field = QString::fromLatin1(entry.field);
-        column.title = QString::fromUtf8(entry.title);
-        column.width = entry.width;
-        column.readOnly = true;
-        columns.append(column);
-    }
-    return columns;
+    return gridColumns(entries, true);
 }
 
 bool isField(const CellContext &cell, const char *name)

@@ -14,7 +14,6 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
-#include "platform/text/dateparse.h"
 #include "platform/text/trim.h"
 
 #include <QCloseEvent>
@@ -26,10 +25,7 @@ namespace {
 
 QDate serverDate()
 {
-    const QString date = signInState().ServerDate.toString();
-    return StrToDateTimeYMD(
-        date.mid(0, 4) + QLatin1Char('-') + date.mid(4, 2) + QLatin1Char('-') + date.mid(6, 2))
-        .date();
+    return serverDateOf(signInState());
 }
 
 QString operatorCode()

@@ -23,12 +23,7 @@ QVector<GridColumn> noticeListColumns(QMenu *const (&markPopups)[5])
         mark.popupMenu = markPopups[i];
         columns.append(mark);
     }
-    const struct
-    {
-        const char *field;
-        const char *title;
-        int width;
-    } notice[] = {
+    columns += gridColumns({
         { "tzbh", "公告编号", 110 },
         { "bt", "主题", 300 },
         { "bm", "发布部门", 140 },
@@ -37,14 +32,7 @@ QVector<GridColumn> noticeListColumns(QMenu *const (&markPopups)[5])
         { "lxr", "联系人", 80 },
         { "lxdh", "联系电话", 110 },
         { "czymc", "发布人", 80 },
-    };
-    for (const auto &entry : notice) {
-        GridColumn column;
-        column.field = QString::fromLatin1(entry.field);
-        column.title = QString::fromUtf8(entry.title);
-        column.width = entry.width;
-        columns.append(column);
-    }
+    });
     return columns;
 }
 

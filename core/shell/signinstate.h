@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -25,3 +26,7 @@ struct SignInState
 
 // The program's one sign-in state.
 SignInState &signInState();
+
+// The sign-in state's server date as a date, read with StrToDateTimeYMD, so the date pickers
+// that start from it never fail on a date they cannot read.
+QDate serverDateOf(const SignInState &state);

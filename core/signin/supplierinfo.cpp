@@ -49,31 +49,29 @@ const std::array<SupplierField, 17> kSupplierFields { {
 
 // The fixed fields while editing.
 const QColor kSilver(192, 192, 192);
-// Every field while the record is only shown: the classic desktop's scroll-bar grey.
-const QColor kScrollBarGrey(200, 200, 200);
 
-void setBackground(QWidget *editor, const QColor &colour)
+} // namespace
+
+void setEditorBackground(QWidget *editor, const QColor &colour)
 {
     QPalette palette = editor->palette();
     palette.setColor(QPalette::Base, colour);
     editor->setPalette(palette);
 }
 
-} // namespace
-
 void SetEditorsState(QWidget *form, bool readOnly, const QColor &colour)
 {
     for (DataLineEdit *edit : form->findChildren<DataLineEdit *>()) {
         edit->setReadOnly(readOnly);
-        setBackground(edit, colour);
+        setEditorBackground(edit, colour);
     }
     for (DataComboBox *combo : form->findChildren<DataComboBox *>()) {
         combo->setReadOnly(readOnly);
-        setBackground(combo, colour);
+        setEditorBackground(combo, colour);
     }
     for (DataMemo *memo : form->findChildren<DataMemo *>()) {
         memo->setReadOnly(readOnly);
-        setBackground(memo, colour);
+        setEditorBackground(memo, colour);
     }
 }
 
@@ -138,7 +136,7 @@ void Tbjcxxf::EditClick()
             if (auto *edit
                 = qobject_cast<DataLineEdit *>(editorOf(QString::fromLatin1(entry.field)))) {
                 edit->setReadOnly(true);
-                setBackground(edit, kSilver);
+                setEditorBackground(edit, kSilver);
             }
     SaveButton->setEnabled(true);
     EditButton->setEnabled(false);

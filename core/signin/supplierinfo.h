@@ -12,6 +12,12 @@ namespace Ui {
 class Tbjcxxf;
 }
 
+// The background of fields that are only shown: the classic desktop's scroll-bar grey.
+inline const QColor kScrollBarGrey(200, 200, 200);
+
+// The background of an edit, combo box or memo.
+void setEditorBackground(QWidget *editor, const QColor &colour);
+
 // Every data-aware edit, combo box and memo on the form: read-only or not, and the
 // background colour.
 void SetEditorsState(QWidget *form, bool readOnly, const QColor &colour);

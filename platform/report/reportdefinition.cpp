@@ -77,6 +77,19 @@ const Band *ReportDefinition::groupBand(BandKind kind, const QString &group) con
     return nullptr;
 }
 
+ReportItem &Band::addItem(
+    ItemKind kind, const QString &name, const QRectF &rectMm, const FontSpec &font)
+{
+    ReportItem item;
+    item.kind = kind;
+    item.name = name;
+    item.rectMm = rectMm;
+    item.font = font;
+    item.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    items.push_back(std::move(item));
+    return items.back();
+}
+
 Band &ReportDefinition::addBand(BandKind kind, double heightMm)
 {
     Band band;

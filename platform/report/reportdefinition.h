@@ -115,6 +115,11 @@ struct Band
     QString group; // GroupHeader and GroupFooter: the group name
     bool printOnFirstPage = true; // PageHeader and PageFooter
     std::vector<ReportItem> items;
+
+    // Appends an item of the kind, name, place and font, its text left-aligned and centred
+    // vertically, and answers it for the rest of its settings.
+    ReportItem &addItem(
+        ItemKind kind, const QString &name, const QRectF &rectMm, const FontSpec &font);
 };
 
 class RowSource;

@@ -5,9 +5,12 @@
 #include <QPoint>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <span>
 
 class ClientDataSet;
 class Field;
@@ -28,6 +31,18 @@ struct GridColumn
     bool visible = true;
     QMenu *popupMenu = nullptr; // shown instead of the grid's popup over this column
 };
+
+// One row of a window's column table as the tables list them: field, title and width.
+struct ColumnEntry
+{
+    const char *field;
+    const char *title; // UTF-8
+    int width = 0;
+};
+
+// The grid columns of a table, read-only when asked.
+QVector<GridColumn> gridColumns(std::span<const ColumnEntry> entries, bool readOnly = false);
+QVector<GridColumn> gridColumns(std::initializer_list<ColumnEntry> entries, bool readOnly = false);
 
 // How one cell shows. The grid fills it from its column table and the field's display
 // text, then the window's cell hook may change it.

@@ -120,3 +120,13 @@ def notice_attachments(db):
             if parts is not None:
                 attachments.append(parts)
     return attachments
+
+
+def appeal_attachments(db):
+    """The path parts of the claim appeals' attachments (fjlj), as the FTP server stores them."""
+    attachments = []
+    for (name,) in db.execute("select fjlj from bjcspss order by ssdh"):
+        parts = safe_parts(name or "")
+        if parts is not None:
+            attachments.append(parts)
+    return attachments

@@ -1,0 +1,115 @@
+#include "quality/repaircase.h"
+
+#include "core/connection/datamodulefields.h"
+#include "platform/text/trim.h"
+#include "quality/appeal.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace repaircase {
+
+QString proposedNumber(const QString &operatorCode, const QDateTime &now)
+{
+    return operatorCode + now.toString(QStringLiteral("MMss"));
+}
+
+PictureFile checkPictureFile(const QString &fileName, qint64 size)
+{
+    const QString extension = QFileInfo(fileName).suffix().toLower();
+    if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
+        return size > kJpegLimit ? PictureFile::JpegTooLarge : PictureFile::Jpeg;
+    if (extension == QLatin1String("bmp"))
+        return size > kBitmapLimit ? PictureFile::BitmapTooLarge : PictureFile::Bitmap;
+    return PictureFile::Unsupported;
+}
+
+QString pictureRefusal(PictureFile check)
+{
+    switch (check) {
+    case PictureFile::JpegTooLarge:
+        return QStringLiteral("JPG文件大于200K，请处理后再上传！");
+    case PictureFile::BitmapTooLarge:
+        return QStringLiteral("BMP文件大于2M，请处理后再上传！");
+    case PictureFile::Unsupported:
+        return QStringLiteral("只能选择JPG或BMP格式的图片！");
+    case PictureFile::Jpeg:
+    case PictureFile::Bitmap:
+        break;
+    }
+    return {};
+}
+
+bool uploadsAttachment(bool newCase, const QString &attachment, const QString &storedAttachment)
+{
+    if (newCase)
+        return !text::Trim(attachment).isEmpty();
+    return attachment != storedAttachment;
+}
+
+QString attachmentName(const QString &ftpDir, const QString &number, const QString &localFile)
+{
+    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    const QString trimmed = text::Trim(number);
+    if (!safe.match(trimmed).hasMatch())
+        return {};
+    return ftpDir + QStringLiteral("gzal") + trimmed + appeal::get_file(localFile);
+}
+
+QString searchSql(const QString &supplierCode, const QString &supplierName,
+    const QString &faultName, bool withPictures)
+{
+    QString sql = QStringLiteral("select bh,rq,bmmc,xlg,czydm,czymc,shr,shrq,zt,xh,xslc,gzmc,gzxx,"
+                                 "gzyy,zd,jb,dl,xl,dph,fwzh,url,memo");
+    for (int n = 0; n < 8; ++n) {
+        const QString picture = n == 0 ? QStringLiteral("pic") : QStringLiteral("pic%1").arg(n);
+        sql += withPictures ? QLatin1Char(',') + picture
+                            : QStringLiteral(",cast(null as image) as ") + picture;
+    }
+    sql += QStringLiteral(" from gzal where fwzh=") + datamodule::sqlQuoted(supplierCode)
+        + QStringLiteral(" and bmmc like ")
+        + datamodule::sqlQuoted(supplierName + QLatin1Char('%'));
+    const QString fault = text::Trim(faultName);
+    if (!fault.isEmpty())
+        sql += QStringLiteral(" and gzmc like ")
+            + datamodule::sqlQuoted(QLatin1Char('%') + fault + QLatin1Char('%'));
+    return sql + QStringLiteral(" order by bh");
+}
+
+QString statisticsSql(const QDate &from, const QDate &to)
+{
+    const QString format = QStringLiteral("yyyyMMdd");
+    return QStringLiteral("select bmmc,count(*) as num,"
+                          "sum(case when zt='1' then 1 else 0 end) as num1,"
+                          "sum(case when zt='0' then 1 else 0 end) as num2 "
+                          "from gzal where bmmc<>'' and rq>=%1 and rq<=%2 "
+                          "group by bmmc order by bmmc")
+        .arg(datamodule::sqlQuoted(from.toString(format)),
+            datamodule::sqlQuoted(to.toString(format)));
+}
+
+QString cellText(const QVariant &cell)
+{
+    if (cell.isNull())
+        return {};
+    if (cell.typeId() != QMetaType::Double)
+        return cell.toString();
+    const double value = cell.toDouble();
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    return QString::number(value, 'g', 15);
+}
+
+std::optional<int> mileageOf(const QString &text)
+{
+    const QString trimmed = text::Trim(text);
+    if (trimmed.isEmpty())
+        return 0;
+    bool ok = false;
+    const int value = trimmed.toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+} // namespace repaircase
