@@ -71,6 +71,26 @@ def claim_photos(db):
     return photos
 
 
+def early_return_photos(db):
+    """The path parts of every photo that an early return's url1 to url4 name, below the photo
+    root (parameter zp) as the document photo download builds them."""
+    root = safe_parts(parameter(db, "zp"))
+    if root is None:
+        return []
+    photos = []
+    for row in db.execute("select sqdh, fwzh, url1, url2, url3, url4 from tqfj "
+                          "order by sqdh, fwzh"):
+        month = safe_part(trim(row[0])[:6])
+        station = safe_part(row[1])
+        if month is None or station is None:
+            continue
+        for name in row[2:]:
+            name = safe_part(name)
+            if name is not None:
+                photos.append(root + ["tqfj", month, station, name])
+    return photos
+
+
 def message_attachments(db):
     """The path parts of the online messages' attachments."""
     attachments = []
