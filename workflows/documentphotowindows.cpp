@@ -2,24 +2,9 @@
 
 #include "workflows/documentphotos.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-
-namespace {
-
-QByteArray jpegOf(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "JPG", 90))
-        return {};
-    return bytes;
-}
-
-} // namespace
 
 DocumentPhotoViewer::DocumentPhotoViewer(QWidget *parent)
     : ClaimPhotoDialog({ QStringLiteral("(图1)"), QStringLiteral("(图2)"), QStringLiteral("(图3)"),
@@ -50,11 +35,8 @@ void DocumentPhotoViewer::LoadPictures()
                 continue;
             jpeg = bytes;
         } else if (extension == QLatin1String("BMP")) {
-            QImage bitmap;
-            if (!bitmap.loadFromData(bytes, "BMP"))
-                continue;
-            jpeg = jpegOf(bitmap);
-            if (jpeg.isEmpty() || !image.loadFromData(jpeg, "JPG"))
+            // Without JPEG bytes of its own, a saved bitmap is written as a JPEG.
+            if (!image.loadFromData(bytes, "BMP"))
                 continue;
         } else {
             continue;

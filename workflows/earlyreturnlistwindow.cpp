@@ -23,14 +23,6 @@ namespace {
 
 const QString kEditorClass = QStringLiteral("TForm_tqfj");
 
-QDate serverDay()
-{
-    const QString date = signInState().ServerDate.toString();
-    return StrToDateTimeYMD(
-        date.mid(0, 4) + QLatin1Char('-') + date.mid(4, 2) + QLatin1Char('-') + date.mid(6, 2))
-        .date();
-}
-
 ClientDataSet *makeDataSet(Tdm &dm, const char *name, const char *provider, QObject *owner)
 {
     auto *dataSet = new ClientDataSet(QString::fromLatin1(name), owner);

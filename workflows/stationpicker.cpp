@@ -59,7 +59,7 @@ Tform_fwzcx::Tform_fwzcx(Tdm &dm, QWidget *parent)
     });
     m_stations->setDataSet(dm.dataSource(QStringLiteral("ds_fwzcx")));
     m_stations->setReadOnly(true);
-    splitter->setStretchFactor(1, 3);
+    splitter->setSizes({ 160, 600 });
 
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(splitter);

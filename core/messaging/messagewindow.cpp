@@ -24,14 +24,6 @@
 
 namespace {
 
-QDate serverDate()
-{
-    const QString date = signInState().ServerDate.toString();
-    return StrToDateTimeYMD(
-        date.mid(0, 4) + QLatin1Char('-') + date.mid(4, 2) + QLatin1Char('-') + date.mid(6, 2))
-        .date();
-}
-
 QString operatorCode()
 {
     return signInState().OperatorCode;
@@ -114,7 +106,7 @@ void Tmessagef::ActivationChange(bool active)
 
 void Tmessagef::FormShow()
 {
-    const QDate today = serverDate();
+    const QDate today = serverDay();
     m_ui->rq_dtp->setDate(QDate(today.year(), today.month(), 1));
     m_ui->rq_dtp2->setDate(today);
     MessageBoxOpen = QStringLiteral("1");

@@ -23,18 +23,6 @@
 #include <QMenu>
 #include <QShowEvent>
 
-namespace {
-
-QDate serverDate()
-{
-    const QString date = signInState().ServerDate.toString();
-    return StrToDateTimeYMD(
-        date.mid(0, 4) + QLatin1Char('-') + date.mid(4, 2) + QLatin1Char('-') + date.mid(6, 2))
-        .date();
-}
-
-} // namespace
-
 Tinformf::Tinformf(Tdm &dm, QWidget *parent)
     : QWidget(parent)
     , m_ui(std::make_unique<Ui::Tinformf>())
@@ -95,7 +83,7 @@ void Tinformf::closeEvent(QCloseEvent *event)
 void Tinformf::FormShow()
 {
     NoticeListOpen = QStringLiteral("1");
-    const QDate today = serverDate();
+    const QDate today = serverDay();
     m_ui->rq_dtp->setDate(QDate(today.year(), today.month(), 1));
     m_ui->rq_dtp2->setDate(today);
     load(notices::newestNoticesSql(signInState().SupplierCode));

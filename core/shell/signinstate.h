@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -25,3 +26,7 @@ struct SignInState
 
 // The program's one sign-in state.
 SignInState &signInState();
+
+// ServerDate as a date, built as "yyyy-mm-dd" and read by StrToDateTimeYMD, as the date ranges
+// of the search windows start from it.
+QDate serverDay();

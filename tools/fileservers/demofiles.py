@@ -55,11 +55,12 @@ def background_picture(db):
     return safe_parts(parameter(db, "90"))
 
 
-def claim_photos(db):
-    """The path parts of every photo that a claim's url1 to url8 name."""
+def _document_photos(db, query, folder):
+    """The path parts of every photo that the rows of the query name: each row gives the
+    document number (its first six characters are the month folder), the station and the
+    photo names."""
     photos = []
-    columns = ", ".join("url%d" % n for n in range(1, 9))
-    for row in db.execute("select sqdh, fwzh, %s from gzd order by sqdh, fwzh" % columns):
+    for row in db.execute(query):
         month = safe_part(trim(row[0])[:6])
         station = safe_part(row[1])
         if month is None or station is None:
@@ -67,8 +68,15 @@ def claim_photos(db):
         for name in row[2:]:
             name = safe_part(name)
             if name is not None:
-                photos.append(list(PHOTO_FOLDER) + [month, station, name])
+                photos.append(list(folder) + [month, station, name])
     return photos
+
+
+def claim_photos(db):
+    """The path parts of every photo that a claim's url1 to url8 name."""
+    columns = ", ".join("url%d" % n for n in range(1, 9))
+    return _document_photos(
+        db, "select sqdh, fwzh, %s from gzd order by sqdh, fwzh" % columns, PHOTO_FOLDER)
 
 
 def early_return_photos(db):
@@ -77,18 +85,9 @@ def early_return_photos(db):
     root = safe_parts(parameter(db, "zp"))
     if root is None:
         return []
-    photos = []
-    for row in db.execute("select sqdh, fwzh, url1, url2, url3, url4 from tqfj "
-                          "order by sqdh, fwzh"):
-        month = safe_part(trim(row[0])[:6])
-        station = safe_part(row[1])
-        if month is None or station is None:
-            continue
-        for name in row[2:]:
-            name = safe_part(name)
-            if name is not None:
-                photos.append(root + ["tqfj", month, station, name])
-    return photos
+    return _document_photos(
+        db, "select sqdh, fwzh, url1, url2, url3, url4 from tqfj order by sqdh, fwzh",
+        root + ["tqfj"])
 
 
 def message_attachments(db):
