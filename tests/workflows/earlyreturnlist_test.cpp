@@ -247,6 +247,7 @@ TEST_F(EarlyReturnListTest, ExportWritesTheActiveTabAndANameWithoutExtensionTake
 TEST_F(EarlyReturnListTest, OpenAlwaysShowsTheChosenRequestEvenAfterANew)
 {
     // Without the editor 打开 does nothing.
+    WindowRegistry::unregisterFactory(QStringLiteral("TForm_tqfj"));
     m_window->search_btnClick();
     m_window->open_btnClick();
 
