@@ -11,6 +11,7 @@
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/datalabel.h"
 #include "workflows/addresspicker.h"
+#include "workflows/datasetqueries.h"
 #include "workflows/documentphotos.h"
 #include "workflows/earlyreturnlistwindow.h"
 #include "workflows/earlyreturnrules.h"
@@ -25,6 +26,9 @@
 #include <QToolButton>
 
 using datamodule::sqlQuoted;
+using workflowqueries::openQuery;
+using workflowqueries::requestWhere;
+using workflowqueries::trimmedField;
 
 namespace {
 
@@ -34,23 +38,6 @@ const QString kQuestion = QStringLiteral("警告信息");
 bool ask(const QString &text)
 {
     return Dialogs::askYesNo(kQuestion, text, DialogIcon::Question, DialogButton::No);
-}
-
-void openQuery(ClientDataSet &dataSet, const QString &sql)
-{
-    dataSet.close();
-    dataSet.setCommandText(sql);
-    dataSet.open();
-}
-
-QString trimmedOf(const ClientDataSet &dataSet, const char *field)
-{
-    return text::Trim(dataSet.fieldByName(QString::fromLatin1(field))->asString());
-}
-
-QString requestWhere(const QString &station, const QString &number)
-{
-    return QStringLiteral(" where fwzh=%1 and sqdh=%2").arg(sqlQuoted(station), sqlQuoted(number));
 }
 
 void editing(ClientDataSet &dataSet)
@@ -131,7 +118,7 @@ void TForm_tqfj::setField(const char *field, const QVariant &value)
 
 QString TForm_tqfj::text(const char *field) const
 {
-    return trimmedOf(*m_header, field);
+    return trimmedField(*m_header, field);
 }
 
 void TForm_tqfj::showEvent(QShowEvent *event)
@@ -158,7 +145,7 @@ bool senderPhoneAllowed(Tdm &dm)
     if (command.isEmpty())
         return false;
     const QString me = text::Trim(state.OperatorName);
-    for (const QString &name : trimmedOf(command, "fhrlxdhqx").split(QLatin1Char(',')))
+    for (const QString &name : trimmedField(command, "fhrlxdhqx").split(QLatin1Char(',')))
         if (!me.isEmpty() && text::Trim(name) == me)
             return true;
     return false;
@@ -321,7 +308,7 @@ void TForm_tqfj::copyFromClaim()
         if (command.isEmpty())
             return Dialogs::warning(
                 kWarning, QStringLiteral("请先维护索赔单调返周期开始日期！   "));
-        const QString t9 = trimmedOf(command, "mc");
+        const QString t9 = trimmedField(command, "mc");
 
         openQuery(command, QStringLiteral("select * from gzd") + where);
         auto refuse = [&](const QString &message, bool withLines) {
@@ -332,15 +319,15 @@ void TForm_tqfj::copyFromClaim()
         };
         if (command.isEmpty())
             return refuse(QStringLiteral("找不到该索赔单！   "), true);
-        if (trimmedOf(command, "bjzzcdm") != text::Trim(signInState().SupplierCode))
+        if (trimmedField(command, "bjzzcdm") != text::Trim(signInState().SupplierCode))
             return refuse(QStringLiteral("您无权调返该故障件（部件厂错误）！   "), true);
-        if (trimmedOf(command, "zt") < QLatin1String("2"))
+        if (trimmedField(command, "zt") < QLatin1String("2"))
             return refuse(QStringLiteral("该索赔单未审单不能提前返件！   "), true);
         const QVariantList claim = [&] {
             QVariantList values;
             for (const char *field : { "fc", "dph", "xh", "fdjh", "bjzzcdm", "xslc", "scrq", "lzrq",
                      "cph", "gzms", "cljg", "xlrq" })
-                values << trimmedOf(command, field);
+                values << trimmedField(command, field);
             return values;
         }();
 
@@ -364,7 +351,7 @@ void TForm_tqfj::copyFromClaim()
                 .arg(sqlQuoted(claim[4].toString())));
         m_header->fieldByName(QStringLiteral("bjzzcjc"))
             ->setValue(
-                m_list.CDS_czy->isEmpty() ? QString() : trimmedOf(*m_list.CDS_czy, "bjzzcjc"));
+                m_list.CDS_czy->isEmpty() ? QString() : trimmedField(*m_list.CDS_czy, "bjzzcjc"));
         protect(Vehicle, true);
         returnAddress(QStringLiteral("1"));
 
@@ -379,7 +366,7 @@ void TForm_tqfj::copyFromClaim()
             m_lines->fieldByName(QStringLiteral("sqdh"))->setValue(number);
             for (const char *field : { "clh", "clmc", "cls" })
                 m_lines->fieldByName(QString::fromLatin1(field))
-                    ->setAsString(trimmedOf(command, field));
+                    ->setAsString(trimmedField(command, field));
             m_lines->fieldByName(QStringLiteral("tqfjbz"))
                 ->setValue(noReturnLines ? QString() : QStringLiteral("1"));
             m_lines->post();
@@ -487,9 +474,9 @@ bool TForm_tqfj::saveChecks()
     openQuery(command, QStringLiteral("select bjzzcdm, zt from gzd") + where);
     if (command.isEmpty())
         return refuse(QStringLiteral("找不到关联的索赔单！   "));
-    if (trimmedOf(command, "zt") < QLatin1String("2"))
+    if (trimmedField(command, "zt") < QLatin1String("2"))
         return refuse(QStringLiteral("该索赔单未审单不能提前返件！   "));
-    if (trimmedOf(command, "bjzzcdm") != text("bjzzcdm"))
+    if (trimmedField(command, "bjzzcdm") != text("bjzzcdm"))
         return refuse(QStringLiteral("部件厂代码与关联的索赔单部件厂代码不一致！   "));
     posted(*m_lines);
     for (int row = 0; row < m_lines->recordCount(); ++row) {

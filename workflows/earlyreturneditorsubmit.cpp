@@ -10,6 +10,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
 #include "platform/text/trim.h"
+#include "workflows/datasetqueries.h"
 #include "workflows/earlyreturnlistwindow.h"
 #include "workflows/earlyreturnsubmission.h"
 
@@ -17,27 +18,13 @@
 #include <QToolButton>
 
 using datamodule::sqlQuoted;
+using workflowqueries::openQuery;
+using workflowqueries::requestWhere;
+using workflowqueries::trimmedField;
 
 namespace {
 
 const QString kWarning = QStringLiteral("警告");
-
-void openQuery(ClientDataSet &dataSet, const QString &sql)
-{
-    dataSet.close();
-    dataSet.setCommandText(sql);
-    dataSet.open();
-}
-
-QString trimmedOf(const ClientDataSet &dataSet, const char *field)
-{
-    return text::Trim(dataSet.fieldByName(QString::fromLatin1(field))->asString());
-}
-
-QString requestWhere(const QString &station, const QString &number)
-{
-    return QStringLiteral(" where fwzh=%1 and sqdh=%2").arg(sqlQuoted(station), sqlQuoted(number));
-}
 
 // Thrown where a step of the approval failed after its message was shown.
 struct StepFailed
@@ -69,7 +56,7 @@ void TForm_tqfj::submit()
     const QString where = requestWhere(station, number);
     ClientDataSet &command = *m_list.CDS_tmp;
     openQuery(command, QStringLiteral("select bjzzcdm from gzd") + where);
-    if (command.isEmpty() || trimmedOf(command, "bjzzcdm") != text("bjzzcdm"))
+    if (command.isEmpty() || trimmedField(command, "bjzzcdm") != text("bjzzcdm"))
         return Dialogs::warning(
             kWarning, QStringLiteral("部件厂代码与关联的索赔单部件厂代码不一致！   "));
 
@@ -168,7 +155,7 @@ void TForm_tqfj::autoApprove()
             openQuery(command,
                 QStringLiteral("exec pro_UpTqfjbz %1, %2, '1'")
                     .arg(sqlQuoted(station), sqlQuoted(number)));
-            if (command.isEmpty() || trimmedOf(command, "zt") == QLatin1String("0"))
+            if (command.isEmpty() || trimmedField(command, "zt") == QLatin1String("0"))
                 throw StepFailed();
         } catch (...) {
             Dialogs::warning(kWarning, QStringLiteral("更新索赔单不返件标志失败，请重试！   "));
@@ -183,7 +170,7 @@ void TForm_tqfj::autoApprove()
                                            sqlQuoted(state.OperatorName)));
             command.execute();
             openQuery(command, QStringLiteral("select wlfssm from tqfj") + where);
-            const QString refusal = command.isEmpty() ? QString() : trimmedOf(command, "wlfssm");
+            const QString refusal = command.isEmpty() ? QString() : trimmedField(command, "wlfssm");
             if (!refusal.isEmpty()) {
                 Dialogs::warning(kWarning, earlyreturn::logisticsFailureText(refusal));
                 return;

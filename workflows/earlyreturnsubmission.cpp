@@ -4,28 +4,19 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/remoteconnection.h"
 #include "platform/text/trim.h"
+#include "workflows/datasetqueries.h"
 
 #include <QDate>
 
 using datamodule::sqlQuoted;
+using workflowqueries::openQuery;
+using workflowqueries::trimmedField;
 
 namespace earlyreturn {
 
 namespace {
 
 constexpr int kReminderAttempts = 5;
-
-void openQuery(ClientDataSet &command, const QString &sql)
-{
-    command.close();
-    command.setCommandText(sql);
-    command.open();
-}
-
-QString trimmed(const ClientDataSet &dataSet, const char *field)
-{
-    return text::Trim(dataSet.fieldByName(QString::fromLatin1(field))->asString());
-}
 
 } // namespace
 
@@ -110,7 +101,7 @@ QString GetStationBrand(const QString &station, ClientDataSet &command)
 {
     openQuery(command,
         QStringLiteral("select cp from fwzk where fwzh=%1").arg(sqlQuoted(text::Trim(station))));
-    return command.isEmpty() ? QString() : trimmed(command, "cp");
+    return command.isEmpty() ? QString() : trimmedField(command, "cp");
 }
 
 void AddStationReminder(const QString &station, const QString &text, const QString &department,
@@ -119,7 +110,7 @@ void AddStationReminder(const QString &station, const QString &text, const QStri
     for (int attempt = 1;; ++attempt) {
         openQuery(command, QStringLiteral("select max(bh) as bh from ywtx "));
         const QString number = nextReminderNumber(
-            command.isEmpty() ? QString() : trimmed(command, "bh"), serverDate);
+            command.isEmpty() ? QString() : trimmedField(command, "bh"), serverDate);
         command.close();
         command.setCommandText(
             QStringLiteral("insert into ywtx (bh, fwzh, bt, bm, rq, zt, lb, "
@@ -153,7 +144,7 @@ void CalcShipment(
             }
             openQuery(command,
                 QStringLiteral("select zl from wlfyclk where clh=%1")
-                    .arg(sqlQuoted(trimmed(lines, "clh"))));
+                    .arg(sqlQuoted(trimmedField(lines, "clh"))));
             if (command.isEmpty())
                 continue;
             const double weight = command.fieldByName(QStringLiteral("zl"))->asFloat()
@@ -172,8 +163,8 @@ void CalcShipment(
     lines.first();
     lines.enableControls();
 
-    const QString station = sqlQuoted(trimmed(header, "fwzh"));
-    const QString number = sqlQuoted(trimmed(header, "sqdh"));
+    const QString station = sqlQuoted(trimmedField(header, "fwzh"));
+    const QString number = sqlQuoted(trimmedField(header, "sqdh"));
     openQuery(command,
         QStringLiteral("select top 1 t1.spje from gzd t1, tqfjcl t2, wlfyclk t3 where "
                        "t1.fwzh=%1 and t1.sqdh=%2 and t2.fwzh=t1.fwzh and t2.sqdh=t1.sqdh and "
@@ -184,15 +175,15 @@ void CalcShipment(
     header.fieldByName(QStringLiteral("fyzl"))->setValue(total);
     header.fieldByName(QStringLiteral("bjje"))->setValue(insured.isNull() ? QVariant(0) : insured);
 
-    if (trimmed(header, "cwgs").isEmpty()) {
+    if (trimmedField(header, "cwgs").isEmpty()) {
         openQuery(command,
             QStringLiteral("select cwgs from gzd where fwzh=%1 and sqdh=%2").arg(station, number));
         if (!command.isEmpty())
-            header.fieldByName(QStringLiteral("cwgs"))->setValue(trimmed(command, "cwgs"));
+            header.fieldByName(QStringLiteral("cwgs"))->setValue(trimmedField(command, "cwgs"));
     }
-    if (trimmed(header, "cp").isEmpty())
+    if (trimmedField(header, "cp").isEmpty())
         header.fieldByName(QStringLiteral("cp"))
-            ->setValue(GetStationBrand(trimmed(header, "fwzh"), command));
+            ->setValue(GetStationBrand(trimmedField(header, "fwzh"), command));
     lines.setReadOnly(readOnly);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/datalabel.h"
 #include "platform/widgets/datalineedit.h"
+#include "workflows/datasetqueries.h"
 #include "workflows/pickersql.h"
 
 #include <QHBoxLayout>
@@ -18,16 +19,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace {
-
-void reopen(ClientDataSet &dataSet, const QString &sql)
-{
-    dataSet.close();
-    dataSet.setCommandText(sql);
-    dataSet.open();
-}
-
-} // namespace
+using workflowqueries::openQuery;
 
 Tform_fwzcx::Tform_fwzcx(Tdm &dm, QWidget *parent)
     : QDialog(parent)
@@ -79,8 +71,8 @@ void Tform_fwzcx::showEvent(QShowEvent *event)
 
 void Tform_fwzcx::FormShow()
 {
-    reopen(*m_dm.cds_szsfcx, pickersql::provincesSql());
-    reopen(*m_dm.cds_fwzcx, pickersql::stationsSql());
+    openQuery(*m_dm.cds_szsfcx, pickersql::provincesSql());
+    openQuery(*m_dm.cds_fwzcx, pickersql::stationsSql());
 }
 
 void Tform_fwzcx::provinceDoubleClick()
@@ -94,7 +86,7 @@ void Tform_fwzcx::provinceDoubleClick()
         // An empty province would list every station instead of those without one.
         if (province.isEmpty())
             return;
-        reopen(*m_dm.cds_fwzcx, pickersql::stationsSql(province));
+        openQuery(*m_dm.cds_fwzcx, pickersql::stationsSql(province));
     });
 }
 
