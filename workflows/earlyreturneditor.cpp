@@ -626,6 +626,11 @@ void TForm_tqfj::nextClick()
     });
 }
 
+void TForm_tqfj::reject()
+{
+    close();
+}
+
 void TForm_tqfj::closeEvent(QCloseEvent *event)
 {
     bool leave = true;

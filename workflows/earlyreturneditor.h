@@ -40,6 +40,8 @@ public:
     QString editingMode() const { return m_editingMode; }
 
 public slots:
+    // Escape and the window's own close leave the request the same way as 关闭.
+    void reject() override;
     void FormShow();
     void newClick();
     void editClick();

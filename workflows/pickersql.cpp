@@ -12,13 +12,15 @@ QString provincesSql()
     return QStringLiteral("select distinct szsf from fwzk order by szsf");
 }
 
-QString stationsSql(const QString &province)
+QString allStationsSql()
 {
-    const QString wanted = text::Trim(province);
-    if (wanted.isEmpty())
-        return QStringLiteral("select fwzh,fwzjc,dhqh,ywdh,bjdh from fwzk order by fwzh ");
+    return QStringLiteral("select fwzh,fwzjc,dhqh,ywdh,bjdh from fwzk order by fwzh ");
+}
+
+QString provinceStationsSql(const QString &province)
+{
     return QStringLiteral("select fwzh,fwzjc,dhqh,ywdh,bjdh from fwzk where szsf=%1 order by fwzh ")
-        .arg(sqlQuoted(wanted));
+        .arg(sqlQuoted(text::Trim(province)));
 }
 
 QString addressBookSql(const QString &department, const QString &operatorName)

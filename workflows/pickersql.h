@@ -7,8 +7,9 @@
 namespace pickersql {
 
 QString provincesSql();
-// All stations, or those of one province (trimmed) when it is not empty.
-QString stationsSql(const QString &province = QString());
+QString allStationsSql();
+// The stations of one province (trimmed).
+QString provinceStationsSql(const QString &province);
 
 // The department's addresses shared by all its operators (no operator, or an empty one) and
 // those of the operator, the shared ones first.

@@ -72,7 +72,7 @@ void Tform_fwzcx::showEvent(QShowEvent *event)
 void Tform_fwzcx::FormShow()
 {
     openQuery(*m_dm.cds_szsfcx, pickersql::provincesSql());
-    openQuery(*m_dm.cds_fwzcx, pickersql::stationsSql());
+    openQuery(*m_dm.cds_fwzcx, pickersql::allStationsSql());
 }
 
 void Tform_fwzcx::provinceDoubleClick()
@@ -81,12 +81,9 @@ void Tform_fwzcx::provinceDoubleClick()
         ClientDataSet &provinces = *m_dm.cds_szsfcx;
         if (!provinces.isActive() || provinces.isEmpty())
             return;
-        const QString province
-            = text::Trim(provinces.fieldByName(QStringLiteral("szsf"))->asString());
-        // An empty province would list every station instead of those without one.
-        if (province.isEmpty())
-            return;
-        openQuery(*m_dm.cds_fwzcx, pickersql::stationsSql(province));
+        openQuery(*m_dm.cds_fwzcx,
+            pickersql::provinceStationsSql(
+                provinces.fieldByName(QStringLiteral("szsf"))->asString()));
     });
 }
 

@@ -25,3 +25,4 @@ insert into dzk_fh (fwzh, fc, fhr, fhrdh, fhdz, cydw, cydwdm) values
     ('44001', '二厂', '陈卫东', '020-87551236', '广州市天河区中山大道西88号', '顺丰速运', 'SF');
 
 update bjzzc set fhrlxdhqx = '周敏' where bjzzcdm = '100931';
+

@@ -151,6 +151,13 @@ TEST_F(EarlyReturnEditorTest, ClaimsPastTheDeadlineOrOfAnotherSupplierAreRefused
             m_dialogs.expectMessage().withText(
                 QStringLiteral("您无权调返该故障件（部件厂错误）！   "));
             editor.copyFromClaim();
+            // Escape gives the unsaved request up after asking, like 关闭.
+            m_dialogs.expectMessage(DialogButton::Yes)
+                .withText(QStringLiteral("当前数据信息已被修改，确认放弃吗？             "));
+            editor.reject();
+            EXPECT_FALSE(editor.isVisible());
+            EXPECT_EQ(m_list->cds_tqfj->changeCount(), 0);
+            EXPECT_FALSE(m_list->cds_tqfj->isReadOnly());
         },
         true);
 }

@@ -117,10 +117,10 @@ TEST(EarlyReturnDelete, TheCreatorIsCheckedBeforeTheState)
 
 TEST(PickerSql, ValuesEnterAsQuotedLiterals)
 {
-    EXPECT_EQ(pickersql::stationsSql(QStringLiteral(" 山东 ")),
+    EXPECT_EQ(pickersql::provinceStationsSql(QStringLiteral(" 山东 ")),
         QStringLiteral(
             "select fwzh,fwzjc,dhqh,ywdh,bjdh from fwzk where szsf='山东' order by fwzh "));
-    EXPECT_EQ(pickersql::stationsSql(),
+    EXPECT_EQ(pickersql::allStationsSql(),
         QStringLiteral("select fwzh,fwzjc,dhqh,ywdh,bjdh from fwzk order by fwzh "));
     EXPECT_EQ(pickersql::addressBookSql(QStringLiteral("100856"), QStringLiteral("o'k")),
         QStringLiteral("select * from dzk_sh where bmdm='100856' and (czy is null or czy='' or "
