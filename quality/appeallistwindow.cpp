@@ -56,7 +56,7 @@ void Tbjcspssf::showEvent(QShowEvent *event)
 void Tbjcspssf::FormShow()
 {
     ErrorRoute::guard([this] {
-        const QDate today = serverDateOf(signInState());
+        const QDate today = serverDay();
         m_ui->DateTimePicker1->setDate(QDate(today.year(), today.month(), 1));
         m_ui->DateTimePicker2->setDate(today);
         ClientDataSet &appeals = *m_dm.cds_bjcspss;

@@ -58,7 +58,7 @@ void Tform_jsyzgl::showEvent(QShowEvent *event)
 void Tform_jsyzgl::FormShow()
 {
     ErrorRoute::guard([this] {
-        const QDate today = serverDateOf(signInState());
+        const QDate today = serverDay();
         m_ui->rq_dtp->setDate(QDate(today.year(), today.month(), 1));
         m_ui->rq_dtp2->setDate(today);
         m_dm.jsyzfkd_cds->close();

@@ -14,6 +14,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
+#include "platform/text/dateparse.h"
 #include "platform/text/trim.h"
 
 #include <QCloseEvent>
@@ -22,11 +23,6 @@
 #include <QSignalBlocker>
 
 namespace {
-
-QDate serverDate()
-{
-    return serverDateOf(signInState());
-}
 
 QString operatorCode()
 {
@@ -110,7 +106,7 @@ void Tmessagef::ActivationChange(bool active)
 
 void Tmessagef::FormShow()
 {
-    const QDate today = serverDate();
+    const QDate today = serverDay();
     m_ui->rq_dtp->setDate(QDate(today.year(), today.month(), 1));
     m_ui->rq_dtp2->setDate(today);
     MessageBoxOpen = QStringLiteral("1");

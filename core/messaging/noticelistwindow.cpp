@@ -15,21 +15,13 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
+#include "platform/text/dateparse.h"
 #include "platform/text/trim.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QShowEvent>
-
-namespace {
-
-QDate serverDate()
-{
-    return serverDateOf(signInState());
-}
-
-} // namespace
 
 Tinformf::Tinformf(Tdm &dm, QWidget *parent)
     : QWidget(parent)
@@ -91,7 +83,7 @@ void Tinformf::closeEvent(QCloseEvent *event)
 void Tinformf::FormShow()
 {
     NoticeListOpen = QStringLiteral("1");
-    const QDate today = serverDate();
+    const QDate today = serverDay();
     m_ui->rq_dtp->setDate(QDate(today.year(), today.month(), 1));
     m_ui->rq_dtp2->setDate(today);
     load(notices::newestNoticesSql(signInState().SupplierCode));

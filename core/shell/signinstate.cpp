@@ -8,9 +8,9 @@ SignInState &signInState()
     return state;
 }
 
-QDate serverDateOf(const SignInState &state)
+QDate serverDay()
 {
-    const QString date = state.ServerDate.toString();
+    const QString date = signInState().ServerDate.toString();
     return StrToDateTimeYMD(
         date.mid(0, 4) + QLatin1Char('-') + date.mid(4, 2) + QLatin1Char('-') + date.mid(6, 2))
         .date();

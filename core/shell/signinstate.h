@@ -27,6 +27,6 @@ struct SignInState
 // The program's one sign-in state.
 SignInState &signInState();
 
-// The sign-in state's server date as a date, read with StrToDateTimeYMD, so the date pickers
-// that start from it never fail on a date they cannot read.
-QDate serverDateOf(const SignInState &state);
+// ServerDate as a date, built as "yyyy-mm-dd" and read by StrToDateTimeYMD, as the date ranges
+// of the search windows start from it.
+QDate serverDay();

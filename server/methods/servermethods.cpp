@@ -9,6 +9,7 @@ void registerServerMethods(MethodRegistry &methods, ProcedureRegistry &procedure
     registerOrderMethods(methods);
     registerMessageMethods(methods);
     registerSettlementProcedures(procedures);
+    registerEarlyReturnProcedures(procedures);
     // Stored procedures join here as their business areas are built.
     Q_UNUSED(procedures);
 }

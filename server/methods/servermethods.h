@@ -12,3 +12,4 @@ void registerSignInMethods(MethodRegistry &methods);
 void registerOrderMethods(MethodRegistry &methods);
 void registerMessageMethods(MethodRegistry &methods);
 void registerSettlementProcedures(ProcedureRegistry &procedures);
+void registerEarlyReturnProcedures(ProcedureRegistry &procedures);

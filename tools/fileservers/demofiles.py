@@ -58,13 +58,12 @@ def background_picture(db):
     return safe_parts(parameter(db, "90"))
 
 
-def _photos(db, table, month_column, folder):
-    """The path parts of every photo that a row's url1 to url8 name, below the month (the
-    first six characters) of month_column and the row's station."""
+def _document_photos(db, query, folder):
+    """The path parts of every photo that the rows of the query name: each row gives a
+    document number or date (its first six characters are the month folder), the station and
+    the photo names."""
     photos = []
-    columns = ", ".join("url%d" % n for n in range(1, 9))
-    for row in db.execute("select %s, fwzh, %s from %s order by sqdh, fwzh"
-                          % (month_column, columns, table)):
+    for row in db.execute(query):
         month = safe_part(trim(row[0])[:6])
         station = safe_part(row[1])
         if month is None or station is None:
@@ -78,13 +77,18 @@ def _photos(db, table, month_column, folder):
 
 def claim_photos(db):
     """The path parts of every photo that a claim's url1 to url8 name."""
-    return _photos(db, "gzd", "sqdh", PHOTO_FOLDER)
+    columns = ", ".join("url%d" % n for n in range(1, 9))
+    return _document_photos(
+        db, "select sqdh, fwzh, %s from gzd order by sqdh, fwzh" % columns, PHOTO_FOLDER)
 
 
 def claim_application_photos(db):
     """The path parts of every photo that a claim application report's url1 to url8 name,
     below the month of its application date."""
-    return _photos(db, "fkd", "rq", APPLICATION_PHOTO_FOLDER)
+    columns = ", ".join("url%d" % n for n in range(1, 9))
+    return _document_photos(
+        db, "select rq, fwzh, %s from fkd order by sqdh, fwzh" % columns,
+        APPLICATION_PHOTO_FOLDER)
 
 
 def claim_application_videos(db):
@@ -99,6 +103,17 @@ def claim_application_videos(db):
                 if parts is not None:
                     videos.append(list(VIDEO_FOLDER) + parts)
     return videos
+
+
+def early_return_photos(db):
+    """The path parts of every photo that an early return's url1 to url4 name, below the photo
+    root (parameter zp) as the document photo download builds them."""
+    root = safe_parts(parameter(db, "zp"))
+    if root is None:
+        return []
+    return _document_photos(
+        db, "select sqdh, fwzh, url1, url2, url3, url4 from tqfj order by sqdh, fwzh",
+        root + ["tqfj"])
 
 
 def message_attachments(db):
