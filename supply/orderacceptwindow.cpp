@@ -112,7 +112,7 @@ void Tddxbf::ToolButton8Click()
         ClientDataSet &lines = *m_dm.CDS_bjcddnr;
         if (lines.isActive() && lines.isEmpty())
             return;
-        if (m_ui->Label_zt->text() == QLatin1String("未受理") && lines.isActive()
+        if (m_ui->Label_zt->text() == QStringLiteral("未受理") && lines.isActive()
             && Dialogs::askYesNo(QStringLiteral("提示"), QStringLiteral("确定受理此单？"),
                 DialogIcon::Question)) {
             setColumnsEditable(true);

@@ -67,15 +67,19 @@ report::ReportDefinition pickingListDefinition()
         .text
         = QStringLiteral("打印时间:");
 
+    // Each band is filled before the next is added: adding moves the bands.
     Band &header = definition.addBand(BandKind::ColumnHeader, kRowHeight);
+    for (const Column &column : kColumns) {
+        ReportItem &caption = addItem(header, ItemKind::Text,
+            QStringLiteral("title_") + QString::fromLatin1(column.field),
+            QRectF(column.x, 0, column.width, kRowHeight), kTitleFont, Qt::AlignCenter);
+        caption.text = QString::fromUtf8(column.title);
+        caption.borders = report::AllSides;
+    }
     Band &detail = definition.addBand(BandKind::Detail, kRowHeight);
     detail.link = QString::fromLatin1(kLinesLink);
     for (const Column &column : kColumns) {
         const QString field = QString::fromLatin1(column.field);
-        ReportItem &caption = addItem(header, ItemKind::Text, QStringLiteral("title_") + field,
-            QRectF(column.x, 0, column.width, kRowHeight), kTitleFont, Qt::AlignCenter);
-        caption.text = QString::fromUtf8(column.title);
-        caption.borders = report::AllSides;
         ReportItem &value = addItem(detail, ItemKind::Field, field,
             QRectF(column.x, 0, column.width, kRowHeight), kLabelFont, column.alignment);
         value.link = QString::fromLatin1(kLinesLink);
