@@ -7,35 +7,9 @@
 
 namespace claimgrid {
 
-namespace {
-
-struct Entry
-{
-    const char *field;
-    const char *title;
-    bool visible = true;
-};
-
-QVector<GridColumn> columnsOf(std::initializer_list<Entry> entries)
-{
-    QVector<GridColumn> columns;
-    columns.reserve(int(entries.size()));
-    for (const Entry &entry : entries) {
-        GridColumn column;
-        column.field = QString::fromLatin1(entry.field);
-        column.title = QString::fromUtf8(entry.title);
-        column.visible = entry.visible;
-        column.readOnly = true;
-        columns.append(column);
-    }
-    return columns;
-}
-
-} // namespace
-
 QVector<GridColumn> claimQueryColumns(LastColumn last)
 {
-    QVector<GridColumn> columns = columnsOf({
+    QVector<GridColumn> columns = readOnlyColumns({
         { "zt", "状态" },
         { "cx", "车系" },
         { "xh", "车型" },
@@ -83,14 +57,14 @@ QVector<GridColumn> claimQueryColumns(LastColumn last)
         { "splbms", "索赔类别描述" },
         { "clytms", "车辆用途描述" },
     });
-    columns += last == LastColumn::RescueText ? columnsOf({ { "jybzms", "是否救援" } })
-                                              : columnsOf({ { "jybz", "jybz" } });
+    columns += last == LastColumn::RescueText ? readOnlyColumns({ { "jybzms", "是否救援" } })
+                                              : readOnlyColumns({ { "jybz", "jybz" } });
     return columns;
 }
 
 QVector<GridColumn> partClaimColumns()
 {
-    return columnsOf({
+    return readOnlyColumns({
         { "jsbh2", "结算编号" },
         { "zt", "状态" },
         { "xh", "车型" },
@@ -139,7 +113,7 @@ QVector<GridColumn> analysisClaimColumns()
 
 QVector<GridColumn> statisticsColumns()
 {
-    return columnsOf({ { "材料号", "" }, { "材料名称", "" }, { "累计次数", "" } });
+    return readOnlyColumns({ { "材料号", "" }, { "材料名称", "" }, { "累计次数", "" } });
 }
 
 void paintStates(const CellContext &cell, CellLook &look, bool withTracking)

@@ -12,6 +12,7 @@
 #include "platform/text/trim.h"
 #include "supply/ordercodes.h"
 #include "supply/ordercolumns.h"
+#include "supply/orderlines.h"
 #include "supply/partpicture.h"
 
 #include <QShowEvent>
@@ -76,8 +77,8 @@ void Tddxbf::setColumnsEditable(bool editable)
     DataGrid *grid = m_ui->DBGrid1;
     for (int column = 0; column < grid->columnCount(); ++column) {
         const QString field = grid->fieldNameAt(column);
-        grid->setColumnReadOnly(
-            column, !(editable && (field == QLatin1String("ghs") || field == QLatin1String("memo"))));
+        grid->setColumnReadOnly(column,
+            !(editable && (field == QLatin1String("ghs") || field == QLatin1String("memo"))));
     }
 }
 
@@ -113,15 +114,10 @@ void Tddxbf::ToolButton8Click()
         if (lines.isActive() && lines.isEmpty())
             return;
         if (m_ui->Label_zt->text() == QStringLiteral("未受理") && lines.isActive()
-            && Dialogs::askYesNo(QStringLiteral("提示"), QStringLiteral("确定受理此单？"),
-                DialogIcon::Question)) {
+            && Dialogs::askYesNo(
+                QStringLiteral("提示"), QStringLiteral("确定受理此单？"), DialogIcon::Question)) {
             setColumnsEditable(true);
-            for (lines.first(); !lines.eof(); lines.next()) {
-                lines.edit();
-                lines.fieldByName(QStringLiteral("ghs"))->setValue(lines.fieldValue(QStringLiteral("cls")));
-                lines.post();
-            }
-            lines.first();
+            supplyAsOrdered(lines);
             Dialogs::information(QStringLiteral("提示"),
                 QStringLiteral("此单已经按订货数受理，如有变动请手动修改，然后保存！"));
         }
@@ -164,9 +160,9 @@ void Tddxbf::confirm()
     QVector<AcceptanceLine> walked;
     if (lines.isActive())
         for (lines.first(); !lines.eof(); lines.next())
-            walked.append({ fieldText(lines, "ghs"),
-                lines.fieldByName(QStringLiteral("cls"))->asInteger(),
-                lines.fieldByName(QStringLiteral("cldj"))->asFloat() });
+            walked.append(
+                { fieldText(lines, "ghs"), lines.fieldByName(QStringLiteral("cls"))->asInteger(),
+                    lines.fieldByName(QStringLiteral("cldj"))->asFloat() });
     const AcceptanceTotals totals = checkAcceptance(m_ui->DBEdit2->text(), walked);
     switch (totals.check) {
     case AcceptanceCheck::Incomplete:

@@ -57,7 +57,8 @@ QDate serverDateOf(const QString &stored)
 
 QString afterSalesFirstLoadSql(const QString &supplierCode)
 {
-    return QStringLiteral("select top 5 * from bjcddml where bjzzcdm=%1 and zt<>'0' order by rq desc")
+    return QStringLiteral(
+        "select top 5 * from bjcddml where bjzzcdm=%1 and zt<>'0' order by rq desc")
         .arg(sqlQuoted(supplierCode));
 }
 
@@ -99,7 +100,8 @@ QString orderFindFilter(const QString &currentFilter, const QString &orderNumber
 {
     // The filter language reads literals as SQL does: quotes doubled.
     const QString condition = QStringLiteral("ddh=") + sqlQuoted(text::Trim(orderNumber));
-    return currentFilter.isEmpty() ? condition : currentFilter + QStringLiteral(" and ") + condition;
+    return currentFilter.isEmpty() ? condition
+                                   : currentFilter + QStringLiteral(" and ") + condition;
 }
 
 AcceptanceTotals checkAcceptance(
@@ -124,8 +126,8 @@ AcceptanceTotals checkAcceptance(
     return totals;
 }
 
-std::optional<PlanTotals> planTotals(
-    const QString &plannedKindsText, const QString &plannedAmountText, const QVector<PlanLine> &lines)
+std::optional<PlanTotals> planTotals(const QString &plannedKindsText,
+    const QString &plannedAmountText, const QVector<PlanLine> &lines)
 {
     const std::optional<double> kinds = numberOf(plannedKindsText);
     const std::optional<double> amount = numberOf(plannedAmountText);

@@ -62,7 +62,8 @@ struct AcceptanceTotals
     double orderedAmount = 0; // Σ ordered × price: what the header's dhje gets
 };
 // A line supplied "0" (trimmed) is not processed; an empty text counts neither way.
-AcceptanceTotals checkAcceptance(const QString &orderedKindsText, const QVector<AcceptanceLine> &lines);
+AcceptanceTotals checkAcceptance(
+    const QString &orderedKindsText, const QVector<AcceptanceLine> &lines);
 
 // --- Confirmation of a purchase plan
 struct PlanLine
@@ -78,5 +79,5 @@ struct PlanTotals
     double amountRatio = 0;
 };
 // nullopt when the planned kinds or the planned amount is 0 or empty: there is no ratio.
-std::optional<PlanTotals> planTotals(
-    const QString &plannedKindsText, const QString &plannedAmountText, const QVector<PlanLine> &lines);
+std::optional<PlanTotals> planTotals(const QString &plannedKindsText,
+    const QString &plannedAmountText, const QVector<PlanLine> &lines);

@@ -7,36 +7,11 @@
 
 namespace ordergrid {
 
-namespace {
-
-struct Entry
-{
-    const char *field;
-    const char *title;
-    bool visible = true;
-};
-
-QVector<GridColumn> columnsOf(std::initializer_list<Entry> entries)
-{
-    QVector<GridColumn> columns;
-    for (const Entry &entry : entries) {
-        GridColumn column;
-        column.field = QString::fromLatin1(entry.field);
-        column.title = QString::fromUtf8(entry.title);
-        column.visible = entry.visible;
-        column.readOnly = true;
-        columns.append(column);
-    }
-    return columns;
-}
-
-} // namespace
-
 QVector<GridColumn> afterSalesListColumns(int tab)
 {
     const bool all = tab == 0;
     const bool orderer = tab == 0 || tab == 3 || tab == 4;
-    QVector<GridColumn> columns = columnsOf({
+    QVector<GridColumn> columns = readOnlyColumns({
         { "ddh", "订单号" },
         { "rq", "订货日期" },
         { "zt", "订单状态" },
@@ -64,7 +39,7 @@ QVector<GridColumn> afterSalesListColumns(int tab)
 
 QVector<GridColumn> afterSalesLineColumns()
 {
-    return columnsOf({
+    return readOnlyColumns({
         { "clh", "材料号" },
         { "wlh", "生产物料号" },
         { "sch", "原生产号" },
@@ -84,7 +59,7 @@ QVector<GridColumn> afterSalesLineColumns()
 QVector<GridColumn> warehouseListColumns(int tab)
 {
     const bool received = tab == 4 || tab == 5;
-    return columnsOf({
+    return readOnlyColumns({
         { "ddh", "订单号" },
         { "rq", "订货日期" },
         { "zt", "订单状态" },
@@ -116,7 +91,7 @@ QVector<GridColumn> warehouseListColumns(int tab)
 
 QVector<GridColumn> warehouseLineColumns()
 {
-    return columnsOf({
+    return readOnlyColumns({
         { "bh", "编号", false },
         { "clh", "备件号" },
         { "clmc", "备件名称" },
@@ -132,7 +107,7 @@ QVector<GridColumn> warehouseLineColumns()
 
 QVector<GridColumn> planListColumns(int tab)
 {
-    return columnsOf({
+    return readOnlyColumns({
         { "ddh", "订单号" },
         { "zt", "订单状态" },
         { "xsy", "申请人" },
@@ -153,7 +128,7 @@ QVector<GridColumn> planListColumns(int tab)
 
 QVector<GridColumn> planLineColumns()
 {
-    return columnsOf({
+    return readOnlyColumns({
         { "clh", "备件号" },
         { "clmc", "备件名称" },
         { "dw", "单位" },

@@ -40,8 +40,7 @@ template <typename Step> void quietly(Step step)
         try {
             step();
         } catch (const ServerError &) {
-        } catch (const DataSetError &) {
-        }
+        } catch (const DataSetError &) { }
     });
 }
 
@@ -72,7 +71,8 @@ Tordermanaf::~Tordermanaf() = default;
 
 DataGrid *Tordermanaf::grid(int tab) const
 {
-    DataGrid *grids[] = { m_ui->DBGrid1, m_ui->DBGrid2, m_ui->DBGrid3, m_ui->DBGrid4, m_ui->DBGrid5 };
+    DataGrid *grids[]
+        = { m_ui->DBGrid1, m_ui->DBGrid2, m_ui->DBGrid3, m_ui->DBGrid4, m_ui->DBGrid5 };
     return tab >= 0 && tab < 5 ? grids[tab] : nullptr;
 }
 
@@ -117,7 +117,8 @@ void Tordermanaf::ToolButton2Click()
                 m_ui->DateTimePicker1->date(), m_ui->DateTimePicker2->date()));
             orders.open();
         }
-        m_ui->Label2->setText(QStringLiteral("共检索到【%1】条订单信息！").arg(orders.recordCount()));
+        m_ui->Label2->setText(
+            QStringLiteral("共检索到【%1】条订单信息！").arg(orders.recordCount()));
     });
 }
 

@@ -44,8 +44,10 @@ void showPartPicture(Tdm &dm, const QString &partNumber, QWidget *owner)
     tmp.setCommandText(QStringLiteral("select tprq,clh,wjm from bzk where clh=")
         + datamodule::sqlQuoted(text::Trim(partNumber)));
     tmp.open();
-    const QString date = tmp.isEmpty() ? QString() : tmp.fieldByName(QStringLiteral("tprq"))->asString();
-    const QString name = tmp.isEmpty() ? QString() : tmp.fieldByName(QStringLiteral("wjm"))->asString();
+    const QString date
+        = tmp.isEmpty() ? QString() : tmp.fieldByName(QStringLiteral("tprq"))->asString();
+    const QString name
+        = tmp.isEmpty() ? QString() : tmp.fieldByName(QStringLiteral("wjm"))->asString();
     const QString file = partPictureFile(date, name);
     if (!file.isEmpty() && !QFileInfo::exists(file)) {
         net::HttpRequest request;

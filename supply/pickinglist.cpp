@@ -1,10 +1,10 @@
 #include "supply/pickinglist.h"
 
 #include "core/shell/signinstate.h"
-#include "supply/ordercodes.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/report/reportpreview.h"
+#include "supply/ordercodes.h"
 
 namespace {
 
@@ -134,14 +134,15 @@ void Tpeil_rep::preview(QWidget *parent)
     Dialogs::execModal(&window);
 }
 
-void previewPickingList(const ClientDataSet &lines, const QString &heading,
-    const QString &orderNumber, QWidget *parent)
+void previewPickingList(
+    const ClientDataSet &lines, const QString &heading, const QString &orderNumber, QWidget *parent)
 {
     const SignInState &signIn = signInState();
     Tpeil_rep list(lines);
     list.setHeading(heading);
     list.setOrderNumber(orderNumber);
-    list.setPrintDate(serverDateOf(signIn.ServerDate.toString()).toString(QStringLiteral("yyyy-MM-dd")));
+    list.setPrintDate(
+        serverDateOf(signIn.ServerDate.toString()).toString(QStringLiteral("yyyy-MM-dd")));
     list.setOperator(signIn.OperatorName);
     list.preview(parent);
 }

@@ -96,7 +96,8 @@ void Tdhjhf::ToolButton1Click()
             plans.open();
         }
         m_ui->wait_pbx->clear();
-        m_ui->Label2->setText(QStringLiteral("共检索到【%1】条订货计划单！").arg(plans.recordCount()));
+        m_ui->Label2->setText(
+            QStringLiteral("共检索到【%1】条订货计划单！").arg(plans.recordCount()));
     });
 }
 
@@ -107,7 +108,8 @@ void Tdhjhf::ToolButton2Click()
         if (!plans.isActive() || plans.isEmpty())
             return;
         Tdhjhxbf window(m_dm, this);
-        window.setAcceptable(text::Trim(plans.fieldByName(QStringLiteral("zt"))->asString()) == u'2');
+        window.setAcceptable(
+            text::Trim(plans.fieldByName(QStringLiteral("zt"))->asString()) == u'2');
         Dialogs::execModal(&window);
     });
 }

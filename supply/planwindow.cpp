@@ -9,6 +9,7 @@
 #include "platform/text/trim.h"
 #include "supply/ordercodes.h"
 #include "supply/ordercolumns.h"
+#include "supply/orderlines.h"
 #include "supply/pickinglist.h"
 
 Tdhjhxbf::Tdhjhxbf(Tdm &dm, QWidget *parent)
@@ -18,10 +19,10 @@ Tdhjhxbf::Tdhjhxbf(Tdm &dm, QWidget *parent)
 {
     m_ui->setupUi(this);
     ClientDataSet *plans = m_dm.dataSource(QStringLiteral("ds_dhjhml"));
-    const std::pair<DataLineEdit *, const char *> edits[] = { { m_ui->DBEdit1, "ddh" },
-        { m_ui->DBEdit2, "xsy" }, { m_ui->DBEdit3, "xsrq" }, { m_ui->DBEdit4, "cwshrmc" },
-        { m_ui->DBEdit5, "cwshrq" }, { m_ui->DBEdit6, "dhpz" }, { m_ui->DBEdit7, "dhje" },
-        { m_ui->DBEdit8, "ysr" }, { m_ui->DBEdit9, "ysrq" } };
+    const std::pair<DataLineEdit *, const char *> edits[]
+        = { { m_ui->DBEdit1, "ddh" }, { m_ui->DBEdit2, "xsy" }, { m_ui->DBEdit3, "xsrq" },
+              { m_ui->DBEdit4, "cwshrmc" }, { m_ui->DBEdit5, "cwshrq" }, { m_ui->DBEdit6, "dhpz" },
+              { m_ui->DBEdit7, "dhje" }, { m_ui->DBEdit8, "ysr" }, { m_ui->DBEdit9, "ysrq" } };
     for (const auto &[edit, field] : edits)
         edit->bind(plans, QString::fromLatin1(field));
     m_ui->DBGrid1->setColumns(ordergrid::planLineColumns());
@@ -57,12 +58,7 @@ void Tdhjhxbf::SpeedButton5Click()
 {
     ErrorRoute::guard([this] {
         ClientDataSet &lines = *m_dm.cds_dhjhnr;
-        for (lines.first(); !lines.eof(); lines.next()) {
-            lines.edit();
-            lines.fieldByName(QStringLiteral("ghs"))->setValue(lines.fieldValue(QStringLiteral("cls")));
-            lines.post();
-        }
-        lines.first();
+        supplyAsOrdered(lines);
         m_ui->SpeedButton6->setEnabled(true);
         if (!lines.isEmpty())
             lines.edit();
@@ -116,15 +112,16 @@ void Tdhjhxbf::confirm()
     } catch (const DataSetError &) {
         if (plans.state() == DataSetState::Edit)
             plans.cancel();
-    } catch (const ServerError &) {
-    }
+    } catch (const ServerError &) { }
     if (!stored) {
-        Dialogs::warning(QStringLiteral("提示"), QStringLiteral("订单【%1】保存失败！").arg(number));
+        Dialogs::warning(
+            QStringLiteral("提示"), QStringLiteral("订单【%1】保存失败！").arg(number));
         // 确认 may be pressed again; the refused rows travel once more.
         plans.retryRejected();
         return;
     }
-    Dialogs::information(QStringLiteral("提示"), QStringLiteral("订单【%1】保存成功！").arg(number));
+    Dialogs::information(
+        QStringLiteral("提示"), QStringLiteral("订单【%1】保存成功！").arg(number));
     m_ui->SpeedButton6->setEnabled(false);
     m_ui->SpeedButton5->setEnabled(false);
     m_ui->DBGrid1->setReadOnly(true);

@@ -23,7 +23,8 @@ constexpr int kTabs = 6;
 void paintWarehouseState(const CellContext &cell, CellLook &look)
 {
     if (cell.field && cell.field->name() == QLatin1String("zt"))
-        ordergrid::paintState(look, warehouseStateText(cell.string(QStringLiteral("zt"))), kStateRed);
+        ordergrid::paintState(
+            look, warehouseStateText(cell.string(QStringLiteral("zt"))), kStateRed);
 }
 
 } // namespace
@@ -54,7 +55,8 @@ Tzbddf::Tzbddf(Tdm &dm, QWidget *parent)
             tmp.open();
             QStringList warehouses;
             for (tmp.first(); !tmp.eof(); tmp.next()) {
-                const QString code = text::Trim(tmp.fieldByName(QStringLiteral("zxkh"))->asString());
+                const QString code
+                    = text::Trim(tmp.fieldByName(QStringLiteral("zxkh"))->asString());
                 if (!code.isEmpty())
                     warehouses.append(code);
             }
@@ -73,8 +75,8 @@ Tzbddf::~Tzbddf() = default;
 
 DataGrid *Tzbddf::grid(int tab) const
 {
-    DataGrid *grids[]
-        = { m_ui->DBGrid1, m_ui->DBGrid2, m_ui->DBGrid3, m_ui->DBGrid4, m_ui->DBGrid5, m_ui->DBGrid6 };
+    DataGrid *grids[] = { m_ui->DBGrid1, m_ui->DBGrid2, m_ui->DBGrid3, m_ui->DBGrid4, m_ui->DBGrid5,
+        m_ui->DBGrid6 };
     return tab >= 0 && tab < kTabs ? grids[tab] : nullptr;
 }
 
@@ -120,13 +122,16 @@ void Tzbddf::ToolButton2Click()
         ClientDataSet &orders = *m_dm.cds_zxkddml_tmp;
         if (!orders.isActive() || orders.isEmpty())
             return;
-        Tzxkddnrf window(m_dm, [this] { ToolButton1Click(); }, this);
-        window.setListState(orders.fieldByName(QStringLiteral("zt"))->asString());
+        // The order is read before its window binds to it, so its controls show its fields
+        // with their masks.
         ClientDataSet &header = *m_dm.cds_zxkddml;
         header.close();
         header.setCommandText(orderHeaderSql(
             QStringLiteral("zxkddml"), orders.fieldByName(QStringLiteral("zyh"))->asString()));
         header.open();
+        Tzxkddnrf window(
+            m_dm, [this] { ToolButton1Click(); }, this);
+        window.setListState(orders.fieldByName(QStringLiteral("zt"))->asString());
         Dialogs::execModal(&window);
     });
 }
@@ -137,8 +142,7 @@ void Tzbddf::ToolButton3Click()
         ExcelExportOptions options;
         options.saveDialog = excelSaveDialog(QStringLiteral("备件销售"));
         options.waitArea = m_ui->wait_pbx;
-        ExportToExcel(m_dm.cds_zxkddml_tmp,
-            grid(m_ui->PageControl1->currentIndex()), options);
+        ExportToExcel(m_dm.cds_zxkddml_tmp, grid(m_ui->PageControl1->currentIndex()), options);
     });
 }
 

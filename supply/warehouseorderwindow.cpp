@@ -9,9 +9,9 @@
 #include "platform/text/trim.h"
 #include "supply/ordercodes.h"
 #include "supply/ordercolumns.h"
+#include "supply/orderlines.h"
 #include "supply/pickinglist.h"
 #include "supply/shipmentdialog.h"
-
 
 Tzxkddnrf::Tzxkddnrf(Tdm &dm, std::function<void()> searchAgain, QWidget *parent)
     : QDialog(parent)
@@ -22,16 +22,17 @@ Tzxkddnrf::Tzxkddnrf(Tdm &dm, std::function<void()> searchAgain, QWidget *parent
     m_ui->setupUi(this);
     setWindowState(Qt::WindowMaximized);
     ClientDataSet *header = m_dm.dataSource(QStringLiteral("ds_zxkddml"));
-    const std::pair<DataLineEdit *, const char *> edits[] = { { m_ui->DBEdit1, "ddh" },
-        { m_ui->DBEdit2, "dhpz" }, { m_ui->DBEdit3, "rq" }, { m_ui->DBEdit4, "dhje" },
-        { m_ui->DBEdit5, "fwzh" }, { m_ui->DBEdit6, "fwzjc" }, { m_ui->DBEdit7, "dhdz" },
-        { m_ui->DBEdit8, "memo" } };
+    const std::pair<DataLineEdit *, const char *> edits[]
+        = { { m_ui->DBEdit1, "ddh" }, { m_ui->DBEdit2, "dhpz" }, { m_ui->DBEdit3, "rq" },
+              { m_ui->DBEdit4, "dhje" }, { m_ui->DBEdit5, "fwzh" }, { m_ui->DBEdit6, "fwzjc" },
+              { m_ui->DBEdit7, "dhdz" }, { m_ui->DBEdit8, "memo" } };
     for (const auto &[edit, field] : edits)
         edit->bind(header, QString::fromLatin1(field));
     m_ui->DBGrid1->setColumns(ordergrid::warehouseLineColumns());
     m_ui->DBGrid1->setDataSet(m_dm.dataSource(QStringLiteral("ds_zxkddnr")));
     setSuppliedEditable(false);
-    for (QToolButton *button : { m_ui->SpeedButton1, m_ui->SpeedButton2, m_ui->SpeedButton3, m_ui->SpeedButton4 })
+    for (QToolButton *button :
+        { m_ui->SpeedButton1, m_ui->SpeedButton2, m_ui->SpeedButton3, m_ui->SpeedButton4 })
         button->setEnabled(false);
 
     connect(m_ui->SpeedButton1, &QToolButton::clicked, this, &Tzxkddnrf::SpeedButton1Click);
@@ -70,7 +71,8 @@ void Tzxkddnrf::setSuppliedEditable(bool editable)
 {
     DataGrid *grid = m_ui->DBGrid1;
     for (int column = 0; column < grid->columnCount(); ++column)
-        grid->setColumnReadOnly(column, !(editable && grid->fieldNameAt(column) == QLatin1String("ghs")));
+        grid->setColumnReadOnly(
+            column, !(editable && grid->fieldNameAt(column) == QLatin1String("ghs")));
 }
 
 void Tzxkddnrf::disableShipment()
@@ -82,12 +84,7 @@ void Tzxkddnrf::SpeedButton3Click()
 {
     ErrorRoute::guard([this] {
         ClientDataSet &lines = *m_dm.cds_zxkddnr;
-        for (lines.first(); !lines.eof(); lines.next()) {
-            lines.edit();
-            lines.fieldByName(QStringLiteral("ghs"))->setValue(lines.fieldValue(QStringLiteral("cls")));
-            lines.post();
-        }
-        lines.first();
+        supplyAsOrdered(lines);
         m_ui->SpeedButton1->setEnabled(true);
         m_ui->SpeedButton3->setEnabled(false);
         setSuppliedEditable(true);
@@ -119,8 +116,7 @@ void Tzxkddnrf::save()
             QStringLiteral("订单【%1】已经被别人受理，请刷新数据！").arg(number));
         try {
             list.refresh();
-        } catch (const std::exception &) {
-        }
+        } catch (const std::exception &) { }
         close();
         return;
     }
@@ -135,12 +131,14 @@ void Tzxkddnrf::save()
     header.fieldByName(QStringLiteral("zt"))->setValue(QStringLiteral("2"));
     header.post();
     if (header.applyUpdates(0) != 0) {
-        Dialogs::warning(QStringLiteral("提示"), QStringLiteral("订单【%1】保存失败！").arg(number));
+        Dialogs::warning(
+            QStringLiteral("提示"), QStringLiteral("订单【%1】保存失败！").arg(number));
         // The operator may press 保存 again; the refused rows travel once more.
         header.retryRejected();
         return;
     }
-    Dialogs::information(QStringLiteral("提示"), QStringLiteral("订单【%1】保存成功！").arg(number));
+    Dialogs::information(
+        QStringLiteral("提示"), QStringLiteral("订单【%1】保存成功！").arg(number));
     if (m_searchAgain)
         m_searchAgain();
     m_ui->SpeedButton1->setEnabled(false);

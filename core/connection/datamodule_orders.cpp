@@ -88,7 +88,8 @@ void Tdm::declareOrderDataSets()
     addDataSource("ds_dhjhnr", cds_dhjhnr);
 
     // The order dates are eight-digit texts, shown as year/month/day.
-    for (ClientDataSet *orders : { cds_bjcdd, CDS_bjcddml, cds_zxkddml, cds_zxkddml_tmp, cds_dhjhml })
+    for (ClientDataSet *orders :
+        { cds_bjcdd, CDS_bjcddml, cds_zxkddml, cds_zxkddml_tmp, cds_dhjhml })
         connect(orders, &ClientDataSet::afterOpen, this, [orders] { setOrderDateMasks(orders); });
 
     // Purchaser stock: what is available and what is still to deliver.

@@ -21,8 +21,7 @@ struct OrderFamily
 
 constexpr OrderFamily kAfterSalesOrders { "DSP_bjcddml", "bjcddml", "bjcddnr", "ADOD_bjcddnr",
     "1" };
-constexpr OrderFamily kWarehouseOrders { "dsp_zxkddml", "zxkddml", "zxkddnr", "ADOD_zxkddnr",
-    "2" };
+constexpr OrderFamily kWarehouseOrders { "dsp_zxkddml", "zxkddml", "zxkddnr", "ADOD_zxkddnr", "2" };
 
 [[noreturn]] void refuse(const QString &message)
 {

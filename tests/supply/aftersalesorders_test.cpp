@@ -21,7 +21,7 @@
 
 namespace {
 
-class AfterSalesOrderTest : public SupplyServerTest
+class AfterSalesOrderTest : public OrderListTest<Tordermanaf>
 {
 protected:
     void SetUp() override
@@ -37,25 +37,10 @@ protected:
         order("A3", "0", "20261211", { { "P1", 1, {}, 860 } });
         order("A4", "3", "20261202", { { "P1", 2, 2, 860 } });
         order("B1", "1", "20261212", { { "P1", 5, {}, 860 } }, "100931");
-        m_list = std::make_unique<Tordermanaf>(m_dm);
-        m_list->show();
+        showList();
     }
 
-    void TearDown() override
-    {
-        m_list.reset();
-        SupplyServerTest::TearDown();
-    }
-
-    QStringList listedOrders()
-    {
-        QStringList orders;
-        ClientDataSet &list = *m_dm.cds_bjcdd;
-        const int column = list.fieldByName(u("zyh"))->index();
-        for (int row = 0; row < list.recordCount(); ++row)
-            orders << list.textAt(row, column);
-        return orders;
-    }
+    QStringList listedOrders() { return keys(*m_dm.cds_bjcdd); }
 
     QLabel *countLabel() { return child<QLabel>(*m_list, "Label2"); }
 
@@ -73,8 +58,6 @@ protected:
         script.expectModal<Tddxbf>(std::move(drive));
         m_list->ToolButton1Click();
     }
-
-    std::unique_ptr<Tordermanaf> m_list;
 };
 
 TEST_F(AfterSalesOrderTest, ListsTheSuppliersOrdersWithoutVoidOnesAndFiltersByTab)
@@ -137,8 +120,7 @@ TEST_F(AfterSalesOrderTest, AcceptanceStoresHeaderAndLinesAsOneStep)
         EXPECT_EQ(lines->cellLook(1, lines->columnOf(u("wjm"))).text, QString());
 
         script.expectMessage(DialogButton::Yes).withTitle(u("提示")).withText(u("确定受理此单？"));
-        script.expectMessage().withText(
-            u("此单已经按订货数受理，如有变动请手动修改，然后保存！"));
+        script.expectMessage().withText(u("此单已经按订货数受理，如有变动请手动修改，然后保存！"));
         press(window, "ToolButton8");
         EXPECT_FALSE(child<QAbstractButton>(window, "ToolButton8")->isEnabled());
         ClientDataSet &rows = *m_dm.CDS_bjcddnr;

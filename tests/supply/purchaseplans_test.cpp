@@ -10,7 +10,7 @@
 
 namespace {
 
-class PurchasePlanTest : public SupplyServerTest
+class PurchasePlanTest : public OrderListTest<Tdhjhf>
 {
 protected:
     void SetUp() override
@@ -19,7 +19,8 @@ protected:
         const char *columns = ", ddlx, cwshjg, xsrq";
         // Four planned kinds.
         addOrder("dhjhddml", "J1", "2", "20261210",
-            { { "P1", 4, {}, 100 }, { "P2", 10, {}, 20 }, { "P3", 5, {}, 10 }, { "P1", 2, {}, 50 } },
+            { { "P1", 4, {}, 100 }, { "P2", 10, {}, 20 }, { "P3", 5, {}, 10 },
+                { "P1", 2, {}, 50 } },
             columns, ", 'ZBDD', '1', '20261210'");
         addOrder("dhjhddml", "J2", "2", "20261211", { { "P3", 6, {}, 96 } }, columns,
             ", 'ZBDD', '1', '20261211'");
@@ -29,26 +30,11 @@ protected:
             ", 'ZBDD', '0', '20261206'");
         addOrder("dhjhddml", "J5", "2", "20261207", { { "P1", 1, {}, 860 } }, columns,
             ", 'ZXDD', '1', '20261207'");
-        m_list = std::make_unique<Tdhjhf>(m_dm);
-        m_list->show();
+        showList();
         m_list->ToolButton1Click();
     }
 
-    void TearDown() override
-    {
-        m_list.reset();
-        SupplyServerTest::TearDown();
-    }
-
-    QStringList listedPlans()
-    {
-        QStringList plans;
-        ClientDataSet &list = *m_dm.cds_dhjhml;
-        const int column = list.fieldByName(u("zyh"))->index();
-        for (int row = 0; row < list.recordCount(); ++row)
-            plans << list.textAt(row, column);
-        return plans;
-    }
+    QStringList listedPlans() { return keys(*m_dm.cds_dhjhml); }
 
     void openPlan(const char *zyh, DialogScript &script, std::function<void(Tdhjhxbf &)> drive)
     {
@@ -73,8 +59,6 @@ protected:
         script.expectMessage().withText(u("订单【D%1】%2").arg(u(zyh), u(result)));
         press(window, "SpeedButton6");
     }
-
-    std::unique_ptr<Tdhjhf> m_list;
 };
 
 TEST_F(PurchasePlanTest, SearchFindsApprovedStockPlansOnlyAndTabsPaintTheirStates)

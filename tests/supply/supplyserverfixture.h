@@ -10,6 +10,8 @@
 #include <QAbstractButton>
 #include <QWidget>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 inline QString u(const char *text)
@@ -102,6 +104,16 @@ protected:
         return values;
     }
 
+    // The zyh of the dataset's rows in view order.
+    static QStringList keys(const ClientDataSet &dataSet)
+    {
+        QStringList values;
+        const int column = dataSet.fieldByName(u("zyh"))->index();
+        for (int row = 0; row < dataSet.recordCount(); ++row)
+            values << dataSet.textAt(row, column);
+        return values;
+    }
+
     template <typename Widget> static Widget *child(QWidget &window, const char *name)
     {
         auto *found = window.findChild<Widget *>(QString::fromLatin1(name));
@@ -116,4 +128,22 @@ protected:
 
     TestServer m_server;
     Tdm m_dm;
+};
+
+// The same with a list window of the orders, shown (so that it loads) by showList().
+template <typename List> class OrderListTest : public SupplyServerTest
+{
+protected:
+    void showList()
+    {
+        m_list = std::make_unique<List>(this->m_dm);
+        m_list->show();
+    }
+    void TearDown() override
+    {
+        m_list.reset();
+        SupplyServerTest::TearDown();
+    }
+
+    std::unique_ptr<List> m_list;
 };

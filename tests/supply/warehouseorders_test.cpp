@@ -19,7 +19,7 @@
 
 namespace {
 
-class WarehouseOrderTest : public SupplyServerTest
+class WarehouseOrderTest : public OrderListTest<Tzbddf>
 {
 protected:
     void SetUp() override
@@ -32,25 +32,10 @@ protected:
             ", 'ZK02', 12.5");
         addOrder("zxkddml", "Z0", "0", "20261211", { { "P1", 1, {}, 860 } });
         addOrder("zxkddml", "Z3", "5", "20261101", { { "P1", 1, 1, 860 } });
-        m_list = std::make_unique<Tzbddf>(m_dm);
-        m_list->show();
+        showList();
     }
 
-    void TearDown() override
-    {
-        m_list.reset();
-        SupplyServerTest::TearDown();
-    }
-
-    QStringList listedOrders()
-    {
-        QStringList orders;
-        ClientDataSet &list = *m_dm.cds_zxkddml_tmp;
-        const int column = list.fieldByName(u("zyh"))->index();
-        for (int row = 0; row < list.recordCount(); ++row)
-            orders << list.textAt(row, column);
-        return orders;
-    }
+    QStringList listedOrders() { return keys(*m_dm.cds_zxkddml_tmp); }
 
     void openOrder(const char *zyh, DialogScript &script, std::function<void(Tzxkddnrf &)> drive)
     {
@@ -58,8 +43,6 @@ protected:
         script.expectModal<Tzxkddnrf>(std::move(drive));
         m_list->ToolButton2Click();
     }
-
-    std::unique_ptr<Tzbddf> m_list;
 };
 
 TEST_F(WarehouseOrderTest, FirstLoadShowsTheNewestEvenVoidOnesAndSearchFiltersByWarehouse)
@@ -120,9 +103,8 @@ TEST_F(WarehouseOrderTest, AnOrderWhoseStateChangedIsRefusedAndClosingSendsNothi
         press(window, "SpeedButton3");
         run("update zxkddml set zt='2' where zyh='Z1'");
         script.expectMessage(DialogButton::Yes);
-        script.expectMessage()
-            .withTitle(u("提示"))
-            .withText(u("订单【DZ1】已经被别人受理，请刷新数据！"));
+        script.expectMessage().withTitle(u("提示")).withText(
+            u("订单【DZ1】已经被别人受理，请刷新数据！"));
         press(window, "SpeedButton1");
         EXPECT_FALSE(window.isVisible());
     });
