@@ -42,11 +42,11 @@ double number(const QVariant &value)
 
 // The order a shipment packet is about: the one header row it changes (itself or its lines),
 // by the key it had when it was read.
-QString changedOrder(const DataPacket &header)
+QString changedOrder(const QString &method, const DataPacket &header)
 {
     const int key = header.fieldIndex(QStringLiteral("zyh"));
     if (key < 0)
-        refuse(QStringLiteral("The order packet has no field zyh"));
+        refuse(QStringLiteral("%1: the order packet has no field zyh").arg(method));
     QStringList orders;
     for (const PacketRow &row : header.rows) {
         bool nestedChanges = false;
@@ -60,7 +60,8 @@ QString changedOrder(const DataPacket &header)
         orders.append(keyValues.value(key).toString());
     }
     if (orders.size() != 1)
-        refuse(QStringLiteral("The order packet must change exactly one order, not %1")
+        refuse(QStringLiteral("%1: the order packet must change exactly one order, not %2")
+                   .arg(method)
                    .arg(orders.size()));
     return orders.first();
 }
@@ -112,24 +113,28 @@ void fillSupplyTotals(SqlEngine &engine, const OrderFamily &family, const QStrin
 // Stores a shipment: the header packet with its change log and nested lines (or, for a
 // header without nested lines, the lines packet), all in one transaction with the state
 // check and the supplied totals. The third argument answers true exactly when all of it was
-// stored; a refused order, a row another user changed meanwhile (found by its key and the
-// original values of the changed columns) or a malformed packet leave everything as it was
-// and answer false.
-QVariant storeShipment(const OrderFamily &family, MethodContext &context, QVariantList &arguments)
+// stored; an order no longer in its state or a row another user changed meanwhile (found by
+// its key and the original values of the changed columns) leave everything as it was and
+// answer false. Arguments that are no packets, or a header packet that changes not exactly
+// one order, are refused.
+QVariant storeShipment(const OrderFamily &family, const QString &method, MethodContext &context,
+    QVariantList &arguments)
 {
-    while (arguments.size() < 3)
-        arguments.append(QVariant());
+    // A call that brings no order is refused as a call; an order the server cannot store
+    // answers false.
+    const QMetaType packetType = QMetaType::fromType<DataPacket>();
+    if (arguments.size() != 3 || arguments[0].metaType() != packetType
+        || arguments[1].metaType() != packetType)
+        refuse(
+            QStringLiteral("%1: expects the header and lines packets and the result").arg(method));
+    const DataPacket header = arguments[0].value<DataPacket>();
+    const QString order = changedOrder(method, header);
     bool stored = false;
     try {
-        if (arguments[0].metaType() != QMetaType::fromType<DataPacket>())
-            refuse(QStringLiteral("The first argument is not a data packet"));
-        const DataPacket header = arguments[0].value<DataPacket>();
-        const QString order = changedOrder(header);
         QVector<ApplyRequest> requests;
         requests.append(ApplyRequest { latin(family.provider),
             QStringLiteral("select * from ") + latin(family.headerTable), {}, header });
-        if (header.fieldIndex(latin(family.linesField)) < 0
-            && arguments[1].metaType() == QMetaType::fromType<DataPacket>())
+        if (header.fieldIndex(latin(family.linesField)) < 0)
             requests.append(ApplyRequest { QStringLiteral("DSP_tmp"),
                 QStringLiteral("select * from ") + latin(family.lineTable), {},
                 arguments[1].value<DataPacket>() });
@@ -152,9 +157,9 @@ void registerOrderMethods(MethodRegistry &methods)
 {
     // Acceptance and shipment of an after-sales order, shipment of a central-warehouse order.
     methods.add(QStringLiteral("bjcddfy"), [](MethodContext &context, QVariantList &arguments) {
-        return storeShipment(kAfterSalesOrders, context, arguments);
+        return storeShipment(kAfterSalesOrders, QStringLiteral("bjcddfy"), context, arguments);
     });
     methods.add(QStringLiteral("zbddfy"), [](MethodContext &context, QVariantList &arguments) {
-        return storeShipment(kWarehouseOrders, context, arguments);
+        return storeShipment(kWarehouseOrders, QStringLiteral("zbddfy"), context, arguments);
     });
 }
