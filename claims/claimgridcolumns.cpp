@@ -7,21 +7,6 @@
 
 namespace claimgrid {
 
-QVector<GridColumn> readOnlyColumns(std::initializer_list<ColumnEntry> entries)
-{
-    QVector<GridColumn> columns;
-    columns.reserve(int(entries.size()));
-    for (const ColumnEntry &entry : entries) {
-        GridColumn column;
-        column.field = QString::fromLatin1(entry.field);
-        column.title = QString::fromUtf8(entry.title);
-        column.visible = entry.visible;
-        column.readOnly = true;
-        columns.append(column);
-    }
-    return columns;
-}
-
 QVector<GridColumn> claimQueryColumns(LastColumn last)
 {
     QVector<GridColumn> columns = readOnlyColumns({

@@ -14,16 +14,6 @@ enum class LastColumn {
     RescueCode, // the stored jybz under its column name: the four state grids
 };
 
-// One entry of a column table: field, title and whether the column shows.
-struct ColumnEntry
-{
-    const char *field;
-    const char *title;
-    bool visible = true;
-};
-// The read-only columns of a table of entries, in order.
-QVector<GridColumn> readOnlyColumns(std::initializer_list<ColumnEntry> entries);
-
 // The claim query window's grids.
 QVector<GridColumn> claimQueryColumns(LastColumn last);
 // The claims of one part, under the per-part statistics (Tspcx2f).

@@ -41,24 +41,6 @@ QString materialRemarkText(const QString &code)
     return stored == QLatin1String("0") ? QStringLiteral("前台料") : stored;
 }
 
-namespace {
-
-QVector<GridColumn> readOnlyColumns(
-    std::initializer_list<std::pair<const char *, const char *>> entries)
-{
-    QVector<GridColumn> columns;
-    for (const auto &[field, title] : entries) {
-        GridColumn column;
-        column.field = QString::fromLatin1(field);
-        column.title = QString::fromUtf8(title);
-        column.readOnly = true;
-        columns.append(column);
-    }
-    return columns;
-}
-
-} // namespace
-
 QVector<GridColumn> repairVisitColumns()
 {
     return readOnlyColumns({ { "fwzh", "服务站号" }, { "fwzjc", "服务站名称" },

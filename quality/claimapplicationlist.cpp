@@ -23,7 +23,7 @@ namespace {
 
 QVector<GridColumn> listColumns()
 {
-    return claimgrid::readOnlyColumns({
+    return readOnlyColumns({
         { "fwzh", "服务站号" },
         { "sqdh", "申请单号" },
         { "zt", "状态" },

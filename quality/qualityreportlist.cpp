@@ -20,7 +20,7 @@ namespace {
 
 QVector<GridColumn> listColumns()
 {
-    return claimgrid::readOnlyColumns({
+    return readOnlyColumns({
         { "fwzh", "服务站号" },
         { "sqdh", "申请单号" },
         { "rq", "申请日期" },

@@ -1,7 +1,30 @@
 #include "supply/supplywindows.h"
 
 #include "core/shell/windowregistry.h"
+#include "supply/orderlistwindow.h"
+#include "supply/partpicturewindow.h"
+#include "supply/planlistwindow.h"
+#include "supply/warehouseorderlistwindow.h"
 
-void registerSupplyWindows([[maybe_unused]] Tdm &dm)
+#include <memory>
+
+void registerSupplyWindows(Tdm &dm)
 {
+    WindowRegistry::registerFactory(QStringLiteral("Tordermanaf"),
+        [&dm](const WindowArguments &) -> QWidget * { return new Tordermanaf(dm); });
+    WindowRegistry::registerFactory(QStringLiteral("Tzbddf"),
+        [&dm](const WindowArguments &) -> QWidget * { return new Tzbddf(dm); });
+    WindowRegistry::registerFactory(QStringLiteral("Tdhjhf"),
+        [&dm](const WindowArguments &) -> QWidget * { return new Tdhjhf(dm); });
+    // The part picture viewer: the first text is the picture file, the second the part
+    // number of its caption. No viewer (nullptr) when the file holds no readable picture.
+    WindowRegistry::registerFactory(
+        QStringLiteral("TForm_tp"), [](const WindowArguments &arguments) -> QWidget * {
+            auto viewer = std::make_unique<TForm_tp>();
+            if (!viewer->loadPicture(arguments.texts.value(0)))
+                return nullptr;
+            viewer->setWindowTitle(
+                viewer->windowTitle() + QStringLiteral("----") + arguments.texts.value(1));
+            return viewer.release();
+        });
 }

@@ -19,6 +19,13 @@ void setWorkOrderMasks(ClientDataSet *dataSet)
         kDateTimeMask);
 }
 
+void setOrderDateMasks(ClientDataSet *dataSet)
+{
+    datamodule::setEditMasks(dataSet,
+        { "rq", "xsrq", "jhdhrq", "sjdhrq", "plrq", "fyrq", "ysrq", "cwshrq" },
+        datamodule::kDateMask);
+}
+
 } // namespace
 
 void Tdm::declareOrderDataSets()
@@ -63,6 +70,8 @@ void Tdm::declareOrderDataSets()
     addBlankedField(cds_zxkddml, "zt");
     addDataSource("ds_zxkddml", cds_zxkddml);
     cds_zxkddnr = makeDataSet("cds_zxkddnr", nullptr);
+    cds_zxkddnr->setDataSetField(
+        cds_zxkddml->addField(QStringLiteral("ADOD_zxkddnr"), FieldType::DataSet));
     addDataSource("ds_zxkddnr", cds_zxkddnr);
     cds_zxkddml_tmp = makeDataSet("cds_zxkddml_tmp", "DSP_tmp");
     addBlankedField(cds_zxkddml_tmp, "zt");
@@ -74,7 +83,14 @@ void Tdm::declareOrderDataSets()
     addBlankedField(cds_dhjhml, "zt");
     addDataSource("ds_dhjhml", cds_dhjhml);
     cds_dhjhnr = makeDataSet("cds_dhjhnr", nullptr);
+    cds_dhjhnr->setDataSetField(
+        cds_dhjhml->addField(QStringLiteral("ADOD_dhjhddnr"), FieldType::DataSet));
     addDataSource("ds_dhjhnr", cds_dhjhnr);
+
+    // The order dates are eight-digit texts, shown as year/month/day.
+    for (ClientDataSet *orders :
+        { cds_bjcdd, CDS_bjcddml, cds_zxkddml, cds_zxkddml_tmp, cds_dhjhml })
+        connect(orders, &ClientDataSet::afterOpen, this, [orders] { setOrderDateMasks(orders); });
 
     // Purchaser stock: what is available and what is still to deliver.
     CDS_cx = makeDataSet("CDS_cx", "DSP_cx");

@@ -44,6 +44,30 @@ struct ColumnEntry
 QVector<GridColumn> gridColumns(std::span<const ColumnEntry> entries, bool readOnly = false);
 QVector<GridColumn> gridColumns(std::initializer_list<ColumnEntry> entries, bool readOnly = false);
 
+// One row of a window's column table: a read-only column showing a field under a title
+// (UTF-8), hidden when not visible.
+struct ReadOnlyColumn
+{
+    const char *field;
+    const char *title;
+    bool visible = true;
+};
+
+inline QVector<GridColumn> readOnlyColumns(std::initializer_list<ReadOnlyColumn> entries)
+{
+    QVector<GridColumn> columns;
+    columns.reserve(int(entries.size()));
+    for (const ReadOnlyColumn &entry : entries) {
+        GridColumn column;
+        column.field = QString::fromLatin1(entry.field);
+        column.title = QString::fromUtf8(entry.title);
+        column.visible = entry.visible;
+        column.readOnly = true;
+        columns.append(column);
+    }
+    return columns;
+}
+
 // How one cell shows. The grid fills it from its column table and the field's display
 // text, then the window's cell hook may change it.
 struct CellLook

@@ -259,12 +259,14 @@ bool hasNestedChanges(const DataPacket &packet, const PacketRow &row)
 } // namespace
 
 ApplyResult applyChanges(SqlEngine &engine, const ProviderRegistry &providers,
-    const QVector<ApplyRequest> &requests, int maxErrors)
+    const QVector<ApplyRequest> &requests, int maxErrors, const ApplySteps &steps)
 {
     ApplyResult result;
     Resolver resolver(engine);
     engine.begin();
     try {
+        if (steps.before)
+            steps.before();
         for (int r = 0; r < requests.size(); ++r) {
             const ApplyRequest &request = requests[r];
             const DataPacket &delta = request.delta;
@@ -306,6 +308,8 @@ ApplyResult applyChanges(SqlEngine &engine, const ProviderRegistry &providers,
                 }
             }
         }
+        if (steps.after)
+            steps.after();
         engine.commit();
     } catch (...) {
         engine.rollback();

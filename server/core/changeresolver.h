@@ -2,6 +2,8 @@
 
 #include "platform/remote/datapacket.h"
 
+#include <functional>
+
 class ProviderRegistry;
 class SqlEngine;
 
@@ -17,8 +19,18 @@ class SqlEngine;
 //
 // With maxErrors >= 0 the whole transaction is rolled back once more than maxErrors rows
 // failed; otherwise the rows that succeeded are committed.
+//
+// A business step that is more than its rows passes steps of its own, run inside the same
+// transaction: `before` ahead of any write (a check of the rows as they stand), `after` once
+// the rows went through within maxErrors (what follows from them). What either throws rolls
+// the transaction back and reaches the caller.
+struct ApplySteps
+{
+    std::function<void()> before;
+    std::function<void()> after;
+};
 ApplyResult applyChanges(SqlEngine &engine, const ProviderRegistry &providers,
-    const QVector<ApplyRequest> &requests, int maxErrors);
+    const QVector<ApplyRequest> &requests, int maxErrors, const ApplySteps &steps = {});
 
 // The message of a row whose update or delete found nothing to change.
 inline constexpr const char *kRowNotFound = "Record not found or changed by another user";

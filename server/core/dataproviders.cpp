@@ -1,5 +1,7 @@
 #include "server/core/providerregistry.h"
 
+#include <tuple>
+
 namespace {
 
 Provider open(const QString &name)
@@ -24,10 +26,10 @@ ProviderRegistry dataModuleProviders()
 {
     ProviderRegistry registry;
     // Providers that run whatever command text the client's dataset carries.
-    for (const char *name : { "DSP_tmp", "DSP_cx", "DSP_spcx", "DSP_sptj", "DSP_czybh", "DSP_gzd",
-             "DSP_analy", "DSP_bjcjs", "DSP_ywxx", "dsp_jsr", "DSP_taggml", "dsp_jsrcx", "DSP_xxx",
-             "DSP_zlxx", "DSP_zlxxp", "DSP_pzbg", "DSP_pzbgp", "dsp_zxkddml", "dsp_dhjhml",
-             "dsP_bjcspss", "dsp_gzal", "DSP_czyzc" })
+    for (const char *name :
+        { "DSP_tmp", "DSP_cx", "DSP_spcx", "DSP_sptj", "DSP_czybh", "DSP_gzd", "DSP_analy",
+            "DSP_bjcjs", "DSP_ywxx", "dsp_jsr", "DSP_taggml", "dsp_jsrcx", "DSP_xxx", "DSP_zlxx",
+            "DSP_zlxxp", "DSP_pzbg", "DSP_pzbgp", "dsP_bjcspss", "dsp_gzal", "DSP_czyzc" })
         registry.add(open(QString::fromLatin1(name)));
 
     // The claim-number list: its own text for the supplier, or the client's.
@@ -40,6 +42,15 @@ ProviderRegistry dataModuleProviders()
     orders.details.append(NestedDetail { QStringLiteral("ADOD_bjcddnr"), QStringLiteral("bjcddnr"),
         { QStringLiteral("zyh") }, { QStringLiteral("zyh") } });
     registry.add(orders);
+    // Central-warehouse orders and purchase plans carry their lines the same way.
+    for (const auto &[name, field, table] :
+        { std::tuple { "dsp_zxkddml", "ADOD_zxkddnr", "zxkddnr" },
+            std::tuple { "dsp_dhjhml", "ADOD_dhjhddnr", "dhjhddnr" } }) {
+        Provider provider = open(QString::fromLatin1(name));
+        provider.details.append(NestedDetail { QString::fromLatin1(field),
+            QString::fromLatin1(table), { QStringLiteral("zyh") }, { QStringLiteral("zyh") } });
+        registry.add(provider);
+    }
 
     // Providers whose SQL is fixed; the client sets only their parameters.
     registry.add(fixed(

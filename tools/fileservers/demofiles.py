@@ -145,3 +145,16 @@ def appeal_attachments(db):
         if parts is not None:
             attachments.append(parts)
     return attachments
+
+
+def part_pictures(db):
+    """The path parts of the parts' pictures: the picture folder (parameter PI) and the name."""
+    folder = safe_parts(parameter(db, "PI"))
+    if folder is None:
+        return []
+    pictures = []
+    for (name,) in db.execute("select wjm from bzk order by clh"):
+        name = safe_part(name)
+        if name is not None:
+            pictures.append(folder + [name])
+    return pictures

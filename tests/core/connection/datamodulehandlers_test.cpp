@@ -233,13 +233,10 @@ TEST_F(DataModuleTest, StationNamesLoadOnDemandAndReloadAfterAPost)
 TEST_F(DataModuleTest, OrderLinesLookUpThePartsOfTheirOrder)
 {
     m_server.execute(QStringLiteral(
-        "create table if not exists bjcddnr (zyh varchar(20) not null default '', clh varchar(20) "
-        "not null default '')"));
-    m_server.execute(QStringLiteral(
         "insert into bzk (clh, wlh, sch, cx, wjm) values ('C1', 'W1', 'S1', 'X1', 'p1.jpg'), "
         "('C2', 'W2', 'S2', 'X2', ''), ('C3', 'W3', 'S3', 'X3', '')"));
-    m_server.execute(QStringLiteral(
-        "insert into bjcddnr (zyh, clh) values ('O''1', 'C1'), ('O''1', 'C2'), ('O2', 'C3')"));
+    m_server.execute(QStringLiteral("insert into bjcddnr (zyh, bh, clh) values ('O''1', 1, 'C1'), "
+                                    "('O''1', 2, 'C2'), ('O2', 1, 'C3')"));
     create();
 
     FieldDesc lines = column("ADOD_bjcddnr", FieldType::DataSet);

@@ -68,8 +68,8 @@ TEST_F(DataModuleTest, AMethodTheServerRefusesRaisesItsMessage)
             } },
     };
     for (const auto &[method, call] : calls) {
-        // Until the server stores these steps it refuses them by name; an empty order or
-        // message is never a success either way.
+        // The server refuses an empty order or message by the method's name; it is never a
+        // success.
         try {
             call();
         } catch (const ServerError &error) {

@@ -135,6 +135,33 @@ TEST_F(NestedTest, CancellingTheMastersUpdatesRevertsTheLines)
     EXPECT_EQ(parts(), QStringLiteral("C1,C2"));
 }
 
+TEST_F(NestedTest, RevertingOneMasterRowRevertsItsLinesAndLeavesTheOthers)
+{
+    // Line edits alone leave the header unchanged; reverting the header still takes them back.
+    lines.first();
+    lines.edit();
+    lines.fieldByName(QStringLiteral("sl"))->setValue(50);
+    lines.post();
+    master.next();
+    lines.first();
+    lines.edit();
+    lines.fieldByName(QStringLiteral("sl"))->setValue(30);
+    lines.post();
+    master.first();
+    EXPECT_EQ(master.updateStatus(), RowState::Unchanged);
+    master.revertRecord();
+    EXPECT_EQ(master.changeCount(), 1);
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("sl"))->asInteger(), 1);
+    master.next();
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("sl"))->asInteger(), 30);
+
+    // The packet of a detail is its master row's lines with their log, as a method takes it.
+    const DataPacket argument = lines.data();
+    ASSERT_EQ(argument.rows.size(), 1);
+    EXPECT_EQ(argument.rows[0].state, RowState::Modified);
+    EXPECT_EQ(argument.rows[0].original[1].toLongLong(), 3);
+}
+
 TEST_F(NestedTest, PacketRoundTripKeepsRowsLogAndNestedLines)
 {
     master.edit();

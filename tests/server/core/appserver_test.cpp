@@ -135,7 +135,7 @@ TEST(AppServer, DateMethodsAnswerFixedWidthServerTime)
     EXPECT_EQ(dateOnly.arguments[1].toString(), QStringLiteral("kept"));
 }
 
-TEST(AppServer, MethodsNotBuiltYetAndUnknownOnesAreRefusedAndLogged)
+TEST(AppServer, CallsWithoutTheirArgumentsAndUnknownMethodsAreRefusedAndLogged)
 {
     TestServer server;
     const std::unique_ptr<SocketConnection> connection = server.connect();
@@ -144,9 +144,9 @@ TEST(AppServer, MethodsNotBuiltYetAndUnknownOnesAreRefusedAndLogged)
         const char *method;
         const char *message;
     } cases[] = {
-        { "bjcddfy", "Server method bjcddfy is not available yet" },
-        { "zbddfy", "Server method zbddfy is not available yet" },
-        // Built, but a call without its texts and recipients is refused as well.
+        // Built, but a call without its packets, texts or recipients is refused.
+        { "bjcddfy", "bjcddfy: expects the header and lines packets and the result" },
+        { "zbddfy", "zbddfy: expects the header and lines packets and the result" },
         { "xxzdfs", "xxzdfs: expects seven texts and the recipients" },
         { "nosuchmethod", "Method nosuchmethod not found" },
     };

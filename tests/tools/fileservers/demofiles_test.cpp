@@ -1,5 +1,6 @@
 #include "platform/net/httpclient.h"
 #include "tests/support/fileservers.h"
+#include "tests/support/testfolders.h"
 #include "tests/support/testserver.h"
 
 #include <QFileInfo>
@@ -79,4 +80,19 @@ TEST(DemoFiles, aClaimPhotoIsSeededAtItsPathAndServedOnlyWithTheDemoAccount)
     EXPECT_EQ(net::httpGet(request).result.responseCode, 401);
     request.credentials = { options.user, QStringLiteral("wrong") };
     EXPECT_EQ(net::httpGet(request).result.responseCode, 401);
+}
+
+// A part's picture name becomes a picture in the picture folder (parameter PI) of the HTTP
+// tree, where the order windows fetch it; a name that would leave the folder is skipped.
+TEST(DemoFiles, aPartPictureIsSeededInThePictureFolder)
+{
+    TestServer server(true);
+    server.execute(QStringLiteral("insert into bzk (clh, wjm) values ('ZZ-1', ' zz1.jpg '), "
+                                  "('ZZ-2', '../zz2.jpg')"));
+    const QString root = testfolders::freshFolder(QStringLiteral("demofiles-parts"));
+    ASSERT_FALSE(runScript(QStringLiteral("seed-demo-files"),
+        { QStringLiteral("--db"), server.databaseFile(), QStringLiteral("--root"), root })
+                     .isNull());
+    EXPECT_FALSE(QImage(root + QStringLiteral("/xev/tp/zz1.jpg")).isNull());
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/xev/zz2.jpg")));
 }

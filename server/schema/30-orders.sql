@@ -1,0 +1,202 @@
+-- After-sales orders of the automaker's central warehouses to one supplier: header and lines.
+create table bjcddml (
+    zyh char(10) collate gbk not null default '' primary key,
+    bjzzcdm varchar(10) collate gbk not null default '',
+    bjzzcmc varchar(100) collate gbk not null default '',
+    ddh char(10) collate gbk not null default '',
+    rq char(8) collate gbk not null default '',
+    ddlx varchar(10) collate gbk not null default '',
+    ddyy varchar(40) collate gbk not null default '',
+    zt char(1) collate gbk not null default '',       -- '0' void .. '4' inspected
+    dhpz int default 0,
+    dhje decimal(18,2) default 0,
+    ghpz int default 0,
+    ghje decimal(18,2) default 0,
+    pzghl decimal(10,2) default 0,
+    jeghl decimal(10,2) default 0,
+    fwzh varchar(10) collate gbk not null default '',
+    fwzjc varchar(40) collate gbk not null default '',
+    zxk varchar(40) collate gbk not null default '',
+    czydm varchar(10) collate gbk not null default '',
+    czymc varchar(20) collate gbk not null default '',
+    xsrq char(8) collate gbk not null default '',
+    jhdhrq char(8) collate gbk not null default '',
+    sjdhrq char(8) collate gbk not null default '',
+    ysgs varchar(10) collate gbk not null default '',
+    ysqk varchar(40) collate gbk not null default '',
+    dhdz varchar(60) collate gbk not null default '',
+    memo varchar(50) collate gbk not null default '',
+    bjcczydm varchar(10) collate gbk not null default '',
+    bjcczymc varchar(20) collate gbk not null default '',
+    plr varchar(20) collate gbk not null default '',
+    plrq char(8) collate gbk not null default '',
+    xsy varchar(20) collate gbk not null default '',
+    fyr varchar(20) collate gbk not null default '',
+    fyrq char(8) collate gbk not null default '',
+    fyfs varchar(10) collate gbk not null default '',
+    yf decimal(18,2) default 0,
+    lc int default 0
+);
+create index bjcddml_supplier on bjcddml (bjzzcdm, rq);
+
+create table bjcddnr (
+    zyh char(10) collate gbk not null default '',
+    bh int not null default 0,
+    clh varchar(20) collate gbk not null default '',
+    clmc varchar(60) collate gbk not null default '',
+    dw varchar(4) collate gbk not null default '',
+    cldj decimal(18,2) default 0,
+    cls int default 0,
+    ghs int,
+    shs int,
+    yss int,
+    clbz char(1) collate gbk not null default '',
+    memo varchar(50) collate gbk not null default '',
+    primary key (zyh, bh)
+);
+
+-- The central warehouses.
+create table zxkxx (
+    zxkh varchar(10) collate gbk not null default '' primary key,
+    zxkmc varchar(40) collate gbk not null default ''
+);
+
+-- Central-warehouse orders; they carry no supplier column. Purchase plans (dhjhddml) share
+-- the layout of header and lines.
+create table zxkddml (
+    zyh char(10) collate gbk not null default '' primary key,
+    ddh char(10) collate gbk not null default '',
+    rq char(8) collate gbk not null default '',
+    zt char(1) collate gbk not null default '',       -- '0' .. '7'
+    fwzh varchar(10) collate gbk not null default '',
+    fwzjc varchar(40) collate gbk not null default '',
+    zxk varchar(40) collate gbk not null default '',
+    ddlx varchar(10) collate gbk not null default '',
+    ddyy varchar(40) collate gbk not null default '',
+    dhpz int default 0,
+    dhje decimal(18,2) default 0,
+    czydm varchar(10) collate gbk not null default '',
+    czymc varchar(20) collate gbk not null default '',
+    plr varchar(20) collate gbk not null default '',
+    plrq char(8) collate gbk not null default '',
+    fyrq char(8) collate gbk not null default '',
+    fyfs varchar(10) collate gbk not null default '',
+    fyr varchar(20) collate gbk not null default '',
+    yf decimal(18,2) default 0,
+    yfcdf varchar(20) collate gbk not null default '',
+    jhdhrq char(8) collate gbk not null default '',
+    sjdhrq char(8) collate gbk not null default '',
+    ghpz int default 0,
+    ghje decimal(18,2) default 0,
+    pzghl decimal(10,2) default 0,
+    jeghl decimal(10,2) default 0,
+    ysr varchar(20) collate gbk not null default '',
+    ysrq char(8) collate gbk not null default '',
+    ysqk varchar(40) collate gbk not null default '',
+    ysje decimal(18,2) default 0,
+    zl decimal(18,2) default 0,
+    tj decimal(18,2) default 0,
+    lc int default 0,
+    dhdz varchar(60) collate gbk not null default '',
+    memo varchar(50) collate gbk not null default '',
+    cwshrdm varchar(10) collate gbk not null default '',
+    cwshrmc varchar(20) collate gbk not null default '',
+    cwshrq char(8) collate gbk not null default '',
+    cwshjg char(1) collate gbk not null default '',
+    fwzhpj varchar(40) collate gbk not null default '',
+    xsy varchar(20) collate gbk not null default '',
+    xsrq char(8) collate gbk not null default ''
+);
+create index zxkddml_date on zxkddml (rq);
+
+create table zxkddnr (
+    zyh char(10) collate gbk not null default '',
+    bh int not null default 0,
+    clh varchar(20) collate gbk not null default '',
+    clmc varchar(60) collate gbk not null default '',
+    dw varchar(4) collate gbk not null default '',
+    cldj decimal(18,2) default 0,
+    cls int default 0,
+    ghs int,
+    clbz char(1) collate gbk not null default '',
+    memo varchar(50) collate gbk not null default '',
+    jss int,
+    yss int,
+    shs int,
+    shdm varchar(10) collate gbk not null default '',
+    spdm varchar(10) collate gbk not null default '',
+    th varchar(30) collate gbk not null default '',
+    ywm varchar(60) collate gbk not null default '',
+    hhbz char(1) collate gbk not null default '',
+    primary key (zyh, bh)
+);
+
+-- Purchase plans: orders of type 'ZBDD' that passed the finance review, in the layout of
+-- the central-warehouse orders ('2' not confirmed, '3' confirmed), with their lines.
+create table dhjhddml (
+    zyh char(10) collate gbk not null default '' primary key,
+    ddh char(10) collate gbk not null default '',
+    rq char(8) collate gbk not null default '',
+    zt char(1) collate gbk not null default '',       -- '2' .. '3'
+    fwzh varchar(10) collate gbk not null default '',
+    fwzjc varchar(40) collate gbk not null default '',
+    zxk varchar(40) collate gbk not null default '',
+    ddlx varchar(10) collate gbk not null default '',
+    ddyy varchar(40) collate gbk not null default '',
+    dhpz int default 0,
+    dhje decimal(18,2) default 0,
+    czydm varchar(10) collate gbk not null default '',
+    czymc varchar(20) collate gbk not null default '',
+    plr varchar(20) collate gbk not null default '',
+    plrq char(8) collate gbk not null default '',
+    fyrq char(8) collate gbk not null default '',
+    fyfs varchar(10) collate gbk not null default '',
+    fyr varchar(20) collate gbk not null default '',
+    yf decimal(18,2) default 0,
+    yfcdf varchar(20) collate gbk not null default '',
+    jhdhrq char(8) collate gbk not null default '',
+    sjdhrq char(8) collate gbk not null default '',
+    ghpz int default 0,
+    ghje decimal(18,2) default 0,
+    pzghl decimal(10,2) default 0,
+    jeghl decimal(10,2) default 0,
+    ysr varchar(20) collate gbk not null default '',
+    ysrq char(8) collate gbk not null default '',
+    ysqk varchar(40) collate gbk not null default '',
+    ysje decimal(18,2) default 0,
+    zl decimal(18,2) default 0,
+    tj decimal(18,2) default 0,
+    lc int default 0,
+    dhdz varchar(60) collate gbk not null default '',
+    memo varchar(50) collate gbk not null default '',
+    cwshrdm varchar(10) collate gbk not null default '',
+    cwshrmc varchar(20) collate gbk not null default '',
+    cwshrq char(8) collate gbk not null default '',
+    cwshjg char(1) collate gbk not null default '',
+    fwzhpj varchar(40) collate gbk not null default '',
+    xsy varchar(20) collate gbk not null default '',
+    xsrq char(8) collate gbk not null default ''
+);
+create index dhjhddml_date on dhjhddml (xsrq);
+
+create table dhjhddnr (
+    zyh char(10) collate gbk not null default '',
+    bh int not null default 0,
+    clh varchar(20) collate gbk not null default '',
+    clmc varchar(60) collate gbk not null default '',
+    dw varchar(4) collate gbk not null default '',
+    cldj decimal(18,2) default 0,
+    cls int default 0,
+    ghs int,
+    clbz char(1) collate gbk not null default '',
+    memo varchar(50) collate gbk not null default '',
+    jss int,
+    yss int,
+    shs int,
+    shdm varchar(10) collate gbk not null default '',
+    spdm varchar(10) collate gbk not null default '',
+    th varchar(30) collate gbk not null default '',
+    ywm varchar(60) collate gbk not null default '',
+    hhbz char(1) collate gbk not null default '',
+    primary key (zyh, bh)
+);
