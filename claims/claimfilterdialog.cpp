@@ -4,6 +4,7 @@
 #include "claims/claimlookups.h"
 #include "claims/claimquerysql.h"
 #include "claims/claimquerystate.h"
+#include "claims/fieldchains.h"
 #include "core/connection/datamodule.h"
 #include "core/shell/signinstate.h"
 #include "platform/dataset/clientdataset.h"
@@ -12,7 +13,6 @@
 #include "platform/widgets/waitarea.h"
 
 #include <QDate>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpressionValidator>
 
@@ -37,6 +37,7 @@ Tspfilterf::Tspfilterf(QWidget *queryWindow)
     : QDialog(queryWindow, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_ui(std::make_unique<Ui::Tspfilterf>())
     , m_queryWindow(queryWindow)
+    , m_fields(new FieldChains(this))
 {
     m_ui->setupUi(this);
     setUpInputs();
@@ -135,8 +136,8 @@ void Tspfilterf::setUpInputs()
         clearsOnDoubleClick(source, target);
 
     // A click into a claim-number field starts it with the year.
-    ui.Edit3->installEventFilter(this);
-    ui.Edit4->installEventFilter(this);
+    for (QLineEdit *number : { ui.Edit3, ui.Edit4 })
+        m_fields->fillsOnClick(number, [this] { return m_yearText; });
 }
 
 void Tspfilterf::setUpLists()
@@ -167,49 +168,12 @@ void Tspfilterf::setUpLists()
 
 void Tspfilterf::chain(QWidget *from, QWidget *to)
 {
-    QObject *watched = from;
-    if (auto *combo = qobject_cast<QComboBox *>(from); combo && combo->lineEdit())
-        watched = combo->lineEdit();
-    m_enterNext.insert(watched, to);
-    watched->installEventFilter(this);
+    m_fields->chain(from, to);
 }
 
 void Tspfilterf::clearsOnDoubleClick(QWidget *source, QLineEdit *target)
 {
-    QObject *watched = source;
-    if (auto *combo = qobject_cast<QComboBox *>(source); combo && combo->lineEdit())
-        watched = combo->lineEdit();
-    m_doubleClickClears.insert(watched, target);
-    watched->installEventFilter(this);
-}
-
-bool Tspfilterf::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            break;
-        if (QWidget *next = m_enterNext.value(watched)) {
-            next->setFocus();
-            return true;
-        }
-        break;
-    }
-    case QEvent::MouseButtonDblClick:
-        if (QLineEdit *target = m_doubleClickClears.value(watched)) {
-            target->clear();
-            return true;
-        }
-        break;
-    case QEvent::MouseButtonPress:
-        if (watched == m_ui->Edit3 || watched == m_ui->Edit4)
-            static_cast<QLineEdit *>(watched)->setText(m_yearText);
-        break;
-    default:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
+    m_fields->clearsOnDoubleClick(source, target);
 }
 
 void Tspfilterf::showEvent(QShowEvent *event)
