@@ -41,6 +41,7 @@ public:
     void clearBindings();
 
     ChartKind kind() const { return m_kind; }
+    const QString &labelColumn() const { return m_labelColumn; }
     QAbstractSeries *activeSeries() const;
     QChart *chart() const;
     AnalysisChartView *view() const;

@@ -159,6 +159,7 @@ bool Tcountanalyzef::runAnalysis(const AnalysisRequest &request)
     result.scope = readScope(request.dimension);
     result.names = analysissql::dimensionNames(request.dimension);
 
+    m_ui->Label1->clear();
     repaint();
     AnalysisTitle.clear();
     AnalysisDimension.clear();
