@@ -23,6 +23,7 @@
 
 #include <QCloseEvent>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -96,8 +97,11 @@ DataGrid *Tcountanalyzef::grid() const
 void Tcountanalyzef::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    // Maximising shows the window again; that is no new opening.
+    if (!event->spontaneous() && !m_shown) {
+        m_shown = true;
         FormShow();
+    }
 }
 
 void Tcountanalyzef::FormShow()
@@ -106,7 +110,8 @@ void Tcountanalyzef::FormShow()
     m_dm.CDS_analy->close();
     m_result.reset();
     m_ui->Label1->clear();
-    ToolButton1Click();
+    // The dialog comes once the window has taken its place and painted.
+    QTimer::singleShot(0, this, &Tcountanalyzef::ToolButton1Click);
 }
 
 void Tcountanalyzef::closeEvent(QCloseEvent *event)

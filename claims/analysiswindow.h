@@ -69,4 +69,5 @@ private:
     std::unique_ptr<Ui::Tcountanalyzef> m_ui;
     Tdm &m_dm;
     std::optional<AnalysisResult> m_result;
+    bool m_shown = false;
 };

@@ -113,6 +113,7 @@ protected:
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
         });
         m_window->show();
+        waitForDialog(script);
     }
 
     void analyse(Fill fill)

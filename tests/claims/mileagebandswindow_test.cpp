@@ -45,6 +45,7 @@ protected:
         DialogScript script;
         script.expectModal<Tfilterf>([](Tfilterf &dialog) { dialog.BitBtn2Click(); });
         m_window->show();
+        waitForDialog(script);
     }
 
     void TearDown() override
