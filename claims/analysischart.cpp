@@ -123,6 +123,9 @@ void Tchatf::load(ChartKind kind)
     case ChartKind::Bar: {
         m_bar->clear();
         auto *set = new QBarSet(m_valueColumn);
+        // Above the bar the value stands on the chart's white, where the theme's white label
+        // would vanish.
+        set->setLabelColor(Qt::black);
         set->append(values);
         m_bar->append(set);
         break;
