@@ -12,19 +12,7 @@
 
 #include <QDate>
 
-namespace {
-
-const QString kDateMask = QStringLiteral("!9999-99-99;1;_");
-
-Tdm &dataModule()
-{
-    Tdm *module = dm();
-    if (!module)
-        throw std::runtime_error("no data module");
-    return *module;
-}
-
-} // namespace
+namespace { } // namespace
 
 Tfilterf::Tfilterf(QWidget *parent, Runner runner)
     : QDialog(parent)
@@ -45,7 +33,7 @@ void Tfilterf::setUpInputs()
 {
     Ui::Tfilterf &ui = *m_ui;
     for (MaskedLineEdit *date : { ui.MaskEdit1, ui.MaskEdit2, ui.MaskEdit3, ui.MaskEdit4 })
-        date->setEditMask(kDateMask);
+        date->setEditMask(claimlookups::kDateMask);
 
     for (QWidget *from : std::initializer_list<QWidget *> { ui.Edit3, ui.Edit4, ui.Edit1 })
         m_fields->chain(from, ui.Edit2);
@@ -73,18 +61,17 @@ void Tfilterf::setUpLists()
 {
     Ui::Tfilterf &ui = *m_ui;
     auto supplier = [] { return signInState().SupplierCode; };
-    auto fromSqdh = [](std::function<QString()> sql) {
-        return [sql] { return claimlookups::firstColumn(*dataModule().CDS_sqdh, sql(), false); };
-    };
-    ui.ComboBox1->setFiller(fromSqdh([] { return claimlookups::faultCategoriesSql(); }));
-    ui.ComboBox3->setFiller(fromSqdh([] { return claimlookups::provincesSql(); }));
-    ui.ComboBox4->setFiller(fromSqdh([supplier] { return claimlookups::seriesSql(supplier()); }));
+    using claimlookups::listThroughSqdh;
+    ui.ComboBox1->setFiller(listThroughSqdh([] { return claimlookups::faultCategoriesSql(); }));
+    ui.ComboBox3->setFiller(listThroughSqdh([] { return claimlookups::provincesSql(); }));
+    ui.ComboBox4->setFiller(
+        listThroughSqdh([supplier] { return claimlookups::seriesSql(supplier()); }));
     ui.ComboBox5->setFiller(
-        fromSqdh([supplier] { return claimlookups::partNumbersSql(supplier()); }));
+        listThroughSqdh([supplier] { return claimlookups::partNumbersSql(supplier()); }));
     ui.ComboBox6->setFiller(
         [] {
-            return claimlookups::firstColumn(
-                *dataModule().CDS_tmp, QStringLiteral("select distinct gszzc2 from xhk"), false);
+            return claimlookups::firstColumn(*claimlookups::dataModule().CDS_tmp,
+                QStringLiteral("select distinct gszzc2 from xhk"), false);
         },
         LazyComboBox::FillMode::EveryDropDown);
 

@@ -18,18 +18,9 @@
 
 namespace {
 
-const QString kDateMask = QStringLiteral("!9999-99-99;1;_");
 const QString kDateHint
     = QStringLiteral("日期格式必须填满下划线，对于月，日没有十位数的以0代替，否则视为无效输入！");
 const QString kClearHint = QStringLiteral("双击清空");
-
-Tdm &dataModule()
-{
-    Tdm *module = dm();
-    if (!module)
-        throw std::runtime_error("no data module");
-    return *module;
-}
 
 } // namespace
 
@@ -58,7 +49,7 @@ void Tspfilterf::setUpInputs()
 
     for (MaskedLineEdit *date : { ui.MaskEdit1, ui.MaskEdit2, ui.MaskEdit3, ui.MaskEdit4,
              ui.MaskEdit5, ui.MaskEdit6, ui.MaskEdit7, ui.MaskEdit8 }) {
-        date->setEditMask(kDateMask);
+        date->setEditMask(claimlookups::kDateMask);
         date->setToolTip(kDateHint);
     }
     for (InputLineEdit *upper : { ui.Edit5, ui.Edit6, ui.Edit7, ui.Edit9, ui.Edit10, ui.XT_EDT,
@@ -144,19 +135,16 @@ void Tspfilterf::setUpLists()
 {
     Ui::Tspfilterf &ui = *m_ui;
     auto supplier = [] { return signInState().SupplierCode; };
-    auto fromSqdh = [](std::function<QString()> sql) {
-        return [sql] { return claimlookups::firstColumn(*dataModule().CDS_sqdh, sql(), false); };
-    };
-    auto fromTmp = [](QString sql) {
-        return [sql] { return claimlookups::firstColumn(*dataModule().CDS_tmp, sql, true); };
-    };
+    using claimlookups::listThroughSqdh;
     ui.ComboBox5->setFiller(
-        fromSqdh([supplier] { return claimlookups::partNumbersSql(supplier()); }));
-    ui.ComboBox3->setFiller(fromSqdh([] { return claimlookups::provincesSql(); }));
-    ui.ComboBox1->setFiller(fromSqdh([] { return claimlookups::faultCategoriesSql(); }));
-    ui.ComboBox4->setFiller(fromSqdh([supplier] { return claimlookups::seriesSql(supplier()); }));
-    ui.cbb_cp->setFiller(fromTmp(claimlookups::makesSql()));
-    ui.cbb_cwgs->setFiller(fromTmp(claimlookups::financeAttributionsSql()));
+        listThroughSqdh([supplier] { return claimlookups::partNumbersSql(supplier()); }));
+    ui.ComboBox3->setFiller(listThroughSqdh([] { return claimlookups::provincesSql(); }));
+    ui.ComboBox1->setFiller(listThroughSqdh([] { return claimlookups::faultCategoriesSql(); }));
+    ui.ComboBox4->setFiller(
+        listThroughSqdh([supplier] { return claimlookups::seriesSql(supplier()); }));
+    ui.cbb_cp->setFiller(claimlookups::listThroughCommand(claimlookups::makesSql(), true));
+    ui.cbb_cwgs->setFiller(
+        claimlookups::listThroughCommand(claimlookups::financeAttributionsSql(), true));
 
     for (QComboBox *list : std::initializer_list<QComboBox *> { ui.ComboBox1, ui.ComboBox2,
              ui.ComboBox3, ui.ComboBox4, ui.ComboBox5, ui.cbb_cp, ui.cbb_cwgs }) {
@@ -233,10 +221,12 @@ void Tspfilterf::BitBtn1Click()
         ClaimConditionSources sources;
         sources.serverDate = signInState().ServerDate.toString();
         sources.serviceActivityPrefix = [] {
-            return claimlookups::parameterValue(*dataModule().CDS_tmp, QStringLiteral("12"));
+            return claimlookups::parameterValue(
+                *claimlookups::dataModule().CDS_tmp, QStringLiteral("12"));
         };
         sources.lowestState = [] {
-            return claimlookups::parameterValue(*dataModule().CDS_tmp, QStringLiteral("31"));
+            return claimlookups::parameterValue(
+                *claimlookups::dataModule().CDS_tmp, QStringLiteral("31"));
         };
         sources.askCorrectDate = [](const QString &kind) {
             return Dialogs::askYesNo(QStringLiteral("警告"), dateFormatQuestion(kind),
@@ -275,7 +265,7 @@ void Tspfilterf::runQuery(const ClaimConditions &conditions)
     if (m_queryWindow)
         m_queryWindow->repaint();
 
-    ClientDataSet &claims = *dataModule().CDS_spcx;
+    ClientDataSet &claims = *claimlookups::dataModule().CDS_spcx;
     {
         WaitNotice notice(waitBox, waittext::searching);
         claims.close();
