@@ -37,9 +37,12 @@ DimensionShape shapeOf(ClaimDimension dimension, const AnalysisScope &scope)
         return { QStringLiteral("gzd.cx as 车系"), kCountAll, {}, AnalysisTable::None, {},
             QStringLiteral("gzd.cx"), QStringLiteral("count(*) desc,gzd.cx") };
     case ClaimDimension::MonthsOfUse:
-        return { QStringLiteral("yfs.yfs as 月份数"), kCountAmounts, QStringLiteral(",yfs"),
-            AnalysisTable::None, monthsOfUse() + QStringLiteral("<=yfs.yfs and "),
-            QStringLiteral("yfs.yfs"), QStringLiteral("count(gzd.spje),yfs.yfs") };
+        // Claims first: each claim's months are then taken once against the month bands,
+        // instead of every claim read again for each band.
+        return { QStringLiteral("yfs.yfs as 月份数"), kCountAmounts,
+            QStringLiteral(" cross join yfs"), AnalysisTable::None,
+            monthsOfUse() + QStringLiteral("<=yfs.yfs and "), QStringLiteral("yfs.yfs"),
+            QStringLiteral("count(gzd.spje),yfs.yfs") };
     case ClaimDimension::Mileage: {
         const QString top = QString::number(scope.bands.top);
         return { QStringLiteral("xslc_ptc.xslc as 行驶里程"), kCountAmounts,

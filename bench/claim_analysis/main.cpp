@@ -110,8 +110,6 @@ int main(int argc, char **argv)
             SqlEngine engine(databaseFile, procedures);
             generateClaims(engine, parser.value(claimsOption).toInt());
         }
-        // A database made before the analysis tables existed gets them.
-        initializeDatabase(databaseFile, true);
         SqlEngine engine(databaseFile, procedures);
         const auto count = [&engine](const char *sql) {
             return engine.nativeQuery(QString::fromUtf8(sql))

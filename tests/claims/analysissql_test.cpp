@@ -149,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Dimensions, DimensionSelectTest,
             "by gzd.cx order by count(*) desc,gzd.cx" },
         DimensionCase { ClaimDimension::MonthsOfUse, "月份数统计表", "月份数",
             "select yfs.yfs as 月份数,count(gzd.spje) as 频次,sum(gzd.spjebjc) as 金额 from "
-            "gzd,yfs where (case  when cast(DATEDIFF(day,lzrq,xlrq)/31 as int)>50 then 0 else "
+            "gzd cross join yfs where (case  when cast(DATEDIFF(day,lzrq,xlrq)/31 as int)>50 then "
+            "0 else "
             "cast(DATEDIFF(day,lzrq,xlrq)/31 as int) end)<=yfs.yfs and gzd.shbz<>'×' and "
             "gzd.jjbz<>'×' and gzd.bjzzcdm='100856' and gzd.zt>='2' group by yfs.yfs order by "
             "count(gzd.spje),yfs.yfs" },
