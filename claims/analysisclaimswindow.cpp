@@ -8,10 +8,8 @@
 #include "platform/dialogs/errorroute.h"
 #include "platform/remote/remoteconnection.h"
 
-#include <QCloseEvent>
-
 Tspfxcxf::Tspfxcxf(Tdm &dm, QWidget *parent)
-    : QWidget(parent)
+    : QDialog(parent)
     , m_ui(std::make_unique<Ui::Tspfxcxf>())
     , m_dm(dm)
 {
@@ -43,8 +41,8 @@ void Tspfxcxf::DBGrid1DblClick()
     }
 }
 
-void Tspfxcxf::closeEvent(QCloseEvent *event)
+void Tspfxcxf::done(int result)
 {
     m_dm.CDS_spcx->close();
-    event->accept();
+    QDialog::done(result);
 }

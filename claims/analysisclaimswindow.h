@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 #include <memory>
 
@@ -12,9 +12,9 @@ class Tspfxcxf;
 }
 
 // The claims behind one row of the claim analysis ("索赔单"), which fills CDS_spcx before
-// showing it maximised. A double click opens the claim's detail; closing it closes CDS_spcx,
-// which empties the claim query window's list too, as both show the one claim dataset.
-class Tspfxcxf : public QWidget
+// showing it maximised and modally. A double click opens the claim's detail; closing it closes
+// CDS_spcx, which empties the claim query window's list too, as both show the one claim dataset.
+class Tspfxcxf : public QDialog
 {
     Q_OBJECT
 
@@ -28,7 +28,7 @@ public slots:
     void DBGrid1DblClick();
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void done(int result) override;
 
 private:
     std::unique_ptr<Ui::Tspfxcxf> m_ui;

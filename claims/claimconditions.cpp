@@ -44,14 +44,6 @@ QString eightDigits(const QDate &date)
     return date.toString(QStringLiteral("yyyyMMdd"));
 }
 
-// A pair counts when both fields are filled completely: a shown blank "_" means a position
-// was left untyped.
-bool datePairCounts(const QString &from, const QString &to)
-{
-    return counts(from) && counts(to) && !from.contains(QLatin1Char('_'))
-        && !to.contains(QLatin1Char('_'));
-}
-
 struct DatePair
 {
     const char *kind;
@@ -62,6 +54,34 @@ struct DatePair
 };
 
 } // namespace
+
+// A shown blank "_" means a position was left untyped.
+bool datePairCounts(const QString &from, const QString &to)
+{
+    return counts(from) && counts(to) && !from.contains(QLatin1Char('_'))
+        && !to.contains(QLatin1Char('_'));
+}
+
+std::optional<std::pair<QString, QString>> parsedDatePair(const QString &from, const QString &to)
+{
+    const auto first = text::parseDateYmd(trimmed(from));
+    const auto last = first ? text::parseDateYmd(trimmed(to)) : std::nullopt;
+    if (!first || !last)
+        return std::nullopt;
+    return std::pair { eightDigits(*first), eightDigits(*last) };
+}
+
+std::optional<qlonglong> wholeNumber(const QString &text)
+{
+    bool ok = false;
+    const qlonglong number = trimmed(text).toLongLong(&ok);
+    return ok ? std::optional(number) : std::nullopt;
+}
+
+QString mileageNotWholeMessage()
+{
+    return QStringLiteral("行驶里程必须输入整数！");
+}
 
 QString claimTypeCode(const QString &text)
 {
@@ -96,9 +116,8 @@ ClaimConditions buildClaimConditions(
     for (const DatePair &pair : pairs) {
         if (!datePairCounts(*pair.from, *pair.to))
             continue;
-        const auto from = text::parseDateYmd(trimmed(*pair.from));
-        const auto to = from ? text::parseDateYmd(trimmed(*pair.to)) : std::nullopt;
-        if (!from || !to) {
+        const auto dates = parsedDatePair(*pair.from, *pair.to);
+        if (!dates) {
             if (sources.askCorrectDate && sources.askCorrectDate(QString::fromUtf8(pair.kind))) {
                 ClaimConditions stopped;
                 stopped.outcome = ClaimConditions::Outcome::CorrectDates;
@@ -106,8 +125,7 @@ ClaimConditions buildClaimConditions(
             }
             continue;
         }
-        slot(pair.slot)
-            = range(QString::fromLatin1(pair.column), eightDigits(*from), eightDigits(*to));
+        slot(pair.slot) = range(QString::fromLatin1(pair.column), dates->first, dates->second);
     }
 
     if (counts(input.claimNumberFrom) && counts(input.claimNumberTo)) {
@@ -117,17 +135,15 @@ ClaimConditions buildClaimConditions(
     if (counts(input.mileageFrom) && counts(input.mileageTo)) {
         // The column is a number; a text that is no whole number would compare as text and
         // select something else without a word, so it never reaches the SQL.
-        bool fromOk = false;
-        bool toOk = false;
-        const qlonglong from = trimmed(input.mileageFrom).toLongLong(&fromOk);
-        const qlonglong to = trimmed(input.mileageTo).toLongLong(&toOk);
-        if (!fromOk || !toOk) {
+        const auto from = wholeNumber(input.mileageFrom);
+        const auto to = wholeNumber(input.mileageTo);
+        if (!from || !to) {
             ClaimConditions refused;
             refused.outcome = ClaimConditions::Outcome::BadNumber;
-            refused.message = QStringLiteral("行驶里程必须输入整数！");
+            refused.message = mileageNotWholeMessage();
             return refused;
         }
-        slot(6) = QStringLiteral("gzd.xslc>=%1 and gzd.xslc<=%2 and ").arg(from).arg(to);
+        slot(6) = QStringLiteral("gzd.xslc>=%1 and gzd.xslc<=%2 and ").arg(*from).arg(*to);
     }
     if (counts(input.settlementFrom) && counts(input.settlementTo)) {
         slot(10) = range(QStringLiteral("gzd.jsbh2"), trimmed(input.settlementFrom),

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <utility>
 
 // The fields of the claim condition dialog as the operator left them. Texts are taken as
 // shown; the builder trims them. Date fields hold their shown text ("2026-09-__" while
@@ -72,6 +74,16 @@ QString claimTypeCode(const QString &text);
 
 // The question shown for a complete date pair that does not parse.
 QString dateFormatQuestion(const QString &kind);
+
+// The pieces the claim condition dialog and the analysis dialog read their fields with.
+// A date pair counts when both fields are filled completely (no "_" shown).
+bool datePairCounts(const QString &from, const QString &to);
+// Both dates of a counting pair as yyyymmdd, or nullopt when either does not parse.
+std::optional<std::pair<QString, QString>> parsedDatePair(const QString &from, const QString &to);
+// The trimmed text as a whole number, or nullopt when it is none.
+std::optional<qlonglong> wholeNumber(const QString &text);
+// The message of a mileage range that is no pair of whole numbers.
+QString mileageNotWholeMessage();
 
 // Builds the conditions of the claim query from the dialog's fields.
 ClaimConditions buildClaimConditions(

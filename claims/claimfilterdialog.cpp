@@ -4,6 +4,7 @@
 #include "claims/claimlookups.h"
 #include "claims/claimquerysql.h"
 #include "claims/claimquerystate.h"
+#include "claims/fieldchains.h"
 #include "core/connection/datamodule.h"
 #include "core/shell/signinstate.h"
 #include "platform/dataset/clientdataset.h"
@@ -12,24 +13,14 @@
 #include "platform/widgets/waitarea.h"
 
 #include <QDate>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpressionValidator>
 
 namespace {
 
-const QString kDateMask = QStringLiteral("!9999-99-99;1;_");
 const QString kDateHint
     = QStringLiteral("日期格式必须填满下划线，对于月，日没有十位数的以0代替，否则视为无效输入！");
 const QString kClearHint = QStringLiteral("双击清空");
-
-Tdm &dataModule()
-{
-    Tdm *module = dm();
-    if (!module)
-        throw std::runtime_error("no data module");
-    return *module;
-}
 
 } // namespace
 
@@ -37,6 +28,7 @@ Tspfilterf::Tspfilterf(QWidget *queryWindow)
     : QDialog(queryWindow, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_ui(std::make_unique<Ui::Tspfilterf>())
     , m_queryWindow(queryWindow)
+    , m_fields(new FieldChains(this))
 {
     m_ui->setupUi(this);
     setUpInputs();
@@ -57,7 +49,7 @@ void Tspfilterf::setUpInputs()
 
     for (MaskedLineEdit *date : { ui.MaskEdit1, ui.MaskEdit2, ui.MaskEdit3, ui.MaskEdit4,
              ui.MaskEdit5, ui.MaskEdit6, ui.MaskEdit7, ui.MaskEdit8 }) {
-        date->setEditMask(kDateMask);
+        date->setEditMask(claimlookups::kDateMask);
         date->setToolTip(kDateHint);
     }
     for (InputLineEdit *upper : { ui.Edit5, ui.Edit6, ui.Edit7, ui.Edit9, ui.Edit10, ui.XT_EDT,
@@ -135,27 +127,24 @@ void Tspfilterf::setUpInputs()
         clearsOnDoubleClick(source, target);
 
     // A click into a claim-number field starts it with the year.
-    ui.Edit3->installEventFilter(this);
-    ui.Edit4->installEventFilter(this);
+    for (QLineEdit *number : { ui.Edit3, ui.Edit4 })
+        m_fields->fillsOnClick(number, [this] { return m_yearText; });
 }
 
 void Tspfilterf::setUpLists()
 {
     Ui::Tspfilterf &ui = *m_ui;
     auto supplier = [] { return signInState().SupplierCode; };
-    auto fromSqdh = [](std::function<QString()> sql) {
-        return [sql] { return claimlookups::firstColumn(*dataModule().CDS_sqdh, sql(), false); };
-    };
-    auto fromTmp = [](QString sql) {
-        return [sql] { return claimlookups::firstColumn(*dataModule().CDS_tmp, sql, true); };
-    };
+    using claimlookups::listThroughSqdh;
     ui.ComboBox5->setFiller(
-        fromSqdh([supplier] { return claimlookups::partNumbersSql(supplier()); }));
-    ui.ComboBox3->setFiller(fromSqdh([] { return claimlookups::provincesSql(); }));
-    ui.ComboBox1->setFiller(fromSqdh([] { return claimlookups::faultCategoriesSql(); }));
-    ui.ComboBox4->setFiller(fromSqdh([supplier] { return claimlookups::seriesSql(supplier()); }));
-    ui.cbb_cp->setFiller(fromTmp(claimlookups::makesSql()));
-    ui.cbb_cwgs->setFiller(fromTmp(claimlookups::financeAttributionsSql()));
+        listThroughSqdh([supplier] { return claimlookups::partNumbersSql(supplier()); }));
+    ui.ComboBox3->setFiller(listThroughSqdh([] { return claimlookups::provincesSql(); }));
+    ui.ComboBox1->setFiller(listThroughSqdh([] { return claimlookups::faultCategoriesSql(); }));
+    ui.ComboBox4->setFiller(
+        listThroughSqdh([supplier] { return claimlookups::seriesSql(supplier()); }));
+    ui.cbb_cp->setFiller(claimlookups::listThroughCommand(claimlookups::makesSql(), true));
+    ui.cbb_cwgs->setFiller(
+        claimlookups::listThroughCommand(claimlookups::financeAttributionsSql(), true));
 
     for (QComboBox *list : std::initializer_list<QComboBox *> { ui.ComboBox1, ui.ComboBox2,
              ui.ComboBox3, ui.ComboBox4, ui.ComboBox5, ui.cbb_cp, ui.cbb_cwgs }) {
@@ -167,49 +156,12 @@ void Tspfilterf::setUpLists()
 
 void Tspfilterf::chain(QWidget *from, QWidget *to)
 {
-    QObject *watched = from;
-    if (auto *combo = qobject_cast<QComboBox *>(from); combo && combo->lineEdit())
-        watched = combo->lineEdit();
-    m_enterNext.insert(watched, to);
-    watched->installEventFilter(this);
+    m_fields->chain(from, to);
 }
 
 void Tspfilterf::clearsOnDoubleClick(QWidget *source, QLineEdit *target)
 {
-    QObject *watched = source;
-    if (auto *combo = qobject_cast<QComboBox *>(source); combo && combo->lineEdit())
-        watched = combo->lineEdit();
-    m_doubleClickClears.insert(watched, target);
-    watched->installEventFilter(this);
-}
-
-bool Tspfilterf::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            break;
-        if (QWidget *next = m_enterNext.value(watched)) {
-            next->setFocus();
-            return true;
-        }
-        break;
-    }
-    case QEvent::MouseButtonDblClick:
-        if (QLineEdit *target = m_doubleClickClears.value(watched)) {
-            target->clear();
-            return true;
-        }
-        break;
-    case QEvent::MouseButtonPress:
-        if (watched == m_ui->Edit3 || watched == m_ui->Edit4)
-            static_cast<QLineEdit *>(watched)->setText(m_yearText);
-        break;
-    default:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
+    m_fields->clearsOnDoubleClick(source, target);
 }
 
 void Tspfilterf::showEvent(QShowEvent *event)
@@ -269,10 +221,12 @@ void Tspfilterf::BitBtn1Click()
         ClaimConditionSources sources;
         sources.serverDate = signInState().ServerDate.toString();
         sources.serviceActivityPrefix = [] {
-            return claimlookups::parameterValue(*dataModule().CDS_tmp, QStringLiteral("12"));
+            return claimlookups::parameterValue(
+                *claimlookups::dataModule().CDS_tmp, QStringLiteral("12"));
         };
         sources.lowestState = [] {
-            return claimlookups::parameterValue(*dataModule().CDS_tmp, QStringLiteral("31"));
+            return claimlookups::parameterValue(
+                *claimlookups::dataModule().CDS_tmp, QStringLiteral("31"));
         };
         sources.askCorrectDate = [](const QString &kind) {
             return Dialogs::askYesNo(QStringLiteral("警告"), dateFormatQuestion(kind),
@@ -311,7 +265,7 @@ void Tspfilterf::runQuery(const ClaimConditions &conditions)
     if (m_queryWindow)
         m_queryWindow->repaint();
 
-    ClientDataSet &claims = *dataModule().CDS_spcx;
+    ClientDataSet &claims = *claimlookups::dataModule().CDS_spcx;
     {
         WaitNotice notice(waitBox, waittext::searching);
         claims.close();

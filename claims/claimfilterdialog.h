@@ -3,11 +3,11 @@
 #include "claims/claimconditions.h"
 
 #include <QDialog>
-#include <QHash>
 #include <QPointer>
 
 #include <memory>
 
+class FieldChains;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -39,7 +39,6 @@ public slots:
     void BitBtn2Click(); // 取消
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -51,7 +50,6 @@ private:
 
     std::unique_ptr<Ui::Tspfilterf> m_ui;
     QPointer<QWidget> m_queryWindow;
-    QHash<QObject *, QWidget *> m_enterNext; // Enter in the key moves the focus to the value
-    QHash<QObject *, QLineEdit *> m_doubleClickClears;
+    FieldChains *m_fields;
     QString m_yearText;
 };

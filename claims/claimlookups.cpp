@@ -2,6 +2,7 @@
 #include "core/connection/datamodulefields.h"
 
 #include "claims/claimquerysql.h"
+#include "core/connection/datamodule.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/text/trim.h"
 
@@ -27,6 +28,24 @@ QStringList firstColumn(ClientDataSet &dataSet, const QString &sql, bool closeAf
     if (closeAfter)
         dataSet.close();
     return values;
+}
+
+Tdm &dataModule()
+{
+    Tdm *module = dm();
+    if (!module)
+        throw std::runtime_error("no data module");
+    return *module;
+}
+
+std::function<QStringList()> listThroughSqdh(std::function<QString()> sql)
+{
+    return [sql] { return firstColumn(*dataModule().CDS_sqdh, sql(), false); };
+}
+
+std::function<QStringList()> listThroughCommand(QString sql, bool closeAfter)
+{
+    return [sql, closeAfter] { return firstColumn(*dataModule().CDS_tmp, sql, closeAfter); };
 }
 
 QString partNumbersSql(const QString &supplierCode)

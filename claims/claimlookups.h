@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class ClientDataSet;
+class Tdm;
 
 // The server reads of the claim condition dialog, on the data module's datasets.
 namespace claimlookups {
@@ -15,6 +18,18 @@ QString parameterValue(ClientDataSet &commandDataSet, const QString &code);
 // The first column of every row of the SELECT, in the order the server returns them. With
 // closeAfter the dataset is closed again after reading.
 QStringList firstColumn(ClientDataSet &dataSet, const QString &sql, bool closeAfter);
+
+// The program's data module; throws when there is none.
+Tdm &dataModule();
+
+// Fillers of the condition dialogs' drop-down lists: the first column of the SELECT read
+// through the data module's CDS_sqdh, which stays open, or through its command dataset CDS_tmp,
+// closed again when closeAfter.
+std::function<QStringList()> listThroughSqdh(std::function<QString()> sql);
+std::function<QStringList()> listThroughCommand(QString sql, bool closeAfter);
+
+// The date mask of the condition dialogs' date fields: yyyy-mm-dd, "_" for what is untyped.
+inline const QString kDateMask = QStringLiteral("!9999-99-99;1;_");
 
 // The SELECTs of the drop-down lists.
 QString partNumbersSql(const QString &supplierCode); // 材料号

@@ -193,6 +193,9 @@ void addCatalogue(SqlEngine &engine)
                 { clh, QString::fromUtf8(part.clmc), QStringLiteral("W") + clh.left(7),
                     QStringLiteral("S") + clh.left(7), QStringLiteral("TY-") + clh,
                     clh + QStringLiteral(".jpg") });
+            engine.nativeExecute(
+                QStringLiteral("insert or ignore into clk (clh, clmc) values (?, ?)"),
+                { clh, QString::fromUtf8(part.clmc) });
             // Service-activity claims name the faulty part with the prefix of parameter '12'.
             for (const char *prefix : { "", "FW" })
                 for (const ModelProfile &model : kModels)

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -56,7 +57,7 @@ bool dateArgument(sqlite3_context *context, sqlite3_value *value, QDateTime &out
 // 'day' or 'minute'; the translator writes nothing else.
 bool isDay(sqlite3_value *unit)
 {
-    return textOf(unit) == QLatin1String("day");
+    return sqlite3_value_bytes(unit) == 3 && std::memcmp(sqlite3_value_text(unit), "day", 3) == 0;
 }
 
 void getdateFunction(sqlite3_context *context, int, sqlite3_value **)
@@ -65,8 +66,35 @@ void getdateFunction(sqlite3_context *context, int, sqlite3_value **)
     resultText(context, now->toString(QLatin1String(kDateTimeFormat)));
 }
 
+// A yyyymmdd text, the form the client stores its dates in, read without building a string:
+// the analysis by months of use takes two of them for every claim and band. nullopt for any
+// other form, which the full reading then takes.
+std::optional<QDate> eightDigitDate(sqlite3_value *value)
+{
+    if (sqlite3_value_type(value) != SQLITE_TEXT || sqlite3_value_bytes(value) != 8)
+        return std::nullopt;
+    const unsigned char *text = sqlite3_value_text(value);
+    int digits[8];
+    for (int i = 0; i < 8; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+        digits[i] = text[i] - '0';
+    }
+    const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+    const QDate date(year, digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]);
+    if (!date.isValid() || year < 1753)
+        return std::nullopt;
+    return date;
+}
+
 void datediffFunction(sqlite3_context *context, int, sqlite3_value **argv)
 {
+    if (const auto from = eightDigitDate(argv[1])) {
+        if (const auto to = eightDigitDate(argv[2]); to && isDay(argv[0])) {
+            sqlite3_result_int64(context, from->daysTo(*to));
+            return;
+        }
+    }
     QDateTime a, b;
     if (!dateArgument(context, argv[1], a) || !dateArgument(context, argv[2], b))
         return;

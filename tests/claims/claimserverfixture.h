@@ -6,6 +6,10 @@
 #include "tests/support/testserver.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/dialogs/scripteddialogs.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +87,16 @@ protected:
         for (int row = 0; row < dataSet.recordCount(); ++row)
             numbers.append(dataSet.textAt(row, column));
         return numbers;
+    }
+
+    // Lets the event loop run until the script has met a dialog (a window that asks as soon as
+    // it shows asks from the event loop), at most five seconds.
+    static void waitForDialog(const ScriptedDialogs &script)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (script.calls().isEmpty() && timer.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
 
     TestServer m_server;

@@ -1,0 +1,6 @@
+#include "claims/analysisstate.h"
+
+QString AnalysisCondition;
+QString AnalysisExtraTables;
+QString AnalysisTitle;
+QString AnalysisDimension;
