@@ -67,15 +67,31 @@ QString claimPhotoFile(const QString &folder, const QString &photoName)
 {
     if (folder.isEmpty())
         return {};
-    return net::safeLocalPath(folder, text::Trim(photoName));
+    const QString file = net::safeCacheFileName(text::Trim(photoName));
+    if (file.isEmpty())
+        return {};
+    return folder + u'/' + file;
 }
 
-QString claimPhotoAddress(const ClaimPhotoServer &server, const QString &station,
-    const QString &claim, const QString &photoName)
+QUrl claimPhotoUrl(const ClaimPhotoServer &server, const QString &station, const QString &claim,
+    const QString &photoName)
 {
     const QString claimNumber = text::Trim(claim);
-    return QStringLiteral("http://") + server.user + u':' + server.password + u'@'
-        + httpHostAndPort(server.host, server.port) + QStringLiteral("/xev/zhaopian/gzd/")
-        + pathSegment(claimNumber.left(6)) + u'/' + pathSegment(text::Trim(station)) + u'/'
-        + pathSegment(text::Trim(photoName));
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(server.host, QUrl::StrictMode);
+    if (url.host().isEmpty())
+        return {};
+    if (server.port != 80)
+        url.setPort(server.port);
+    // The segments arrive escaped; parsed tolerantly, their escapes stay as they are.
+    url.setPath(QStringLiteral("/xev/zhaopian/gzd/") + pathSegment(claimNumber.left(6)) + u'/'
+            + pathSegment(text::Trim(station)) + u'/' + pathSegment(text::Trim(photoName)),
+        QUrl::TolerantMode);
+    return url;
+}
+
+net::Credentials claimPhotoAccount(const ClaimPhotoServer &server)
+{
+    return httpAccountOf(server.user, server.password);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/net/transfer.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 
 // The rules of the claim photo windows that need no window: which stored blob is a photo,
 // where cached photos live and the address a photo is fetched from.
@@ -34,10 +37,12 @@ struct ClaimPhotoServer
     quint16 port = 80; // port 80 writes none into the address
 };
 
-// "http://" + user + ":" + password + "@" + host[:port] + "/xev/zhaopian/gzd/" + the first
-// six characters of the claim + "/" + station + "/" + photo name, station, claim and name
-// trimmed. The three server texts are escaped where they would otherwise leave their own
-// path segment ("%", "/", "\", "?", "#"). The address carries the account: hand it to the
-// download alone, never to a log or a message.
-QString claimPhotoAddress(const ClaimPhotoServer &server, const QString &station,
-    const QString &claim, const QString &photoName);
+// The account of the photo server, sent as transfer options beside the address.
+net::Credentials claimPhotoAccount(const ClaimPhotoServer &server);
+
+// "http://" + host[:port] + "/xev/zhaopian/gzd/" + the first six characters of the claim +
+// "/" + station + "/" + photo name, station, claim and name trimmed. The three server
+// texts are escaped where they would otherwise leave their own path segment ("%", "/",
+// "\", "?", "#"). The address carries no account: claimPhotoAccount goes beside it.
+QUrl claimPhotoUrl(const ClaimPhotoServer &server, const QString &station, const QString &claim,
+    const QString &photoName);

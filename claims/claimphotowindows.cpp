@@ -253,7 +253,8 @@ void Tspzp2f::FormShow()
         if (file.isEmpty())
             continue;
         if (!CheckImageFile(file))
-            DownloadFile(file, claimPhotoAddress(server, station, claim, name));
+            DownloadFileFromUrl(
+                file, claimPhotoUrl(server, station, claim, name), claimPhotoAccount(server));
         if (!CheckImageFile(file))
             continue;
         QImage image;

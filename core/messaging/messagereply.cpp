@@ -7,6 +7,7 @@
 #include "core/messaging/messagecompose.h"
 #include "core/messaging/messagesql.h"
 #include "core/services/filetransfer.h"
+#include "core/services/filetransferaddress.h"
 #include "core/shell/signinstate.h"
 
 #include "platform/dataset/clientdataset.h"
@@ -231,9 +232,12 @@ void Tzxhff::AttachmentClick()
     if (path.isEmpty())
         return;
     try {
-        SaveAttachmentAs(messages::attachmentUrl(m_dm.HttpUser, m_dm.HttpPassword,
-                             m_dm.ServerAddress, m_dm.HttpPort, path),
-            path);
+        const QUrl url = messages::attachmentUrl(m_dm.ServerAddress, m_dm.HttpPort, path);
+        if (!url.isValid()) {
+            Dialogs::warning(QStringLiteral("提示"), QStringLiteral("附件地址不正确，不能下载！"));
+            return;
+        }
+        SaveAttachmentFromUrl(url, httpAccountOf(m_dm.HttpUser, m_dm.HttpPassword), path);
     } catch (...) {
         ErrorRoute::report(std::current_exception());
     }

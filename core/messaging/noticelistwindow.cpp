@@ -186,7 +186,8 @@ void Tinformf::ExportClick()
     ExcelExportOptions options;
     FileRequest dialog;
     dialog.title = QStringLiteral("导出成EXCEL文档");
-    dialog.filter = QStringLiteral("Microsft Excel|*.xsl");
+    dialog.filter = QStringLiteral("Microsft Excel|*.xls");
+    dialog.defaultExt = QStringLiteral("xls");
     options.saveDialog = dialog;
     options.requireOpen = false;
     options.waitArea = m_ui->wait_pbx;
