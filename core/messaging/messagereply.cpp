@@ -217,7 +217,7 @@ void Tzxhff::NextClick()
 
 void Tzxhff::ForwardClick()
 {
-    // A failure here ends it without a message, as forwarding always did.
+    // A forward that cannot open ends without a message: the read window stays usable.
     try {
         Txxhfxf compose(m_dm, this);
         compose.mode = QStringLiteral("zf");

@@ -146,7 +146,7 @@ void Tinformf::OpenClick()
         ShowWarning(QStringLiteral("当前没有记录！"));
         return;
     }
-    // A failure on this path ends it without a message, as opening a notice always did.
+    // A notice that cannot open ends without a message box: the list stays usable.
     try {
         notices::writeReceipt(m_dm, notices::currentNoticeKey(*m_notices));
         Tggbjf content(m_dm, m_notices, this);

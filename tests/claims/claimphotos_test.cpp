@@ -16,7 +16,7 @@ TEST(ClaimPhotoRules, ABlobCountsAsAPhotoUnlessEmptyOrTheClearedMark)
     const Case cases[] = {
         { QByteArray(), false },
         { QByteArrayLiteral("0xffff"), false },
-        { QByteArrayLiteral("0xFFFF"), true }, // only the mark as written clears a photo
+        { QByteArrayLiteral("0xFFFF"), true }, // only the mark in its exact spelling clears
         { QByteArrayLiteral("0xffff "), true },
         { QByteArrayLiteral("\xff\xd8\xff\xe0"), true },
     };
