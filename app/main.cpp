@@ -1,3 +1,4 @@
+#include "app/programlook.h"
 #include "app/startsequence.h"
 #include "platform/dialogs/application.h"
 
@@ -6,6 +7,7 @@ int main(int argc, char **argv)
     // Every exception that escapes an event handler ends in the error route, never in Qt.
     Application app(argc, argv, applicationTitle());
     QApplication::setApplicationName(applicationTitle());
+    applyProgramLook(app);
 
     StartedProgram program = startProgram(programStartOptions());
     if (!program.mainWindow)

@@ -109,9 +109,8 @@ void Tspfilterf::setUpInputs()
         { ui.MaskEdit4, ui.MaskEdit4 },
         { ui.MaskEdit5, ui.MaskEdit5 },
         { ui.MaskEdit6, ui.MaskEdit6 },
-        // The review-date fields clear the sale-date fields beside them, as they always did.
-        { ui.MaskEdit7, ui.MaskEdit5 },
-        { ui.MaskEdit8, ui.MaskEdit6 },
+        { ui.MaskEdit7, ui.MaskEdit7 },
+        { ui.MaskEdit8, ui.MaskEdit8 },
         { ui.Edit1, ui.Edit1 },
         { ui.Edit2, ui.Edit2 },
         { ui.Edit5, ui.Edit5 },
@@ -120,8 +119,8 @@ void Tspfilterf::setUpInputs()
         { ui.ComboBox3, ui.ComboBox3->lineEdit() },
         { ui.ComboBox1, ui.ComboBox1->lineEdit() },
         { ui.ComboBox4, ui.ComboBox4->lineEdit() },
-        { ui.Edit9, ui.Edit7 },
-        { ui.Edit10, ui.Edit7 },
+        { ui.Edit9, ui.Edit9 },
+        { ui.Edit10, ui.Edit10 },
     };
     for (const auto &[source, target] : clears)
         clearsOnDoubleClick(source, target);

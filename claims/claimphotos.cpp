@@ -82,20 +82,37 @@ QString claimPhotoFile(const QString &folder, const QString &photoName)
 {
     if (folder.isEmpty())
         return {};
-    return net::safeLocalPath(folder, text::Trim(photoName));
+    const QString file = net::safeCacheFileName(text::Trim(photoName));
+    if (file.isEmpty())
+        return {};
+    return folder + u'/' + file;
 }
 
-QString photoAddress(const ClaimPhotoServer &server, const QString &folder, const QString &month,
+QUrl photoUrl(const ClaimPhotoServer &server, const QString &folder, const QString &month,
     const QString &station, const QString &photoName)
 {
-    return QStringLiteral("http://") + server.user + u':' + server.password + u'@'
-        + httpHostAndPort(server.host, server.port) + folder + pathSegment(text::Trim(month)) + u'/'
-        + pathSegment(text::Trim(station)) + u'/' + pathSegment(text::Trim(photoName));
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(server.host, QUrl::StrictMode);
+    if (url.host().isEmpty())
+        return {};
+    if (server.port != 80)
+        url.setPort(server.port);
+    // The segments arrive escaped; parsed tolerantly, their escapes stay as they are.
+    url.setPath(folder + pathSegment(text::Trim(month)) + u'/' + pathSegment(text::Trim(station))
+            + u'/' + pathSegment(text::Trim(photoName)),
+        QUrl::TolerantMode);
+    return url;
 }
 
-QString claimPhotoAddress(const ClaimPhotoServer &server, const QString &station,
-    const QString &claim, const QString &photoName)
+QUrl claimPhotoUrl(const ClaimPhotoServer &server, const QString &station, const QString &claim,
+    const QString &photoName)
 {
-    return photoAddress(server, QStringLiteral("/xev/zhaopian/gzd/"), text::Trim(claim).left(6),
+    return photoUrl(server, QStringLiteral("/xev/zhaopian/gzd/"), text::Trim(claim).left(6),
         station, photoName);
+}
+
+net::Credentials claimPhotoAccount(const ClaimPhotoServer &server)
+{
+    return httpAccountOf(server.user, server.password);
 }

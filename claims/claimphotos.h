@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/net/transfer.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 
 // The rules of the claim photo windows that need no window: which stored blob is a photo,
 // where cached photos live and the address a photo is fetched from.
@@ -40,13 +43,16 @@ struct ClaimPhotoServer
     quint16 port = 80; // port 80 writes none into the address
 };
 
-// "http://" + user + ":" + password + "@" + host[:port] + folder + month + "/" + station +
-// "/" + photo name, month, station and name trimmed. The three server texts are escaped
-// where they would otherwise leave their own path segment ("%", "/", "\", "?", "#"). The
-// address carries the account: hand it to the download alone, never to a log or a message.
-QString photoAddress(const ClaimPhotoServer &server, const QString &folder, const QString &month,
+// The account of the photo server, sent as transfer options beside the address.
+net::Credentials claimPhotoAccount(const ClaimPhotoServer &server);
+
+// "http://" + host[:port] + folder + month + "/" + station + "/" + photo name, month, station
+// and name trimmed. The three server texts are escaped where they would otherwise leave their
+// own path segment ("%", "/", "\", "?", "#"). The address carries no account:
+// claimPhotoAccount goes beside it. Empty when the host is no host.
+QUrl photoUrl(const ClaimPhotoServer &server, const QString &folder, const QString &month,
     const QString &station, const QString &photoName);
 // A claim's photo: folder "/xev/zhaopian/gzd/", month the first six characters of the
 // trimmed claim number.
-QString claimPhotoAddress(const ClaimPhotoServer &server, const QString &station,
-    const QString &claim, const QString &photoName);
+QUrl claimPhotoUrl(const ClaimPhotoServer &server, const QString &station, const QString &claim,
+    const QString &photoName);

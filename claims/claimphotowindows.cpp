@@ -59,10 +59,11 @@ std::optional<ShownPhoto> decodeStoredPhoto(const QByteArray &blob)
     return photo;
 }
 
-std::optional<ShownPhoto> loadCachedPhoto(const QString &file, const QString &address, int number)
+std::optional<ShownPhoto> loadCachedPhoto(
+    const QString &file, const QUrl &address, const net::Credentials &account, int number)
 {
     if (!CheckImageFile(file))
-        DownloadFile(file, address);
+        DownloadFileFromUrl(file, address, account);
     if (!CheckImageFile(file))
         return std::nullopt;
     ShownPhoto photo;
@@ -291,8 +292,8 @@ void Tspzp2f::FormShow()
         const QString file = claimPhotoFile(folder, name);
         if (file.isEmpty())
             continue;
-        const std::optional<ShownPhoto> photo
-            = loadCachedPhoto(file, claimPhotoAddress(server, station, claim, name), n);
+        const std::optional<ShownPhoto> photo = loadCachedPhoto(
+            file, claimPhotoUrl(server, station, claim, name), claimPhotoAccount(server), n);
         if (photo)
             setPicture(n, photo->image, photo->jpeg);
     }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/net/transfer.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QImage>
+#include <QUrl>
 #include <QVector>
 
 #include <optional>
@@ -35,10 +38,11 @@ struct ShownPhoto
 // neither.
 std::optional<ShownPhoto> decodeStoredPhoto(const QByteArray &blob);
 
-// Photo number of a cache folder: the cached file, downloaded from address first when it
-// fails the picture check; nullopt when it still fails. A file that passes the check and
-// does not load throws ClaimPhotoError.
-std::optional<ShownPhoto> loadCachedPhoto(const QString &file, const QString &address, int number);
+// Photo number of a cache folder: the cached file, downloaded from address with the account
+// first when it fails the picture check; nullopt when it still fails. A file that passes the
+// check and does not load throws ClaimPhotoError.
+std::optional<ShownPhoto> loadCachedPhoto(
+    const QString &file, const QUrl &address, const net::Credentials &account, int number);
 
 // Writes a picture to a file the operator chose: its own bytes when given, else the image
 // as a JPEG. Throws when the file cannot be written.

@@ -21,10 +21,10 @@ QString photoFolder(const QString &station, const QString &number)
     return photoCacheFolder(QStringLiteral("索赔申请照片"), station, number);
 }
 
-QString photoAddress(const ClaimPhotoServer &server, const QString &applicationDate,
+QUrl photoUrl(const ClaimPhotoServer &server, const QString &applicationDate,
     const QString &station, const QString &photoName)
 {
-    return ::photoAddress(server, QStringLiteral("/xev/zhaopian/fkd/"),
+    return ::photoUrl(server, QStringLiteral("/xev/zhaopian/fkd/"),
         text::Trim(applicationDate).left(6), station, photoName);
 }
 

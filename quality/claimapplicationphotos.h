@@ -28,8 +28,9 @@ PhotoSource photoSource(
 QString photoFolder(const QString &station, const QString &number);
 
 // The photo's address on the file server, below "/xev/zhaopian/fkd/" + the month of the
-// application date (its first six characters) + "/" + station; it carries the HTTP account.
-QString photoAddress(const ClaimPhotoServer &server, const QString &applicationDate,
+// application date (its first six characters) + "/" + station; the account goes beside it
+// (claimPhotoAccount).
+QUrl photoUrl(const ClaimPhotoServer &server, const QString &applicationDate,
     const QString &station, const QString &photoName);
 
 } // namespace claimapplication

@@ -112,8 +112,8 @@ void Tpic3f::imgshow()
         const QString file = claimPhotoFile(folder, name);
         if (file.isEmpty())
             continue;
-        const std::optional<ShownPhoto> photo
-            = loadCachedPhoto(file, claimapplication::photoAddress(server, date, station, name), n);
+        const std::optional<ShownPhoto> photo = loadCachedPhoto(file,
+            claimapplication::photoUrl(server, date, station, name), claimPhotoAccount(server), n);
         if (photo)
             frames()->setPicture(n, photo->image, photo->jpeg);
     }

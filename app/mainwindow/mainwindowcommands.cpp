@@ -147,7 +147,7 @@ void Tmainf::openFlagWindow(const MenuCommand &command)
         bringForward(WindowRegistry::instance(windowClassOf(command)));
         return;
     }
-    // A flag window that fails to open shows nothing, as it always did; the log keeps why.
+    // A flag window that fails to open shows nothing to the operator; the log keeps why.
     try {
         if (command.flag == &MessageBoxOpen && WindowRegistry::hasFactory(windowClassOf(command)))
             OpenNewMessagesOnly = false;

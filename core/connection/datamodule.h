@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/connection/clientversion.h"
 #include "core/connection/datamoduleparameters.h"
 #include "platform/remote/datapacket.h"
 #include "platform/remote/socketconnection.h"
@@ -15,9 +16,6 @@ class ClientDataSet;
 namespace net {
 class EchoProbe;
 }
-
-// The client's version, sent with the sign-in and compared with the latest version.
-inline constexpr char kClientVersion[] = "1.25.0918.01";
 
 // The data module: the one object through which every window reaches the application
 // server. It owns the socket connection (server selection fills its broker before every

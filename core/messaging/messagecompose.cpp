@@ -87,23 +87,20 @@ void Txxhfxf::NewClick()
 {
     const SignInState &state = signInState();
     m_ui->rq_edt->setText(state.ServerDate.toString());
+    // A forward too goes out under the signed-in operator, never under the sender of the
+    // message it passes on.
+    m_ui->fsbm_edt->setText(state.SupplierCode);
+    m_ui->fsbmjc_edt->setText(state.SupplierName);
+    m_ui->fsrmc_edt->setText(state.OperatorName);
+    m_ui->fsrdm_edt->setText(state.OperatorCode);
     if (isForward()) {
         ClientDataSet *messages = m_dm.cds_ywxx;
-        // The forward keeps the sender of the message it forwards.
-        m_ui->fsbm_edt->setText(trimmedField(messages, "fsbm"));
-        m_ui->fsbmjc_edt->setText(trimmedField(messages, "fsbmjc"));
-        m_ui->fsrmc_edt->setText(trimmedField(messages, "fsrmc"));
-        m_ui->fsrdm_edt->setText(trimmedField(messages, "fsrdm"));
         m_ui->url_edt->setText(trimmedField(messages, "url"));
         m_ui->fsnr_mem->setPlainText(messages::forwardText(
             state.OperatorName, messages->fieldByName(QStringLiteral("fsnr"))->asString()));
         m_ui->fslb_cbx->setCurrentText(trimmedField(messages, "fslb"));
         setEditable(true, false);
     } else {
-        m_ui->fsbm_edt->setText(state.SupplierCode);
-        m_ui->fsbmjc_edt->setText(state.SupplierName);
-        m_ui->fsrmc_edt->setText(state.OperatorName);
-        m_ui->fsrdm_edt->setText(state.OperatorCode);
         m_ui->fsnr_mem->clear();
         m_ui->url_edt->clear();
         m_ui->fslb_cbx->setCurrentIndex(0);

@@ -7,6 +7,7 @@
 #include "core/messaging/messagecompose.h"
 #include "core/messaging/messagesql.h"
 #include "core/services/filetransfer.h"
+#include "core/services/filetransferaddress.h"
 #include "core/shell/signinstate.h"
 
 #include "platform/dataset/clientdataset.h"
@@ -216,7 +217,7 @@ void Tzxhff::NextClick()
 
 void Tzxhff::ForwardClick()
 {
-    // A failure here ends it without a message, as forwarding always did.
+    // A forward that cannot open ends without a message: the read window stays usable.
     try {
         Txxhfxf compose(m_dm, this);
         compose.mode = QStringLiteral("zf");
@@ -231,9 +232,12 @@ void Tzxhff::AttachmentClick()
     if (path.isEmpty())
         return;
     try {
-        SaveAttachmentAs(messages::attachmentUrl(m_dm.HttpUser, m_dm.HttpPassword,
-                             m_dm.ServerAddress, m_dm.HttpPort, path),
-            path);
+        const QUrl url = messages::attachmentUrl(m_dm.ServerAddress, m_dm.HttpPort, path);
+        if (!url.isValid()) {
+            Dialogs::warning(QStringLiteral("提示"), QStringLiteral("附件地址不正确，不能下载！"));
+            return;
+        }
+        SaveAttachmentFromUrl(url, httpAccountOf(m_dm.HttpUser, m_dm.HttpPassword), path);
     } catch (...) {
         ErrorRoute::report(std::current_exception());
     }

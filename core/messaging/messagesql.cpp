@@ -3,6 +3,7 @@
 #include "core/connection/datamodulefields.h"
 
 #include "platform/dataset/filterexpression.h"
+#include "platform/net/httpclient.h"
 #include "platform/text/trim.h"
 
 #include <QRandomGenerator>
@@ -123,14 +124,18 @@ QString newAttachmentUniquePart()
     return QLatin1Char('_') + QStringLiteral("%1").arg(value, 16, 16, QLatin1Char('0'));
 }
 
-QString attachmentUrl(const QString &user, const QString &password, const QString &host,
-    const QString &port, const QString &path)
+QUrl attachmentUrl(const QString &host, const QString &port, const QString &path)
 {
-    QString address
-        = QStringLiteral("http://") + user + QLatin1Char(':') + password + QLatin1Char('@') + host;
-    if (!port.isEmpty() && port != QLatin1String("80"))
-        address += QLatin1Char(':') + port;
-    return address + path;
+    if (!path.startsWith(u'/'))
+        return {};
+    quint16 number = net::kDefaultHttpPort;
+    if (!port.isEmpty()) {
+        bool ok = false;
+        number = port.toUShort(&ok);
+        if (!ok || number == 0)
+            return {};
+    }
+    return net::makeHttpUrl(host, path, number);
 }
 
 QString recipientCandidatesSql(
@@ -159,7 +164,7 @@ QString recipientCandidatesSql(
                              "from czy inner join bm on czy.fwzh=bm.bmdm where czy.zt='1' and "
                              "czy.czydm not like '9%'");
         codeColumn = QStringLiteral("czy.fwzh");
-        nameColumn = QStringLiteral("bm.bmdm");
+        nameColumn = QStringLiteral("bm.bmmc");
         order = QStringLiteral("czy.fwzh");
         break;
     case RecipientSource::ManufacturingStaff:
@@ -167,8 +172,8 @@ QString recipientCandidatesSql(
         sql = QStringLiteral("select czyzb.czydm, czyzb.czymc, czyzb.fwzh, bm.bmmc as fwzmc, "
                              "'1' as zt from czyzb inner join bm on czyzb.fwzh=bm.bmdm where "
                              "czyzb.zt='1'");
-        codeColumn = QStringLiteral("czyzb.bjzzcdm");
-        nameColumn = QStringLiteral("bm.bmdm");
+        codeColumn = QStringLiteral("czyzb.fwzh");
+        nameColumn = QStringLiteral("bm.bmmc");
         order = QStringLiteral("czyzb.fwzh");
         break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 // The statements, filters and texts of the online message windows. Every value enters SQL as
 // a string literal and a filter as a filter literal, with its quotes doubled.
@@ -41,10 +42,11 @@ QString attachmentName(const QString &folder, const QString &serverDate, const Q
 // A fresh unique part for attachmentName: "_" and 16 hexadecimal digits.
 QString newAttachmentUniquePart();
 
-// The HTTP address of a stored attachment: the HTTP account as user information, the
-// server's address, the port when it is not 80, then the stored path.
-QString attachmentUrl(const QString &user, const QString &password, const QString &host,
-    const QString &port, const QString &path);
+// The HTTP address of a stored attachment on the file server: the server's address, the
+// port when it is not 80, then the stored path. The account goes beside it as transfer
+// options. Invalid, and so never fetched, for a stored path that does not begin with "/"
+// (an "@host" there would name another server) or a port that is no port.
+QUrl attachmentUrl(const QString &host, const QString &port, const QString &path);
 
 // The candidates of the recipient picker.
 enum class RecipientSource {

@@ -194,7 +194,7 @@ void Tmessagef::ReplyClick()
 {
     if (!hasMessages())
         return;
-    // A failure on this path ends it without a message, as opening a message always did.
+    // A message that cannot open ends without a message box: the list stays usable.
     try {
         Tzxhff reader(m_dm, this);
         Dialogs::execModal(&reader);

@@ -18,11 +18,15 @@ namespace {
 const QString noAttachment = QStringLiteral("此通知没有附件！");
 
 // The address is built from its pieces, so a path from the server can never name
-// another host or scheme; what the launcher refuses stays unopened. The attachment server
-// listens on the HTTP port of the transfer settings (80 unless set).
+// another host or scheme. The attachment server listens on the HTTP port of the transfer
+// settings (80 unless set). Where no program takes the address (no browser), the operator
+// is told why nothing opens.
 void openAt(const QString &host, const QString &path)
 {
-    ExternalPrograms::openUrl(net::makeHttpUrl(host, path, fileTransferSettings().httpPort));
+    const LaunchResult opened
+        = ExternalPrograms::openUrl(net::makeHttpUrl(host, path, fileTransferSettings().httpPort));
+    if (!opened.ok())
+        ShowWarning(QStringLiteral("附件打不开：") + opened.message);
 }
 
 } // namespace

@@ -134,7 +134,7 @@ void Tinformf::OpenClick()
         ShowWarning(QStringLiteral("当前没有记录！"));
         return;
     }
-    // A failure on this path ends it without a message, as opening a notice always did.
+    // A notice that cannot open ends without a message box: the list stays usable.
     try {
         notices::writeReceipt(m_dm, notices::currentNoticeKey(*m_notices));
         Tggbjf content(m_dm, m_notices, this);
@@ -174,7 +174,8 @@ void Tinformf::ExportClick()
     ExcelExportOptions options;
     FileRequest dialog;
     dialog.title = QStringLiteral("导出成EXCEL文档");
-    dialog.filter = QStringLiteral("Microsft Excel|*.xsl");
+    dialog.filter = QStringLiteral("Microsft Excel|*.xls");
+    dialog.defaultExt = QStringLiteral("xls");
     options.saveDialog = dialog;
     options.requireOpen = false;
     options.waitArea = m_ui->wait_pbx;

@@ -1,10 +1,14 @@
 #include "core/services/exportsource.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/editmask.h"
 #include "platform/sheet/tablewriter.h"
 #include "platform/text/decimal.h"
+#include "platform/text/trim.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/gridmodel.h"
+
+#include <QDateTime>
 
 namespace {
 
@@ -28,6 +32,37 @@ int formatDecimals(const QString &format)
     for (qsizetype i = dot + 1; i < format.size() && (format[i] == u'0' || format[i] == u'#'); ++i)
         ++digits;
     return digits;
+}
+
+// The date format of a field whose edit mask holds only a date and perhaps a time of
+// day ("!9999/99/99;0;_" gives "yyyy/MM/dd"); empty for every other mask.
+QString dateFormatOf(const Field *field)
+{
+    if (!field || field->editMask().isEmpty())
+        return {};
+    QString mask = field->editMask().text().section(u';', 0, 0);
+    if (mask.startsWith(u'!'))
+        mask.remove(0, 1);
+    static const char *const parts[] = { "yyyy", "MM", "dd", "HH", "mm", "ss" };
+    QString format;
+    int part = 0;
+    for (qsizetype i = 0; i < mask.size();) {
+        if (mask[i] != u'9') {
+            if (mask[i].isLetterOrNumber() || mask[i] == u'#' || mask[i] == u'\\')
+                return {};
+            format += mask[i++];
+            continue;
+        }
+        qsizetype digits = 0;
+        while (i < mask.size() && mask[i] == u'9') {
+            ++digits;
+            ++i;
+        }
+        if (part >= 6 || digits != qsizetype(qstrlen(parts[part])))
+            return {};
+        format += QLatin1String(parts[part++]);
+    }
+    return part == 3 || part == 6 ? format : QString();
 }
 
 sheet::Alignment sheetAlignment(Qt::Alignment alignment, bool numeric)
@@ -89,8 +124,9 @@ QList<sheet::Column> ExportSource::columns() const
             column.decimals = formatDecimals(field->displayFormat());
             if (column.decimals < 0 && field->type() == FieldType::Integer)
                 column.decimals = 0;
-        } else if (field && field->type() == FieldType::DateTime) {
+        } else if (const QString dates = dateFormatOf(field); !dates.isEmpty()) {
             column.kind = sheet::ColumnKind::Date;
+            column.dateFormat = dates;
         }
         // A text the field shows through a handler, a mask or a format (a state word, a
         // date with its separators) may be longer than the stored value, so only a plain
@@ -136,6 +172,20 @@ QVariant ExportSource::cellValue(int row, int gridColumn) const
             return value;
         }
     }
+    // A value left empty exports as an empty cell, also where a mask shows its blanks
+    // and separators; a date the mask shows whole exports as a date.
+    if (field && !field->editMask().isEmpty()) {
+        if (text::Trim(field->editMask().strip(shown)).isEmpty())
+            return {};
+        if (const QString dates = dateFormatOf(field); !dates.isEmpty()) {
+            const QDateTime when = QDateTime::fromString(shown, dates);
+            if (when.isValid())
+                return when.time() == QTime(0, 0) && !dates.contains(u'H') ? QVariant(when.date())
+                                                                           : QVariant(when);
+        }
+    }
+    if (shown.isEmpty())
+        return {};
     return m_filter ? m_filter(shown) : shown;
 }
 

@@ -16,8 +16,10 @@ class TableWriter;
 // What an export writes of a grid: the columns the operator sees, each with its title,
 // and per row of the dataset's view (the filter applies) the cell text the grid paints,
 // taken from its cell-text function, so a blanked state column exports its state text.
-// Numeric fields whose cell shows the field's own text are number cells; codes, dates
-// and every other text stay texts, so no leading zero is lost.
+// Numeric fields whose cell shows the field's own text are number cells; a date that a
+// date mask shows whole is a date cell in that mask's format; a value left empty (a
+// masked one too) is an empty cell; codes and every other text stay texts, so no leading
+// zero is lost.
 class ExportSource
 {
 public:

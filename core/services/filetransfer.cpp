@@ -4,19 +4,37 @@
 #include "core/services/transferwindow.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/net/httpclient.h"
 
 bool TransferOk = false;
 
 namespace {
 
-void download(const QString &localFile, const QString &url)
+void download(const QString &localFile, const QString &url, const QUrl &address = {},
+    const net::Credentials &account = {})
 {
     Tfjscf window;
     TransferOk = false;
     window.localFile = localFile;
     window.remote = url;
+    window.remoteUrl = address;
+    window.user = account.user;
+    window.password = account.password;
     window.mode = QStringLiteral("xz");
     Dialogs::execModal(&window);
+}
+
+// The name the operator chose, or an empty text when the dialog was cancelled.
+QString chooseAttachmentFile(const QString &remotePath)
+{
+    const AttachmentSaveOffer offer = attachmentSaveOffer(remotePath);
+    FileRequest request;
+    request.fileName = offer.fileName;
+    request.filter = offer.filter;
+    const std::optional<FileChoice> choice = Dialogs::saveFile(request);
+    if (!choice)
+        return {};
+    return attachmentTargetName(choice->fileName, offer.extension);
 }
 
 } // namespace
@@ -42,14 +60,26 @@ void DownloadFile(const QString &localFile, const QString &url)
     download(localFile, url);
 }
 
+void DownloadFileFromUrl(const QString &localFile, const QUrl &url, const net::Credentials &account)
+{
+    if (!net::isFetchableUrl(url))
+        return;
+    download(localFile, {}, url, account);
+}
+
 void SaveAttachmentAs(const QString &url, const QString &remotePath)
 {
-    const AttachmentSaveOffer offer = attachmentSaveOffer(remotePath);
-    FileRequest request;
-    request.fileName = offer.fileName;
-    request.filter = offer.filter;
-    const std::optional<FileChoice> choice = Dialogs::saveFile(request);
-    if (!choice)
+    const QString file = chooseAttachmentFile(remotePath);
+    if (!file.isEmpty())
+        download(file, url);
+}
+
+void SaveAttachmentFromUrl(
+    const QUrl &url, const net::Credentials &account, const QString &remotePath)
+{
+    if (!net::isFetchableUrl(url))
         return;
-    download(attachmentTargetName(choice->fileName, offer.extension), url);
+    const QString file = chooseAttachmentFile(remotePath);
+    if (!file.isEmpty())
+        download(file, {}, url, account);
 }

@@ -29,18 +29,23 @@ TransferAddress parseTransferAddress(const QString &address)
         authority = authority.mid(at + 1);
         const qsizetype colon = userInfo.indexOf(u':');
         parsed.user = colon < 0 ? userInfo : userInfo.left(colon);
-        const QString password = colon < 0 ? QString() : userInfo.mid(colon + 1);
-        try {
-            parsed.password = URLDecodeText(password);
-        } catch (const text::UrlDecodeError &) {
-            parsed.password = password;
-        }
+        parsed.password
+            = httpAccountOf({}, colon < 0 ? QString() : userInfo.mid(colon + 1)).password;
     }
 
     const qsizetype colon = authority.indexOf(u':');
     parsed.host = colon < 0 ? authority : authority.left(colon);
     parsed.port = colon < 0 ? QString() : authority.mid(colon + 1);
     return parsed;
+}
+
+net::Credentials httpAccountOf(const QString &user, const QString &encodedPassword)
+{
+    try {
+        return { user, URLDecodeText(encodedPassword) };
+    } catch (const text::UrlDecodeError &) {
+        return { user, encodedPassword };
+    }
 }
 
 QString ftpPathOf(const TransferAddress &address)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/transfer.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -35,6 +37,11 @@ QString ftpPathOf(const TransferAddress &address);
 // address and without its user information. Invalid (and so refused by the transfers) for
 // an address whose scheme is not http or whose host or port is no host or port.
 QUrl httpUrlOf(const TransferAddress &address);
+
+// The HTTP account as transfer options, from the user and the percent-encoded password
+// that the server parameters keep; a password that is no valid percent-encoding is taken
+// as written, as parseTransferAddress does.
+net::Credentials httpAccountOf(const QString &user, const QString &encodedPassword);
 
 // The host part of an HTTP address the program builds for a server that the texts name
 // without a port: the host alone for port 80, else host + ":" + port.

@@ -71,13 +71,51 @@ net::TransferResult runUpload(
         });
 }
 
+namespace {
+
+// What the download steps fetch, whichever form the caller gave the address in.
+struct DownloadTarget
+{
+    QUrl http; // invalid for an address the HTTP steps refuse
+    net::Credentials account;
+    QString ftpHost;
+    QString ftpPath;
+};
+
+DownloadTarget targetOf(const DownloadJob &job)
+{
+    DownloadTarget target;
+    if (!job.address.isEmpty()) {
+        if (net::isFetchableUrl(job.address))
+            target.http = job.address.adjusted(QUrl::RemoveUserInfo);
+        target.account = { job.user, job.password };
+        target.ftpHost = job.address.host();
+        TransferAddress pathOnly;
+        pathOnly.path = job.address.path(QUrl::FullyDecoded);
+        target.ftpPath = ftpPathOf(pathOnly);
+        return target;
+    }
+    const TransferAddress address = parseTransferAddress(job.url);
+    target.http = httpUrlOf(address);
+    target.account = address.hasUserInfo ? net::Credentials { address.user, address.password }
+                                         : net::Credentials { job.user, job.password };
+    target.ftpHost = address.host;
+    target.ftpPath = ftpPathOf(address);
+    return target;
+}
+
+} // namespace
+
 net::TransferResult runDownload(
     const DownloadJob &job, const FileTransferSettings &settings, const TransferHooks &hooks)
 {
-    const TransferAddress address = parseTransferAddress(job.url);
+    const DownloadTarget target = targetOf(job);
 
     net::HttpRequest request;
-    request.url = httpUrlOf(address);
+    request.url = target.http;
+    // Sent from the first step on: a server that wants the account answers the first
+    // request, instead of refusing it and logging an error before every download.
+    request.credentials = target.account;
     request.headers.append({ QByteArrayLiteral("Accept"), QByteArrayLiteral("text/html, */*") });
     request.connectTimeoutMs = settings.downloadConnectTimeoutMs;
     request.readTimeoutMs = settings.downloadReadTimeoutMs;
@@ -88,8 +126,6 @@ net::TransferResult runDownload(
     if (result.ok() || cancelled(hooks))
         return result;
 
-    if (address.hasUserInfo)
-        request.credentials = { address.user, address.password };
     announceAttempt(hooks);
     result = net::httpDownload(request, job.localFile, hooks.control);
     logOutcome(QStringLiteral("fjxz-IdHTTP"), result);
@@ -97,15 +133,14 @@ net::TransferResult runDownload(
         return result;
 
     net::FtpServer server;
-    server.host = address.host;
+    server.host = target.ftpHost;
     server.port = settings.downloadFtpPort;
-    server.credentials = address.hasUserInfo ? net::Credentials { address.user, address.password }
-                                             : net::Credentials { job.user, job.password };
+    server.credentials = target.account;
     net::FtpOptions options;
     options.connectTimeoutMs = settings.downloadConnectTimeoutMs;
     options.readTimeoutMs = settings.downloadReadTimeoutMs;
     announceAttempt(hooks);
-    return net::ftpDownloadPassiveThenActive(server, ftpPathOf(address), job.localFile, options,
+    return net::ftpDownloadPassiveThenActive(server, target.ftpPath, job.localFile, options,
         hooks.control, [&](net::FtpMode mode, const net::TransferResult &attempt) {
             const bool passive = mode == net::FtpMode::Passive;
             logOutcome(

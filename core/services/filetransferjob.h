@@ -3,6 +3,7 @@
 #include "platform/net/transfer.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -41,10 +42,14 @@ struct UploadJob
 struct DownloadJob
 {
     QString localFile;
-    QString url;
+    QString url; // an address text, taken apart by parseTransferAddress
     // The account of the FTP steps when the address carries no user information.
     QString user;
     QString password;
+    // An address the program built as a URL object. When set it is fetched instead of url,
+    // and user and password are its account in every step, sent as transfer options: the
+    // address carries no account, so no text in it can send one to another host.
+    QUrl address;
 };
 
 struct TransferHooks
@@ -60,7 +65,8 @@ net::TransferResult runUpload(
     const UploadJob &job, const FileTransferSettings &settings, const TransferHooks &hooks);
 
 // The four download steps in turn until one succeeds, each outcome logged: the plain URL
-// download (an HTTP GET without the address's credentials), the HTTP client (with them),
-// FTP passive, FTP active. A cancel ends the steps. The result of the last step taken.
+// download and the HTTP client (both HTTP GETs with the account as basic authentication),
+// FTP passive, FTP active, on the host of the address. A cancel ends the steps. The result of the
+// last step taken.
 net::TransferResult runDownload(
     const DownloadJob &job, const FileTransferSettings &settings, const TransferHooks &hooks);

@@ -44,7 +44,7 @@ QString exeLogFilePath(const QDate &day);
 
 // The lines without their line end.
 QString logLine(const QTime &time, const QString &text);
-// The time is left out at exactly midnight, as the original date-time rendering did.
+// The time is left out at exactly midnight, as the system's date-time rendering does.
 QString exeLogLine(const QDateTime &when, const QString &text);
 
 // Text from outside the program (a web service's answer) made fit for one log line: line

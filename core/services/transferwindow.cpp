@@ -137,7 +137,7 @@ void Tfjscf::startTransfer()
         const UploadJob job { host, port, user, password, localFile, remote };
         work = [job, settings, hooks] { return runUpload(job, settings, hooks); };
     } else if (mode == QLatin1String("xz")) {
-        const DownloadJob job { localFile, remote, user, password };
+        const DownloadJob job { localFile, remote, user, password, remoteUrl };
         work = [job, settings, hooks] { return runDownload(job, settings, hooks); };
     } else {
         return;

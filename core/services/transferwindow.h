@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 
 #include <memory>
 
@@ -37,6 +38,9 @@ public:
     QString password;
     QString localFile; // full path
     QString remote; // the remote file path of an upload, the full address of a download
+    // A download address the program built as a URL object; when set, it is fetched
+    // instead of remote, with user and password as its account.
+    QUrl remoteUrl;
     quint16 port = 0;
     QString mode; // "sc" upload, "xz" download
 

@@ -3,12 +3,12 @@
 
 #include "core/connection/clientconfig.h"
 #include "core/services/upgrade.h"
+#include "core/shell/signinstate.h"
 #include "core/signin/loginartwork.h"
 #include "core/signin/machineid.h"
 #include "core/signin/passwordpolicy.h"
 #include "core/signin/passwordscramble.h"
 #include "core/signin/programend.h"
-#include "core/shell/signinstate.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
@@ -20,6 +20,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 
 #include <exception>
@@ -122,6 +123,9 @@ Tloginf::Tloginf(const SignInServer &server, QWidget *parent)
 void Tloginf::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // A restore from the task bar is a spontaneous show: the showing is still the same one.
+    if (event->spontaneous())
+        return;
     FormShow();
 }
 
@@ -191,7 +195,8 @@ QStringList Tloginf::operatorNames()
     ClientDataSet &tmp = *m_server.tmp;
     tmp.close();
     tmp.setCommandText(QStringLiteral("select distinct czymc from czybjc where bjzzcdm=")
-        + datamodule::sqlQuoted(text::Trim(Edit2->text())) + QStringLiteral(" and isnull(zt,'')='1'"));
+        + datamodule::sqlQuoted(text::Trim(Edit2->text()))
+        + QStringLiteral(" and isnull(zt,'')='1'"));
     tmp.open();
     QStringList names;
     for (tmp.first(); !tmp.eof(); tmp.next()) {

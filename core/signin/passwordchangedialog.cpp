@@ -1,9 +1,9 @@
 #include "core/signin/passwordchangedialog.h"
 
+#include "core/shell/signinstate.h"
 #include "core/signin/passwordpolicy.h"
 #include "core/signin/passwordscramble.h"
 #include "core/signin/passwordstrength.h"
-#include "core/shell/signinstate.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/text/trim.h"
@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -72,6 +73,9 @@ Tpasschangef::Tpasschangef(const SignInServer &server, QWidget *parent)
 void Tpasschangef::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // A restore from the task bar is a spontaneous show: the showing is still the same one.
+    if (event->spontaneous())
+        return;
     FormShow();
 }
 

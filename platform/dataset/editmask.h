@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVector>
 
-// An edit mask of the original's kind, "mask;keep literals;blank": "!9999/99/99;0;_".
+// An edit mask of three parts, "mask;keep literals;blank": "!9999/99/99;0;_".
 // In the mask "0" is a required digit, "9" an optional digit, "#" a digit or sign, "L"/"l"
 // a letter, "A"/"a" a letter or digit, "C"/"c" any character (upper case required, lower
 // case optional); "\" makes the next character a literal; "!", ">", "<" steer typing and

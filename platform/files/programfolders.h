@@ -7,7 +7,7 @@
 // Installed files (the shipped config.ini, report templates, the upgrader) are read
 // from the executable's folder. Everything the program writes (config.ini once
 // changed, logs, picture caches, downloads) goes to the executable's folder when that
-// folder is writable, as on the original desktop installs, and otherwise to the
+// folder is writable, as on a desktop install, and otherwise to the
 // per-user data folder. config.ini is read from the write folder once it exists
 // there; the first time it is seeded from the shipped copy.
 namespace programfolders {

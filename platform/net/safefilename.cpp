@@ -25,6 +25,25 @@ QString safeFileName(const QString &name)
     return result;
 }
 
+QString safeCacheFileName(const QString &name)
+{
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return {};
+    QString result;
+    result.reserve(name.size());
+    for (const QChar c : name) {
+        const char16_t code = c.unicode();
+        // A leading "." would hide the file on some systems.
+        const bool hidingDot = code == u'.' && result.isEmpty();
+        if (code < 0x20 || code == 0x7f || code == u'%' || code == u'/' || code == u'\\'
+            || code == u':' || hidingDot)
+            result += u'%' + QStringLiteral("%1").arg(int(code), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            result += c;
+    }
+    return result;
+}
+
 QString safeLocalPath(const QString &folder, const QString &name)
 {
     const QString file = safeFileName(name);

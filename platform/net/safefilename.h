@@ -13,6 +13,13 @@ namespace net {
 // nothing left. Other characters, Chinese ones included, are kept.
 QString safeFileName(const QString &name);
 
+// A file name for a cache that keeps every name apart: the whole name, with "%", "/",
+// "\", ":", control characters and a leading "." written as "%" and two hexadecimal
+// digits, so that two
+// different names never share a file ("a/1.jpg" and "b/1.jpg" stay two files) and none
+// leaves its folder. "." and ".." give an empty name, and so does an empty one.
+QString safeCacheFileName(const QString &name);
+
 // folder + "/" + safeFileName(name), or an empty string when no safe name remains.
 QString safeLocalPath(const QString &folder, const QString &name);
 

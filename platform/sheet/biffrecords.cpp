@@ -192,16 +192,31 @@ std::uint16_t FormatTable::numberFormat(int decimals)
         return 1; // built-in "0"
     if (decimals == 2)
         return 2; // built-in "0.00"
-    const auto found = std::find(m_customDecimals.cbegin(), m_customDecimals.cend(), decimals);
-    if (found != m_customDecimals.cend())
-        return std::uint16_t(firstCustomFormat + (found - m_customDecimals.cbegin()));
-    m_customDecimals.append(decimals);
-    return std::uint16_t(firstCustomFormat + m_customDecimals.size() - 1);
+    return customFormat(QStringLiteral("0.") + QString(decimals, u'0'));
+}
+
+std::uint16_t FormatTable::customFormat(const QString &code)
+{
+    qsizetype index = m_customCodes.indexOf(code);
+    if (index < 0) {
+        m_customCodes.append(code);
+        index = m_customCodes.size() - 1;
+    }
+    return std::uint16_t(firstCustomFormat + index);
 }
 
 std::uint16_t FormatTable::cellFormat(Horizontal alignment, int decimals)
 {
-    const std::uint16_t format = numberFormat(decimals);
+    return cellFormatOf(alignment, numberFormat(decimals));
+}
+
+std::uint16_t FormatTable::cellFormat(Horizontal alignment, const QString &formatCode)
+{
+    return cellFormatOf(alignment, customFormat(formatCode));
+}
+
+std::uint16_t FormatTable::cellFormatOf(Horizontal alignment, std::uint16_t format)
+{
     if (alignment == Horizontal::General && format == 0)
         return defaultCellFormat;
     for (qsizetype i = 0; i < m_cellFormats.size(); ++i) {
@@ -215,10 +230,10 @@ std::uint16_t FormatTable::cellFormat(Horizontal alignment, int decimals)
 QByteArray FormatTable::records() const
 {
     QByteArray out;
-    for (qsizetype i = 0; i < m_customDecimals.size(); ++i) {
+    for (qsizetype i = 0; i < m_customCodes.size(); ++i) {
         QByteArray data;
         bytes::u16(data, std::uint16_t(firstCustomFormat + i));
-        unicodeString(data, QStringLiteral("0.") + QString(m_customDecimals[i], u'0'));
+        unicodeString(data, m_customCodes[i]);
         record(out, 0x041E, data);
     }
     out += xfRecord(0, 0, 0xFFF5, 0, 0);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -41,10 +42,14 @@ class FormatTable
 {
 public:
     std::uint16_t cellFormat(Horizontal alignment, int decimals);
+    // A cell format with a number format code of its own ("yyyy/mm/dd").
+    std::uint16_t cellFormat(Horizontal alignment, const QString &formatCode);
     QByteArray records() const;
 
 private:
     std::uint16_t numberFormat(int decimals);
+    std::uint16_t customFormat(const QString &code);
+    std::uint16_t cellFormatOf(Horizontal alignment, std::uint16_t format);
 
     struct Entry
     {
@@ -52,7 +57,7 @@ private:
         std::uint16_t numberFormat;
     };
     QList<Entry> m_cellFormats;
-    QList<int> m_customDecimals; // decimals of number formats 164, 165, ...
+    QStringList m_customCodes; // the codes of number formats 164, 165, ...
 };
 
 // The shared-string table (SST and its index EXTSST) for the texts too long for LABEL.

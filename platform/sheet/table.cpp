@@ -3,6 +3,8 @@
 #include "platform/text/decimal.h"
 #include "platform/text/floatformat.h"
 
+#include <QDateTime>
+
 #include <cmath>
 
 namespace sheet {
@@ -34,6 +36,33 @@ Decimal cellDecimal(const QVariant &cell)
     return cell.value<Decimal>();
 }
 
+bool isDateCell(const QVariant &cell)
+{
+    const int type = cell.metaType().id();
+    if (type == QMetaType::QDate)
+        return cell.toDate().isValid();
+    if (type == QMetaType::QDateTime)
+        return cell.toDateTime().isValid();
+    return false;
+}
+
+double spreadsheetDate(const QVariant &cell)
+{
+    const QDateTime when = cell.metaType().id() == QMetaType::QDate
+        ? QDateTime(cell.toDate(), QTime(0, 0))
+        : cell.toDateTime();
+    const double days = double(QDate(1899, 12, 30).daysTo(when.date()));
+    return days + double(when.time().msecsSinceStartOfDay()) / 86400000.0;
+}
+
+QByteArray spreadsheetDateFormat(const QString &format)
+{
+    QString code = format;
+    code.replace(QStringLiteral("MM"), QStringLiteral("mm"));
+    code.replace(QStringLiteral("HH"), QStringLiteral("hh"));
+    return code.toUtf8();
+}
+
 double spreadsheetNumber(const Decimal &value, int decimals)
 {
     // Only ever fewer digits: adding digits changes nothing and could overflow.
@@ -62,6 +91,12 @@ QString cellText(const QVariant &cell, const Column &column)
     }
     case CellType::Text:
         break;
+    }
+    if (isDateCell(cell)) {
+        const QDateTime when = cell.metaType().id() == QMetaType::QDate
+            ? QDateTime(cell.toDate(), QTime(0, 0))
+            : cell.toDateTime();
+        return when.toString(column.dateFormat);
     }
     return cell.toString();
 }

@@ -125,6 +125,13 @@ bool XlsTableWriter::writeRow(const Row &cells)
             break;
         }
         case CellType::Text:
+            if (isDateCell(cell)) {
+                biff::numberCell(m_buffer, std::uint16_t(m_row), c,
+                    m_formats.cellFormat(horizontal(column.alignment, true),
+                        QString::fromUtf8(spreadsheetDateFormat(column.dateFormat))),
+                    spreadsheetDate(cell));
+                break;
+            }
             writeText(c, m_formats.cellFormat(horizontal(column.alignment, false), -1),
                 cellText(cell, column));
             break;

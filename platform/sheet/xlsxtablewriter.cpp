@@ -97,6 +97,19 @@ lxw_format *XlsxTableWriter::format(Alignment alignment, int decimals, bool numb
     return format;
 }
 
+lxw_format *XlsxTableWriter::dateFormat(Alignment alignment, const QString &format)
+{
+    const QString key = QString::number(int(alignment)) + u'|' + format;
+    auto found = m_dateFormats.constFind(key);
+    if (found != m_dateFormats.constEnd())
+        return *found;
+    lxw_format *date = workbook_add_format(m_workbook);
+    format_set_align(date, lxwAlignment(alignment));
+    format_set_num_format(date, spreadsheetDateFormat(format).constData());
+    m_dateFormats.insert(key, date);
+    return date;
+}
+
 bool XlsxTableWriter::writeRow(const Row &cells)
 {
     if (m_row >= m_rowsPerSheet && !startSheet())
@@ -124,6 +137,12 @@ bool XlsxTableWriter::writeRow(const Row &cells)
             break;
         }
         case CellType::Text: {
+            if (isDateCell(cell)) {
+                const double serial = spreadsheetDate(cell);
+                error = worksheet_write_number(m_sheet, row, lxw_col_t(c), serial,
+                    dateFormat(column.alignment, column.dateFormat));
+                break;
+            }
             const QByteArray text = cellTextWithinLimit(cellText(cell, column)).toUtf8();
             error = worksheet_write_string(
                 m_sheet, row, lxw_col_t(c), text.constData(), format(column.alignment, -1, false));

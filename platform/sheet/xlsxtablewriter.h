@@ -30,6 +30,8 @@ protected:
 private:
     bool startSheet();
     lxw_format *format(Alignment alignment, int decimals, bool number);
+    // A date cell's format: the column's alignment and date format.
+    lxw_format *dateFormat(Alignment alignment, const QString &format);
     bool check(int error);
 
     lxw_workbook *m_workbook = nullptr;
@@ -37,6 +39,7 @@ private:
     int m_rowsPerSheet;
     int m_row = 0;
     QHash<int, lxw_format *> m_formats;
+    QHash<QString, lxw_format *> m_dateFormats;
 };
 
 } // namespace sheet

@@ -21,8 +21,9 @@ public:
         return m_pos >= m_text.size();
     }
 
-    // Up to four significant digits, as the original read them; the count of digits
-    // read tells a two-digit year from a four-digit one.
+    // Up to four significant digits, as the class library's scanner reads them: a longer
+    // run ends the number there. The count of digits read tells a two-digit year from a
+    // four-digit one.
     bool number(int &value, int &length)
     {
         skipBlanks();

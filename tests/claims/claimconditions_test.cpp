@@ -171,7 +171,8 @@ TEST(ClaimConditions, SlotsJoinInTheirOrderAndTheRestFollows)
           "gzd.clh='P1' and gzd.jsbh2>='S1' and gzd.jsbh2<='S2' and gzd.fwzh='F001' and "
           "gzd.splb='2' and gzd.fdjh like '%E%' and xlrq>='20260819' and gzd.cp='东风' and "
           "gzd.zt>='2' and "));
-    // 故障类别 is named before 地区 on screen, yet the tables follow the Part's order.
+    // 故障类别 is named before 地区 on screen, yet the tables follow the order of the
+    // conditions: the region's first.
     EXPECT_EQ(built.extraTables, u(",fwzk,gzlb"));
 }
 

@@ -131,6 +131,7 @@ TEST_F(ClaimFilterDialogTest, YesToTheDateQuestionKeepsTheDialogAndThePreviousRo
         first.BitBtn1Click();
     }
     Tspfilterf dialog(&m_window);
+    dialog.show();
     auto *from = child<MaskedLineEdit>(dialog, "MaskEdit5");
     from->setText(u("2026-13-01"));
     DialogScript script;
@@ -141,7 +142,7 @@ TEST_F(ClaimFilterDialogTest, YesToTheDateQuestionKeepsTheDialogAndThePreviousRo
     dialog.BitBtn1Click();
     EXPECT_EQ(script.calls().value(0).modality, Modality::System);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_FALSE(dialog.isVisible() && dialog.result() == QDialog::Accepted);
+    EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(ClaimQueryCondition.isEmpty());
     EXPECT_EQ(m_dm.CDS_spcx->recordCount(), 2);
     EXPECT_EQ(m_window.count->text(), u("共检索到【2】条索赔信息！"));
@@ -264,18 +265,29 @@ TEST_F(ClaimFilterDialogTest, EnterMovesOnAndDoubleClicksClear)
     QTest::mouseDClick(claimFrom, Qt::LeftButton);
     EXPECT_TRUE(claimFrom->text().isEmpty());
 
-    const std::pair<const char *, const char *> clears[] = {
-        { "Edit7", "Edit7" },
-        { "MaskEdit7", "MaskEdit5" },
-        { "MaskEdit8", "MaskEdit6" },
-        { "Edit9", "Edit7" },
-        { "Edit10", "Edit7" },
+    // Each field clears itself and no other: the review dates and the engine and part
+    // numbers sit beside fields the operator has filled too. A from-date still hands its
+    // text, now empty, to its to-date.
+    const char *const fields[]
+        = { "MaskEdit5", "MaskEdit6", "MaskEdit7", "MaskEdit8", "Edit7", "Edit9", "Edit10" };
+    const std::pair<const char *, QStringList> clears[] = {
+        { "MaskEdit5", { "MaskEdit5", "MaskEdit6" } },
+        { "MaskEdit6", { "MaskEdit6" } },
+        { "MaskEdit7", { "MaskEdit7", "MaskEdit8" } },
+        { "MaskEdit8", { "MaskEdit8" } },
+        { "Edit7", { "Edit7" } },
+        { "Edit9", { "Edit9" } },
+        { "Edit10", { "Edit10" } },
     };
-    for (const auto &[clicked, cleared] : clears) {
-        auto *target = child<QLineEdit>(dialog, cleared);
-        target->setText(u("2026-09-18"));
+    for (const auto &[clicked, emptied] : clears) {
+        for (const char *name : fields)
+            child<QLineEdit>(dialog, name)->setText(u("2026-09-18"));
         QTest::mouseDClick(child<QWidget>(dialog, clicked), Qt::LeftButton);
-        EXPECT_FALSE(target->displayText().contains(u("2026"))) << clicked;
+        for (const char *name : fields) {
+            const bool kept = child<QLineEdit>(dialog, name)->displayText().contains(u("2026"));
+            EXPECT_EQ(kept, !emptied.contains(QString::fromLatin1(name)))
+                << clicked << " -> " << name;
+        }
     }
 
     auto *make = child<QComboBox>(dialog, "cbb_cp");

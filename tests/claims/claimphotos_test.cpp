@@ -16,7 +16,7 @@ TEST(ClaimPhotoRules, ABlobCountsAsAPhotoUnlessEmptyOrTheClearedMark)
     const Case cases[] = {
         { QByteArray(), false },
         { QByteArrayLiteral("0xffff"), false },
-        { QByteArrayLiteral("0xFFFF"), true }, // only the mark as written clears a photo
+        { QByteArrayLiteral("0xFFFF"), true }, // only the mark in its exact spelling clears
         { QByteArrayLiteral("0xffff "), true },
         { QByteArrayLiteral("\xff\xd8\xff\xe0"), true },
     };
@@ -50,10 +50,12 @@ TEST(ClaimPhotoRules, ACachedFileStaysInsideItsFolder)
     const std::pair<const char *, const char *> cases[] = {
         { " 1.jpg ", "1.jpg" },
         { "照片 一.jpg", "照片 一.jpg" },
-        { "../../../evil.jpg", "evil.jpg" },
-        { "..\\..\\evil.jpg", "evil.jpg" },
-        { "/etc/evil.jpg", "evil.jpg" },
-        { "C:evil.jpg", "evil.jpg" },
+        { "../../../evil.jpg", "%2E.%2F..%2F..%2Fevil.jpg" },
+        { "..\\..\\evil.jpg", "%2E.%5C..%5Cevil.jpg" },
+        { ".hidden.jpg", "%2Ehidden.jpg" },
+        { "/etc/evil.jpg", "%2Fetc%2Fevil.jpg" },
+        { "C:evil.jpg", "C%3Aevil.jpg" },
+        { "a%2F1.jpg", "a%252F1.jpg" },
     };
     for (const auto &[name, file] : cases) {
         const QString path = claimPhotoFile(folder, QString::fromUtf8(name));
@@ -63,22 +65,34 @@ TEST(ClaimPhotoRules, ACachedFileStaysInsideItsFolder)
     for (const char *name : { "", "  ", "..", "." })
         EXPECT_EQ(claimPhotoFile(folder, QString::fromLatin1(name)), QString()) << name;
     EXPECT_EQ(claimPhotoFile(QString(), QStringLiteral("1.jpg")), QString());
+    // Names that differ before their last part keep their own files.
+    EXPECT_NE(claimPhotoFile(folder, QStringLiteral("a/1.jpg")),
+        claimPhotoFile(folder, QStringLiteral("b/1.jpg")));
+    EXPECT_NE(claimPhotoFile(folder, QStringLiteral("a/1.jpg")),
+        claimPhotoFile(folder, QStringLiteral("1.jpg")));
 }
 
-TEST(ClaimPhotoRules, TheAddressNamesTheAccountHostMonthStationAndFile)
+TEST(ClaimPhotoRules, TheAddressNamesTheHostMonthStationAndFileAndTheAccountGoesBeside)
 {
     ClaimPhotoServer server { QStringLiteral("hu"), QStringLiteral("a%2Bb"),
         QStringLiteral("10.1.2.3"), 80 };
-    EXPECT_EQ(claimPhotoAddress(server, QStringLiteral("F001 "), QStringLiteral("202609000001"),
-                  QStringLiteral(" 1.jpg")),
-        QStringLiteral("http://hu:a%2Bb@10.1.2.3/xev/zhaopian/gzd/202609/F001/1.jpg"));
+    const auto encoded = [](const QUrl &url) { return QString::fromLatin1(url.toEncoded()); };
+    EXPECT_EQ(encoded(claimPhotoUrl(server, QStringLiteral("F001 "), QStringLiteral("202609000001"),
+                  QStringLiteral(" 1.jpg"))),
+        QStringLiteral("http://10.1.2.3/xev/zhaopian/gzd/202609/F001/1.jpg"));
+    EXPECT_EQ(claimPhotoAccount(server).user, QStringLiteral("hu"));
+    EXPECT_EQ(claimPhotoAccount(server).password, QStringLiteral("a+b"));
     server.port = 8080;
-    EXPECT_EQ(claimPhotoAddress(server, QStringLiteral("F001"), QStringLiteral("202609000001"),
-                  QStringLiteral("照片 1.jpg")),
-        QStringLiteral("http://hu:a%2Bb@10.1.2.3:8080/xev/zhaopian/gzd/202609/F001/照片 1.jpg"));
-    // A name cannot reach another folder of the server or turn into a query.
-    EXPECT_EQ(claimPhotoAddress(server, QStringLiteral("F/1"), QStringLiteral("202609000001"),
-                  QStringLiteral("../x?y#z%41.jpg")),
-        QStringLiteral(
-            "http://hu:a%2Bb@10.1.2.3:8080/xev/zhaopian/gzd/202609/F%2F1/..%2Fx%3Fy%23z%2541.jpg"));
+    EXPECT_EQ(claimPhotoUrl(server, QStringLiteral("F001"), QStringLiteral("202609000001"),
+                  QStringLiteral("照片 1.jpg"))
+                  .path(),
+        QStringLiteral("/xev/zhaopian/gzd/202609/F001/照片 1.jpg"));
+    // A name cannot reach another folder or server or turn into a query.
+    const QUrl hostile = claimPhotoUrl(server, QStringLiteral("F/1"),
+        QStringLiteral("202609000001"), QStringLiteral("@evil:81/../x?y#z%41.jpg"));
+    EXPECT_EQ(encoded(hostile),
+        QStringLiteral("http://10.1.2.3:8080/xev/zhaopian/gzd/202609/F%2F1/"
+                       "@evil:81%2F..%2Fx%3Fy%23z%2541.jpg"));
+    EXPECT_EQ(hostile.host(), QStringLiteral("10.1.2.3"));
+    EXPECT_TRUE(hostile.userInfo().isEmpty());
 }

@@ -333,7 +333,9 @@ TEST_F(ClaimPhotoWindowTest, PhotoNamesFromTheServerNeverWriteOutsideTheCacheFol
         names << QFileInfo(file).fileName();
     }
     names.sort();
-    EXPECT_EQ(names, QStringList({ "back.jpg", "root.jpg", "up.jpg" }));
+    // Each name keeps a file of its own, its separators written into the name.
+    EXPECT_EQ(
+        names, QStringList({ "%2E.%2F..%2Fup.jpg", "%2E.%5C..%5Cback.jpg", "%2Fabs%2Froot.jpg" }));
     for (const char *name : { "up.jpg", "back.jpg", "root.jpg" })
         EXPECT_FALSE(QFile::exists(programfolders::writePath(QString::fromLatin1(name)))) << name;
     EXPECT_TRUE(m_errors.isEmpty());

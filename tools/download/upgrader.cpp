@@ -1,5 +1,6 @@
 #include "tools/download/upgrader.h"
 
+#include "core/connection/clientversion.h"
 #include "platform/ini/inifile.h"
 #include "platform/net/httpclient.h"
 #include "platform/net/safefilename.h"
@@ -11,7 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
+
+#include <atomic>
 
 namespace {
 
@@ -23,6 +27,12 @@ UpgradeOutcome failure(UpgradeError error, const QString &message)
     outcome.error = error;
     outcome.message = message;
     return outcome;
+}
+
+QString olderMessage(const QString &version, const QString &installed)
+{
+    return QStringLiteral("升级文件的版本<") + version + QStringLiteral(">比已安装的版本<")
+        + installed + QStringLiteral(">旧，不能安装。") + unchanged;
 }
 
 QString shown(const QUrl &url)
@@ -41,24 +51,31 @@ net::HttpRequest request(const UpgradeJob &job, const QUrl &url)
 
 // The whole file is signed, so the whole file is verified; mapping it spares a copy of a
 // large archive.
-bool verifyFile(const QString &path, const QByteArray &signature, const QByteArray &key)
+bool verifyFile(
+    const QString &path, const upgradesigning::SignatureFile &signed_, const QByteArray &key)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const qint64 size = file.size();
     if (size == 0)
-        return upgradesigning::verifyDetached(nullptr, 0, signature, key);
+        return upgradesigning::verifyArchive(signed_.version, nullptr, 0, signed_.signature, key);
     const uchar *data = file.map(0, size);
     if (!data) {
         const QByteArray all = file.readAll();
         return all.size() == size
-            && upgradesigning::verifyDetached(
-                reinterpret_cast<const uchar *>(all.constData()), size, signature, key);
+            && upgradesigning::verifyArchive(signed_.version,
+                reinterpret_cast<const uchar *>(all.constData()), size, signed_.signature, key);
     }
-    const bool verified = upgradesigning::verifyDetached(data, size, signature, key);
+    const bool verified
+        = upgradesigning::verifyArchive(signed_.version, data, size, signed_.signature, key);
     file.unmap(const_cast<uchar *>(data));
     return verified;
+}
+
+QString versionRecordPath(const QString &programFolder)
+{
+    return programFolder + QStringLiteral("/installed-version");
 }
 
 } // namespace
@@ -82,6 +99,16 @@ QString clientProgramPath(const QString &programFolder, const QString &programNa
 QString backupFolderName()
 {
     return QStringLiteral("upgrade-backup");
+}
+
+QString installedVersion(const QString &programFolder)
+{
+    const QString own = QString::fromLatin1(kClientVersion);
+    QFile record(versionRecordPath(programFolder));
+    if (!record.open(QIODevice::ReadOnly))
+        return own;
+    const QString recorded = QString::fromUtf8(record.read(256)).trimmed();
+    return upgradesigning::isOlderVersion(recorded, own) ? own : recorded;
 }
 
 UpgradeOutcome runUpgrade(
@@ -140,16 +167,41 @@ UpgradeOutcome runUpgrade(
             QStringLiteral("下载升级文件的签名失败: ") + signature.result.message
                 + QStringLiteral("。") + unchanged);
 
+    const std::optional<upgradesigning::SignatureFile> signedFile
+        = upgradesigning::parseSignatureFile(signature.body);
+    if (!signedFile)
+        return failure(UpgradeError::SignatureMismatch,
+            QStringLiteral("升级文件的签名格式不正确，不能安装升级文件。") + unchanged);
+    const QString installed = job.installedVersion.isEmpty() ? installedVersion(job.programFolder)
+                                                             : job.installedVersion;
+    // Checked again after the signature: until then the version is only a claim, but an
+    // older one needs no download.
+    if (upgradesigning::isOlderVersion(signedFile->version, installed))
+        return failure(UpgradeError::OlderVersion, olderMessage(signedFile->version, installed));
+
     progress->stage(UpgradeStage::Archive);
     QString localName = net::safeFileName(job.arguments.archiveName);
     if (localName.isEmpty())
         localName = QStringLiteral("upgrade.archive");
     const QString archivePath = downloads.path() + u'/' + localName;
+    // An archive is only checked once it is all here, so what may arrive before is bounded.
+    std::atomic<bool> tooLarge { false };
     control->setProgressHandler(
-        [progress](qint64 done, qint64 total) { progress->bytes(done, total); });
+        [progress, control, &tooLarge, max = job.maxArchiveBytes](qint64 done, qint64 total) {
+            if (done > max || total > max) {
+                tooLarge = true;
+                control->cancel();
+                return;
+            }
+            progress->bytes(done, total);
+        });
     const net::TransferResult fetched
         = net::httpDownload(request(job, archiveUrl), archivePath, control);
     control->setProgressHandler({});
+    if (tooLarge)
+        return failure(UpgradeError::TooLarge,
+            QStringLiteral("升级文件超过 %1 字节的上限，不能安装。").arg(job.maxArchiveBytes)
+                + unchanged);
     if (fetched.error == net::TransferError::Cancelled)
         return failure(UpgradeError::Cancelled, fetched.message);
     if (!fetched.ok())
@@ -158,10 +210,7 @@ UpgradeOutcome runUpgrade(
                 + unchanged);
 
     progress->stage(UpgradeStage::Verifying);
-    if (signature.body.size() != upgradesigning::kSignatureBytes)
-        return failure(UpgradeError::SignatureMismatch,
-            QStringLiteral("升级文件的签名格式不正确，不能安装升级文件。") + unchanged);
-    if (!verifyFile(archivePath, signature.body, *key))
+    if (!verifyFile(archivePath, *signedFile, *key))
         return failure(UpgradeError::SignatureMismatch,
             QStringLiteral("升级文件的签名校验失败: 它不是用发布密钥签名的，或在传送中被改动过，"
                            "不能安装。")
@@ -188,6 +237,14 @@ UpgradeOutcome runUpgrade(
     if (!replaced.ok)
         return failure(
             UpgradeError::Replace, QStringLiteral("替换程序文件失败: ") + replaced.message);
+
+    // What the next upgrade compares with; a record that cannot be written leaves the
+    // upgrader's own version as the floor.
+    QSaveFile record(versionRecordPath(job.programFolder));
+    if (record.open(QIODevice::WriteOnly)) {
+        record.write(signedFile->version.toUtf8() + '\n');
+        record.commit();
+    }
 
     progress->stage(UpgradeStage::Starting);
     UpgradeOutcome outcome;

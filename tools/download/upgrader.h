@@ -9,7 +9,8 @@ class TransferControl;
 }
 
 // The whole upgrade without its window: fetch the signature and the archive, verify the
-// signature, unpack into a staging folder beside the program files, replace them and start
+// signature over the archive and the version it installs, refuse a version older than the
+// installed one, unpack into a staging folder beside the program files, replace them and start
 // the new client. Every failure before the replace leaves the program folder untouched,
 // and a failed replace is rolled back.
 
@@ -22,6 +23,8 @@ enum class UpgradeError {
     Download, // the archive or its signature could not be fetched
     SignatureMissing, // the server has no signature for the archive
     SignatureMismatch, // the signature does not verify: another key, or a changed archive
+    OlderVersion, // the signed version is older than the installed program
+    TooLarge, // the archive is larger than the upgrader takes
     Archive, // not an archive, damaged, or without files
     UnsafeEntry, // a name or link that leaves the folder
     Replace, // the program files could not be replaced (and were restored)
@@ -36,6 +39,10 @@ struct UpgradeJob
     QString publicKey; // the publickey setting, hex or base64
     int connectTimeoutMs = 15000;
     int readTimeoutMs = 60000;
+    // What is downloaded before its signature is checked stays within this many bytes.
+    qint64 maxArchiveBytes = qint64(512) * 1024 * 1024;
+    // The version installed now; empty: installedVersion(programFolder).
+    QString installedVersion;
 };
 
 struct UpgradeOutcome
@@ -64,6 +71,10 @@ QString clientProgramPath(const QString &programFolder, const QString &programNa
 
 // The name of the folder that keeps the replaced files of the last upgrade.
 QString backupFolderName();
+
+// The version of the installed program: the one the last upgrade recorded in the folder,
+// or this upgrader's own client version when that is newer or none was recorded.
+QString installedVersion(const QString &programFolder);
 
 // Runs the upgrade on the calling thread; it blocks while it downloads.
 UpgradeOutcome runUpgrade(

@@ -15,7 +15,69 @@ const uchar *bytes(const QByteArray &array)
     return reinterpret_cast<const uchar *>(array.constData());
 }
 
+// Says what the signed bytes are, so that no signature made for anything else verifies.
+QByteArray signedPrefix(const QString &version)
+{
+    return QByteArrayLiteral("tarvik upgrade archive\n") + version.toUtf8() + '\n';
+}
+
 } // namespace
+
+QByteArray signatureFileBytes(const SignatureFile &file)
+{
+    return file.signature + file.version.toUtf8();
+}
+
+std::optional<SignatureFile> parseSignatureFile(const QByteArray &bytes)
+{
+    const QByteArray version = bytes.mid(kSignatureBytes);
+    if (bytes.size() <= kSignatureBytes || version.size() > kMaxVersionBytes
+        || version.contains('\n') || version.contains('\r') || version.contains('\0'))
+        return std::nullopt;
+    const QString text = QString::fromUtf8(version);
+    if (text.trimmed() != text || text.toUtf8() != version)
+        return std::nullopt;
+    return SignatureFile { bytes.left(kSignatureBytes), text };
+}
+
+QByteArray signArchive(
+    const QString &version, const QByteArray &archive, const QByteArray &secretKey)
+{
+    if (secretKey.size() != kSecretKeyBytes)
+        return {};
+    const QByteArray prefix = signedPrefix(version);
+    crypto_sign_state state;
+    crypto_sign_init(&state);
+    crypto_sign_update(&state, bytes(prefix), static_cast<unsigned long long>(prefix.size()));
+    crypto_sign_update(&state, bytes(archive), static_cast<unsigned long long>(archive.size()));
+    QByteArray signature(kSignatureBytes, '\0');
+    crypto_sign_final_create(
+        &state, reinterpret_cast<uchar *>(signature.data()), nullptr, bytes(secretKey));
+    return signature;
+}
+
+bool verifyArchive(const QString &version, const uchar *data, qint64 size,
+    const QByteArray &signature, const QByteArray &publicKey)
+{
+    if (signature.size() != kSignatureBytes || publicKey.size() != kPublicKeyBytes || size < 0
+        || (size > 0 && !data))
+        return false;
+    const QByteArray prefix = signedPrefix(version);
+    crypto_sign_state state;
+    crypto_sign_init(&state);
+    crypto_sign_update(&state, bytes(prefix), static_cast<unsigned long long>(prefix.size()));
+    if (size > 0)
+        crypto_sign_update(&state, data, static_cast<unsigned long long>(size));
+    QByteArray copy = signature;
+    return crypto_sign_final_verify(
+               &state, reinterpret_cast<uchar *>(copy.data()), bytes(publicKey))
+        == 0;
+}
+
+bool isOlderVersion(const QString &version, const QString &than)
+{
+    return QString::compare(version, than, Qt::CaseSensitive) < 0;
+}
 
 bool initialize()
 {

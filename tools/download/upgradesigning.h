@@ -30,6 +30,29 @@ KeyPair generateKeyPair();
 // The public half of a secret key.
 QByteArray publicKeyOf(const QByteArray &secretKey);
 
+// The signature file published beside an archive: the signature, then the version the
+// archive installs as UTF-8 text. The signature covers that version and the whole archive
+// together, so that neither can be swapped for another.
+struct SignatureFile
+{
+    QByteArray signature;
+    QString version;
+};
+inline constexpr int kMaxVersionBytes = 64;
+QByteArray signatureFileBytes(const SignatureFile &file);
+// nullopt for a file of another layout or without a version.
+std::optional<SignatureFile> parseSignatureFile(const QByteArray &bytes);
+
+// Signs and verifies version and archive together.
+QByteArray signArchive(
+    const QString &version, const QByteArray &archive, const QByteArray &secretKey);
+// data may be null when size is 0.
+bool verifyArchive(const QString &version, const uchar *data, qint64 size,
+    const QByteArray &signature, const QByteArray &publicKey);
+
+// Text versions in the order the client compares them: ordinal, character by character.
+bool isOlderVersion(const QString &version, const QString &than);
+
 QByteArray signDetached(const QByteArray &message, const QByteArray &secretKey);
 // data may be null when size is 0.
 bool verifyDetached(

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
 
@@ -132,9 +133,37 @@ TEST_F(MessageAttachmentTest, anAttachmentIsUploadedUnderAUniqueNameAndDownloade
     ASSERT_GE(dialogs.calls().size(), 1);
     EXPECT_EQ(dialogs.calls().at(0).file.fileName, url.section(QLatin1Char('/'), -1));
     EXPECT_EQ(fileservers::readFile(saved + QStringLiteral(".bin")), attachmentBytes());
-    // The address the transfer was given carries the account; no log line does.
+    // The account went with the first request, beside the address: nothing was refused
+    // first, and no log line holds it.
+    EXPECT_EQ(logTexts().filter(QStringLiteral("fjxz-")), QStringList { "fjxz-DownloadURL OK" });
     for (const QString &line : logTexts())
         EXPECT_FALSE(line.contains(m_http.password())) << line.toStdString();
+}
+
+TEST_F(MessageAttachmentTest, anAttachmentPathNamingAnotherHostIsRefusedBeforeAnythingIsSent)
+{
+    // A listener standing for the other host: it must never hear from the client.
+    QTcpServer elsewhere;
+    ASSERT_TRUE(elsewhere.listen(QHostAddress::LocalHost));
+    const QString path
+        = QStringLiteral("@127.0.0.1:") + QString::number(elsewhere.serverPort()) + "/fj/a.doc";
+    addMessage(QStringLiteral("0000000901"), QStringLiteral("300101"), signInState().OperatorCode,
+        QStringLiteral("1"));
+    m_server.execute(QStringLiteral("update ywxx set url=? where bh='0000000901'"), { path });
+    ClientDataSet *messages = m_dm.cds_ywxx;
+    messages->close();
+    messages->setCommandText(QStringLiteral("select * from ywxx where bh='0000000901'"));
+    messages->open();
+
+    DialogScript dialogs;
+    Tzxhff reader(m_dm);
+    reader.show();
+    dialogs.expectMessage()
+        .withTitle(QStringLiteral("提示"))
+        .withText(QStringLiteral("附件地址不正确，不能下载！"));
+    reader.AttachmentClick();
+    dialogs.verifyAllConsumed();
+    EXPECT_FALSE(elsewhere.waitForNewConnection(200));
 }
 
 TEST_F(MessageAttachmentTest, aFailedUploadSendsNoMessage)

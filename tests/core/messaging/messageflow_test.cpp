@@ -161,8 +161,9 @@ TEST_F(MessageFlowTest, aMessageToTwoRecipientsIsAnsweredSeenAndForwarded)
     // Leaving an unanswered row marks nothing.
     EXPECT_EQ(serverRow(key, "300102", "zt"), QStringList { "1" });
 
-    // The second recipient forwards to a manufacturing operator: the forward keeps the
-    // original sender, and the note becomes the answer of the forwarded row.
+    // The second recipient forwards to a manufacturing operator: the forward goes out under
+    // the forwarding operator, not the first sender, and the note becomes the answer of the
+    // forwarded row.
     signInAs(QStringLiteral("300102"), QStringLiteral("高秀英"));
     window.SearchClick();
     goTo(key, QStringLiteral("300102"));
@@ -173,8 +174,9 @@ TEST_F(MessageFlowTest, aMessageToTwoRecipientsIsAnsweredSeenAndForwarded)
             EXPECT_FALSE(reader.isVisible());
         });
         dialogs.expectModal<Txxhfxf>([&](Txxhfxf &compose) {
-            EXPECT_EQ(textOf(compose, "fsrdm_edt"), QStringLiteral("600001"));
-            EXPECT_EQ(textOf(compose, "fsrmc_edt"), QStringLiteral("刘建国"));
+            EXPECT_EQ(textOf(compose, "fsrdm_edt"), QStringLiteral("300102"));
+            EXPECT_EQ(textOf(compose, "fsrmc_edt"), QStringLiteral("高秀英"));
+            EXPECT_EQ(textOf(compose, "fsbm_edt"), signInState().SupplierCode);
             EXPECT_EQ(textOf(compose, "fsnr_mem"), QStringLiteral("由【高秀英】转发：请确认样件"));
             EXPECT_FALSE(enabled(compose, "url_btn"));
             press<QPushButton>(compose, "jsr_btn");
@@ -189,8 +191,8 @@ TEST_F(MessageFlowTest, aMessageToTwoRecipientsIsAnsweredSeenAndForwarded)
     EXPECT_EQ(serverRow(key, "300102", "zt, jsnr"), QStringList({ "2", "消息已转发给【林海】。" }));
     const QString forward = newestKey();
     EXPECT_NE(forward, key);
-    EXPECT_EQ(serverRow(forward, "400101", "fsrdm, fsnr, zt, url, jsbm"),
-        QStringList({ "600001", "由【高秀英】转发：请确认样件", "1", "", "ZZ01" }));
+    EXPECT_EQ(serverRow(forward, "400101", "fsrdm, fsrmc, fsnr, zt, url, jsbm"),
+        QStringList({ "300102", "高秀英", "由【高秀英】转发：请确认样件", "1", "", "ZZ01" }));
     EXPECT_EQ(m_dm.cds_ywxx->changeCount(), 0);
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
 }

@@ -75,11 +75,18 @@ TEST_F(RecipientPickerTest, listsTheEnabledOperatorsOfEachSourceFilteredByItsCol
         { "sales_rbn", nullptr, {}, { "300101", "300102" },
             { "销售公司服务部", "销售公司服务部" } },
         { "sales_rbn", "czydm_edt", QStringLiteral("0102"), { "300102" }, { "销售公司服务部" } },
-        // Manufacturing staff: the department code condition looks at the supplier column.
+        // The department filters of both automaker sources look at the columns shown: the
+        // department code and the department name, never a supplier column or a code.
+        { "sales_rbn", "fwzmc_edt", QStringLiteral("服务部"), { "300101", "300102" },
+            { "销售公司服务部", "销售公司服务部" } },
+        { "sales_rbn", "fwzmc_edt", QStringLiteral("XS01"), {}, {} },
         { "manufacturing_rbn", nullptr, {}, { "400101", "400102", "400201" },
             { "制造公司质量部", "制造公司质量部", "制造公司采购部" } },
-        { "manufacturing_rbn", "fwzh_edt", QStringLiteral("100931"), { "400102" },
-            { "制造公司质量部" } },
+        { "manufacturing_rbn", "fwzh_edt", QStringLiteral("ZZ02"), { "400201" },
+            { "制造公司采购部" } },
+        { "manufacturing_rbn", "fwzh_edt", QStringLiteral("100931"), {}, {} },
+        { "manufacturing_rbn", "fwzmc_edt", QStringLiteral("质量"), { "400101", "400102" },
+            { "制造公司质量部", "制造公司质量部" } },
         // A quote typed into a condition stays inside its literal.
         { "sales_rbn", "czymc_edt", QStringLiteral("' or '1'='1"), {}, {} },
     };
@@ -166,8 +173,16 @@ TEST(MessageTexts, attachmentNamesKeepTheFolderAndTheExtensionAroundAUniquePart)
         << first.toStdString();
     EXPECT_NE(first, messages::newAttachmentUniquePart());
 
-    EXPECT_EQ(messages::attachmentUrl("u", "p%40", "10.0.0.1", "80", "/fj/a.doc"),
-        QStringLiteral("http://u:p%40@10.0.0.1/fj/a.doc"));
-    EXPECT_EQ(messages::attachmentUrl("u", "p", "127.0.0.1", "8080", "/fj/a.doc"),
-        QStringLiteral("http://u:p@127.0.0.1:8080/fj/a.doc"));
+    EXPECT_EQ(messages::attachmentUrl("10.0.0.1", "80", "/fj/a.doc"),
+        QUrl(QStringLiteral("http://10.0.0.1/fj/a.doc")));
+    EXPECT_EQ(messages::attachmentUrl("127.0.0.1", "8080", "/fj/a@b.doc"),
+        QUrl(QStringLiteral("http://127.0.0.1:8080/fj/a@b.doc")));
+}
+
+TEST(MessageTexts, anAttachmentPathThatCouldNameAnotherServerGivesNoAddress)
+{
+    for (const char *path : { "@10.9.9.9:8080/fj/a.doc", "fj/a.doc", ":81/fj/a.doc", "" })
+        EXPECT_FALSE(messages::attachmentUrl("10.0.0.1", "80", QString::fromLatin1(path)).isValid())
+            << path;
+    EXPECT_FALSE(messages::attachmentUrl("10.0.0.1", "http", "/fj/a.doc").isValid());
 }

@@ -2,6 +2,7 @@
 #include "core/messaging/noticelistwindow.h"
 #include "tests/core/messaging/noticefixture.h"
 
+#include "platform/dialogs/filefilter.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/waitarea.h"
 
@@ -218,6 +219,24 @@ TEST_F(NoticeListTest, theMarkPopupsOpenOneAttachmentAtTheServerAddressWithoutAR
     EXPECT_EQ(receipt(QStringLiteral("2026000009")).value(0), QStringLiteral("0"));
 }
 
+TEST_F(NoticeListTest, anAttachmentNoProgramCanOpenSaysWhy)
+{
+    addNotice(
+        QStringLiteral("2026000009"), QStringLiteral("20261210"), { QStringLiteral("/xev/a.pdf") });
+    DialogScript dialogs;
+    RecordingLauncher launcher;
+    launcher.setAnswer({ LaunchError::OpenFailed,
+        QStringLiteral("没有能打开它的程序: http://127.0.0.1/xev/a.pdf") });
+    Tinformf list(m_dm);
+    list.show();
+    dialogs.expectMessage()
+        .withTitle(QStringLiteral("警告"))
+        .withText(QStringLiteral("附件打不开：没有能打开它的程序: http://127.0.0.1/xev/a.pdf"));
+    list.markPopup(1)->actions().value(0)->trigger();
+    dialogs.verifyAllConsumed();
+    EXPECT_EQ(launcher.launches().size(), 1);
+}
+
 TEST_F(NoticeListTest, exportsTheGridThroughTheWindowsSaveDialog)
 {
     DialogScript dialogs;
@@ -229,7 +248,12 @@ TEST_F(NoticeListTest, exportsTheGridThroughTheWindowsSaveDialog)
         .withTitle(QStringLiteral("提示"))
         .withText(name + QStringLiteral("文件保存成功！"));
     button(list, "export_btn")->click();
-    ASSERT_EQ(dialogs.calls().value(0).file.filter, QStringLiteral("Microsft Excel|*.xsl"));
+    // The dialog lists the workbooks there are and gives a typed name their extension.
+    const FileRequest offered = dialogs.calls().value(0).file;
+    ASSERT_EQ(offered.filter, QStringLiteral("Microsft Excel|*.xls"));
+    EXPECT_EQ(withDefaultExtension(QStringLiteral("/tmp/通知"), parseFileFilter(offered.filter), 1,
+                  offered.defaultExt),
+        QStringLiteral("/tmp/通知.xls"));
     EXPECT_TRUE(QFile::exists(name));
     EXPECT_EQ(list.findChild<WaitArea *>(QStringLiteral("wait_pbx"))->text(), QString());
 }

@@ -155,18 +155,26 @@ const QString openpyxlReader = QStringLiteral(R"(
 import sys, json, openpyxl
 from openpyxl.utils.escape import unescape
 ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
-kind = lambda c: "e" if c.value is None else ("n" if c.data_type == "n" else "s")
+kind = lambda c: "e" if c.value is None else ("d" if c.is_date else
+                                              ("n" if c.data_type == "n" else "s"))
 # Control characters come as _xHHHH_ escapes, which spreadsheet programs resolve.
-value = lambda c: unescape(c.value) if isinstance(c.value, str) else c.value
-print(json.dumps([[{"v": value(c), "t": kind(c)} for c in row] for row in ws.iter_rows()]))
+value = lambda c: (unescape(c.value) if isinstance(c.value, str) else
+                   c.value.isoformat() if c.is_date else c.value)
+print(json.dumps([[{"v": value(c), "t": kind(c), "f": c.number_format} for c in row]
+                  for row in ws.iter_rows()]))
 )");
 
 const QString xlrdReader = QStringLiteral(R"(
 import sys, json, xlrd
-sh = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)
-kind = {0: "e", 1: "s", 2: "n"}
-print(json.dumps([[{"v": sh.cell(r, c).value, "t": kind.get(sh.cell(r, c).ctype, "s")}
-                   for c in range(sh.ncols)] for r in range(sh.nrows)]))
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+sh = book.sheet_by_index(0)
+kind = {0: "e", 1: "s", 2: "n", 3: "d", 6: "e"}
+def cell(r, c):
+    x = sh.cell(r, c)
+    f = book.format_map[book.xf_list[x.xf_index].format_key].format_str
+    v = xlrd.xldate_as_datetime(x.value, book.datemode).isoformat() if x.ctype == 3 else x.value
+    return {"v": v, "t": kind.get(x.ctype, "s"), "f": f}
+print(json.dumps([[cell(r, c) for c in range(sh.ncols)] for r in range(sh.nrows)]))
 )");
 
 const QString htmlReader = QStringLiteral(R"(

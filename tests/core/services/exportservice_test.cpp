@@ -132,6 +132,12 @@ QString normalised(QString text, Reader reader)
     return text;
 }
 
+// What an export writes for a shown text: an empty masked date is an empty cell.
+QString exportedText(const QString &shown)
+{
+    return shown.trimmed() == QStringLiteral("/  /") ? QString() : shown;
+}
+
 class ExportServiceTest : public ::testing::Test
 {
 protected:
@@ -198,12 +204,26 @@ protected:
             for (int column = 0; column < titles.size(); ++column) {
                 SCOPED_TRACE(testing::Message() << "row " << rows[i] << " column " << column);
                 const QJsonObject cell = cells[column].toObject();
-                const QString expected = shown[rows[i]][column];
+                const QString expected = exportedText(shown[rows[i]][column]);
                 const QString kind = cell.value(QStringLiteral("t")).toString();
                 const bool numeric = column == 3 || column == 4;
+                const bool spreadsheet = reader == Reader::Openpyxl || reader == Reader::Xlrd;
                 if (expected.isEmpty()) {
+                    // Spreadsheets hold no cell at all, not an empty text.
+                    if (spreadsheet) {
+                        EXPECT_EQ(kind, QStringLiteral("e"));
+                    }
                     EXPECT_TRUE(kind == u'e' || jsonText(cell.value(QStringLiteral("v"))).isEmpty())
                         << jsonText(cell.value(QStringLiteral("v"))).toStdString();
+                } else if (column == 5 && spreadsheet) {
+                    // Dates are date cells in the grid's format, so they sort as dates.
+                    EXPECT_EQ(kind, QStringLiteral("d"));
+                    EXPECT_EQ(cell.value(QStringLiteral("v")).toString(),
+                        QDate::fromString(expected, QStringLiteral("yyyy/MM/dd"))
+                                .toString(Qt::ISODate)
+                            + QStringLiteral("T00:00:00"));
+                    EXPECT_EQ(
+                        cell.value(QStringLiteral("f")).toString(), QStringLiteral("yyyy/mm/dd"));
                 } else if (numeric && reader != Reader::Html) {
                     EXPECT_EQ(kind, QStringLiteral("n"));
                     EXPECT_DOUBLE_EQ(
@@ -213,7 +233,7 @@ protected:
                         normalised(jsonText(cell.value(QStringLiteral("v"))), reader).toStdString(),
                         normalised(expected, reader).toStdString());
                     if (reader != Reader::Html && reader != Reader::Dbf) {
-                        EXPECT_EQ(kind, QStringLiteral("s")) << "codes and dates stay texts";
+                        EXPECT_EQ(kind, QStringLiteral("s")) << "codes stay texts";
                     }
                 }
             }

@@ -232,9 +232,10 @@ TEST_F(FileTransfer, DownloadTriesEachWayInTurnAndLogsEveryOutcome)
     } cases[] = {
         { "plain URL download", QStringLiteral("http://") + httpBase + "/zhaopian/a.jpg",
             ftp.port(), { "fjxz-DownloadURL OK" } },
-        { "HTTP client with the address's account",
+        // The account goes with the first request: no refusal is logged first.
+        { "URL download with the address's account",
             QStringLiteral("http://viewer:p%40ss%3Aw%25rd@") + httpBase + "/private/zhaopian/a.jpg",
-            ftp.port(), { "fjxz-DownloadURL-ERR:", "fjxz-IdHTTP OK" } },
+            ftp.port(), { "fjxz-DownloadURL OK" } },
         { "FTP passive from the root less /xev", ftpCase(ftp), ftp.port(),
             { "fjxz-DownloadURL-ERR:", "fjxz-IdHTTP-ERR:", "fjxz-FTP1 OK" } },
         { "FTP active", ftpCase(activeOnly), activeOnly.port(),
@@ -270,6 +271,38 @@ TEST_F(FileTransfer, DownloadTriesEachWayInTurnAndLogsEveryOutcome)
             EXPECT_FALSE(lines[i].contains(QStringLiteral("p%40ss"))) << lines[i].toStdString();
         }
     }
+}
+
+TEST_F(FileTransfer, AnAddressObjectTravelsWithItsAccountAsOptionsOnItsOwnHost)
+{
+    HttpTestServer http;
+    FtpTestServer ftp;
+    ASSERT_TRUE(http.isRunning()) << http.error().toStdString();
+    ASSERT_TRUE(ftp.isRunning()) << ftp.error().toStdString();
+    ASSERT_TRUE(fileservers::writeFile(http.root() + "/fj/a@b.doc", "attachment"));
+    ASSERT_TRUE(fileservers::writeFile(ftp.root() + "/fj/c.doc", "by ftp"));
+
+    // One request: the account goes with the first step, and nothing is logged as refused.
+    DialogScript dialogs;
+    dialogs.expectModal<Tfjscf>(runTransfer);
+    const QString local = localPath("a.doc");
+    DownloadFileFromUrl(local, http.url("/private/fj/a@b.doc"), { http.user(), http.password() });
+    EXPECT_TRUE(TransferOk);
+    EXPECT_EQ(fileservers::readFile(local), "attachment");
+    EXPECT_EQ(logTexts(), QStringList { "fjxz-DownloadURL OK" });
+
+    // The FTP steps log in with the same account on the address's host.
+    clearLogs();
+    useSettings([&](FileTransferSettings &s) { s.downloadFtpPort = ftp.port(); });
+    QUrl onFtpHost = http.url("/xev/fj/c.doc");
+    onFtpHost.setPort(ftp.port());
+    dialogs.expectModal<Tfjscf>(runTransfer);
+    DownloadFileFromUrl(localPath("c.doc"), onFtpHost, { ftp.user(), ftp.password() });
+    EXPECT_TRUE(TransferOk);
+    EXPECT_EQ(fileservers::readFile(localPath("c.doc")), "by ftp");
+    EXPECT_EQ(logTexts().value(2), QStringLiteral("fjxz-FTP1 OK"));
+    for (const QString &line : logTexts())
+        EXPECT_FALSE(line.contains(ftp.password())) << line.toStdString();
 }
 
 TEST_F(FileTransfer, DownloadWithoutUserInformationUsesTheFtpAccount)

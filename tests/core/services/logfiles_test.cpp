@@ -47,13 +47,17 @@ TEST_F(LogFiles, WriteLogAfterMidnightStartsTheNextDayFile)
 
 TEST_F(LogFiles, WriteLogWritesToTodaysFile)
 {
+    const QDate before = QDate::currentDate();
     WriteLog("now");
-    const QByteArray content = readAll(logfiles::logFilePath(QDate::currentDate()));
-    // Unless the day turned over between the two calls.
-    if (!content.isEmpty()) {
-        EXPECT_TRUE(content.endsWith(":now\r\n"));
-    }
-    EXPECT_EQ(QDir(m_folder + "/Logs").entryList(QDir::Files).size(), 1);
+    const QDate after = QDate::currentDate();
+    // The one file is the day's, whichever day it was when the line was written.
+    const QStringList files = QDir(m_folder + "/Logs").entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString file = m_folder + "/Logs/" + files.first();
+    EXPECT_TRUE(file == logfiles::logFilePath(before) || file == logfiles::logFilePath(after))
+        << file.toStdString();
+    const QByteArray content = readAll(file);
+    EXPECT_TRUE(content.endsWith(":now\r\n")) << content.toStdString();
 }
 
 TEST_F(LogFiles, WriteExeLogNamesTheFileAfterTheExecutableAndTheDay)

@@ -202,6 +202,26 @@ TEST_F(LoginWindow, TenFailuresCloseTheWindowNineDoNot)
     EXPECT_EQ(window->result(), QDialog::Rejected);
 }
 
+TEST_F(LoginWindow, ARestoreFromTheTaskBarKeepsTheFieldsTheCountAndAsksNothingAgain)
+{
+    m_server.execute(QStringLiteral("update cssz set mc = '1.3' where bh = '17'"));
+    DialogScript dialogs;
+    dialogs.expectMessage(DialogButton::No).withTitle(text("提示")).withIcon(DialogIcon::Question);
+    auto window = shownLogin();
+    expectBox(dialogs, text("提示"), text("此用户名不存在！"), DialogIcon::Warning);
+    type(*window, QStringLiteral("100856"), text("无此人"), QStringLiteral("Wrong#1234"));
+    window->SpeedButton1Click();
+    ASSERT_EQ(window->loginAttempts(), 1);
+    type(*window, QStringLiteral("100856"), text(kOperator), QStringLiteral("typed"));
+
+    window->showMinimized();
+    window->showNormal();
+    EXPECT_EQ(window->loginAttempts(), 1);
+    EXPECT_EQ(window->Edit1->text(), QStringLiteral("typed"));
+    EXPECT_EQ(window->ComboBox1->currentText(), text(kOperator));
+    EXPECT_EQ(dialogs.calls().size(), 2); // the upgrade question came once
+}
+
 TEST_F(LoginWindow, ThreeWrongPasswordsLockTheAccountUntilTenMinutesPass)
 {
     DialogScript dialogs;

@@ -1,10 +1,10 @@
 #include "core/connection/datamodule.h"
 #include "core/shell/shellstate.h"
+#include "core/shell/signinstate.h"
 #include "core/signin/operatoreditor.h"
 #include "core/signin/operatormanagement.h"
 #include "core/signin/passwordchangedialog.h"
 #include "core/signin/passwordscramble.h"
-#include "core/shell/signinstate.h"
 #include "tests/support/testserver.h"
 
 #include "platform/dataset/clientdataset.h"
@@ -271,6 +271,22 @@ TEST_F(OperatorManagementTest, EditLoadsTheRightsPositionsAndSavesTwentyCharacte
             column(QString::fromLatin1(c.code), "czyqx").toString(), QString::fromLatin1(c.saved));
     }
     EXPECT_EQ(m_dm.CDS_czgl->changeCount(), 0);
+}
+
+TEST_F(OperatorManagementTest, EachRightsBoxIsCaptionedWithWhatItsPositionGates)
+{
+    // Position n gates these in the windows; box n writes position n.
+    const char *const gated[kRightsCheckBoxCount] = { "系统管理", "订单管理", "结算查询",
+        "索赔查询", "索赔分析", "公告浏览", "维修案例", "数据导出", "报表打印", "市场质量",
+        "技术援助", "索赔申请", "采购员查询", "往来帐查询", "采购员维护", "提前返件", "分责工单" };
+    auto window = shownWindow();
+    DialogScript dialogs;
+    dialogs.expectModal<Tsysmanag2>([&](Tsysmanag2 &editor) {
+        for (int n = 1; n <= kRightsCheckBoxCount; ++n)
+            EXPECT_EQ(editor.rightsCheckBox(n)->text(), u8(gated[n - 1])) << n;
+        editor.reject();
+    });
+    window->ToolButton2->click();
 }
 
 TEST_F(OperatorManagementTest, EditChangesNameAndDutyOfTheCurrentOperator)

@@ -36,6 +36,16 @@ protected:
     std::unique_ptr<Tpasschangef> m_dialog;
 };
 
+TEST_F(PasswordChange, ARestoreFromTheTaskBarKeepsWhatWasTyped)
+{
+    fill(QStringLiteral("old"), QStringLiteral("fresh"), QStringLiteral("again"));
+    m_dialog->showMinimized();
+    m_dialog->showNormal();
+    EXPECT_EQ(m_dialog->Edit2->text(), QStringLiteral("old"));
+    EXPECT_EQ(m_dialog->Edit3->text(), QStringLiteral("fresh"));
+    EXPECT_EQ(m_dialog->Edit4->text(), QStringLiteral("again"));
+}
+
 TEST_F(PasswordChange, RefusesWhatItCannotStore)
 {
     const QString before = storedPassword();

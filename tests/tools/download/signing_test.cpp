@@ -67,4 +67,32 @@ TEST(UpgradeSigning, AVerifiedSignatureNeedsTheSameKeyAndTheSameBytes)
         nullptr, 0, signDetached(QByteArray(), publisher.secretKey), publisher.publicKey));
 }
 
+TEST(UpgradeSigning, TheVersionIsSignedWithTheArchiveAndTravelsInTheSignatureFile)
+{
+    ASSERT_TRUE(initialize());
+    const KeyPair publisher = generateKeyPair();
+    const QByteArray archive = QByteArray(3000, 'a');
+    const QByteArray signature = signArchive(QStringLiteral("1.3"), archive, publisher.secretKey);
+    const auto data = reinterpret_cast<const uchar *>(archive.constData());
+    EXPECT_TRUE(
+        verifyArchive(QStringLiteral("1.3"), data, archive.size(), signature, publisher.publicKey));
+    EXPECT_FALSE(
+        verifyArchive(QStringLiteral("1.4"), data, archive.size(), signature, publisher.publicKey));
+    EXPECT_FALSE(verifyArchive(QStringLiteral("1.3"), data, archive.size(),
+        signDetached(archive, publisher.secretKey), publisher.publicKey));
+
+    const std::optional<SignatureFile> read
+        = parseSignatureFile(signatureFileBytes({ signature, QStringLiteral("1.3") }));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->signature, signature);
+    EXPECT_EQ(read->version, QStringLiteral("1.3"));
+    for (const QByteArray &bad : { signature, signature.left(40), signature + " 1.3",
+             signature + "1.3\n", signature + QByteArray(65, '1') })
+        EXPECT_FALSE(parseSignatureFile(bad)) << bad.mid(64).toStdString();
+
+    EXPECT_TRUE(isOlderVersion(QStringLiteral("1.24.0101.01"), QStringLiteral("1.25.0918.01")));
+    EXPECT_FALSE(isOlderVersion(QStringLiteral("1.3"), QStringLiteral("1.25.0918.01")));
+    EXPECT_FALSE(isOlderVersion(QStringLiteral("1.3"), QStringLiteral("1.3")));
+}
+
 } // namespace

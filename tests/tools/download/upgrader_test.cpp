@@ -64,9 +64,14 @@ protected:
             ASSERT_TRUE(writeFile(m_server.root() + "/UPGRADE/tarvik.rar.sig", *signature));
         }
     }
-    QByteArray sign(const QByteArray &archive) const
+    // The signature file of the archive as the version it installs, "1.3" unless given.
+    QByteArray sign(const QByteArray &archive, const QString &version = QStringLiteral("1.3"),
+        const QByteArray &secretKey = {}) const
     {
-        return upgradesigning::signDetached(archive, m_keys.secretKey);
+        return upgradesigning::signatureFileBytes(
+            { upgradesigning::signArchive(
+                  version, archive, secretKey.isEmpty() ? m_keys.secretKey : secretKey),
+                version });
     }
 
     HttpTestServer m_server;
@@ -114,8 +119,10 @@ TEST_F(Upgrader, InstallsASignedTarGzNamedRarAndStartsTheNewClient)
         { "upgrade-backup/tarvik", "old client" },
         { "upgrade-backup/report", "<folder>" },
         { "upgrade-backup/report/claim.rpt", "old template" },
+        { "installed-version", "1.3\n" },
     };
     EXPECT_EQ(files, expected);
+    EXPECT_EQ(installedVersion(m_program), QStringLiteral("1.3"));
 
     const QList<UpgradeStage> stages { UpgradeStage::Signature, UpgradeStage::Archive,
         UpgradeStage::Verifying, UpgradeStage::Unpacking, UpgradeStage::Replacing,
@@ -167,8 +174,28 @@ TEST_F(Upgrader, EveryFailureReportsAndReplacesNothing)
     };
     const QList<Case> cases {
         { "signed by another key",
-            [&] { publish(good, upgradesigning::signDetached(good, stranger.secretKey)); }, "*",
+            [&] { publish(good, sign(good, QStringLiteral("1.3"), stranger.secretKey)); }, "*",
             UpgradeError::SignatureMismatch, QStringLiteral("签名校验失败") },
+        { "a signature of the archive alone",
+            [&] { publish(good, upgradesigning::signDetached(good, m_keys.secretKey)); }, "*",
+            UpgradeError::SignatureMismatch, QStringLiteral("签名格式不正确") },
+        { "the version changed after signing",
+            [&] {
+                QByteArray signature = sign(good);
+                signature.replace(signature.size() - 3, 3, "9.9");
+                publish(good, signature);
+            },
+            "*", UpgradeError::SignatureMismatch, QStringLiteral("签名校验失败") },
+        { "an older version than the installed client",
+            [&] { publish(good, sign(good, QStringLiteral("1.24.0101.01"))); }, "*",
+            UpgradeError::OlderVersion,
+            QStringLiteral("<1.24.0101.01>比已安装的版本<1.25.0918.01>旧") },
+        { "an older version than the last upgrade installed",
+            [&] {
+                writeFile(m_program + "/installed-version", "1.4\n");
+                publish(good, sign(good, QStringLiteral("1.3")));
+            },
+            "*", UpgradeError::OlderVersion, QStringLiteral("<1.3>比已安装的版本<1.4>旧") },
         { "tampered after signing", [&] { publish(tampered, sign(good)); }, "*",
             UpgradeError::SignatureMismatch, QStringLiteral("签名校验失败") },
         { "signature cut short", [&] { publish(good, sign(good).left(40)); }, "*",
@@ -201,6 +228,19 @@ TEST_F(Upgrader, EveryFailureReportsAndReplacesNothing)
         EXPECT_EQ(snapshot(m_program), before) << c.what;
         EXPECT_TRUE(launcher.launches().isEmpty()) << c.what;
     }
+}
+
+TEST_F(Upgrader, AnArchiveBeyondTheLimitIsNotDownloadedWhole)
+{
+    const QByteArray big = makeArchive(Format::Tar, { file("tarvik", QByteArray(300000, 'x')) });
+    publish(big, sign(big));
+    const QMap<QString, QByteArray> before = snapshot(m_program);
+    UpgradeJob j = job(hexKey());
+    j.maxArchiveBytes = 100000;
+    const UpgradeOutcome outcome = runUpgrade(j, nullptr, nullptr);
+    EXPECT_EQ(outcome.error, UpgradeError::TooLarge) << outcome.message.toStdString();
+    EXPECT_TRUE(outcome.message.contains(QStringLiteral("100000")));
+    EXPECT_EQ(snapshot(m_program), before);
 }
 
 TEST_F(Upgrader, ACancelledDownloadEndsQuietlyAndReplacesNothing)

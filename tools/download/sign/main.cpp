@@ -2,10 +2,13 @@
 //
 //   upgrade-sign keygen <secret key file>   makes a key pair, prints the public key
 //   upgrade-sign publickey <secret key file> prints the public key of a secret key
-//   upgrade-sign sign <secret key file> <archive>   writes <archive>.sig
+//   upgrade-sign sign <secret key file> <archive> [<version>]   writes <archive>.sig
+//       signing the archive together with the version it installs (this build's client
+//       version unless given)
 //
 // The public key goes into upgrade.ini beside the upgrader as "publickey=<hex>". The
 // secret key file is readable by its owner only and is never printed.
+#include "core/connection/clientversion.h"
 #include "tools/download/upgradesigning.h"
 
 #include <QCoreApplication>
@@ -28,7 +31,7 @@ int usage()
     std::fprintf(stderr,
         "usage: upgrade-sign keygen <secret key file>\n"
         "       upgrade-sign publickey <secret key file>\n"
-        "       upgrade-sign sign <secret key file> <archive>\n");
+        "       upgrade-sign sign <secret key file> <archive> [<version>]\n");
     return 2;
 }
 
@@ -100,15 +103,21 @@ int main(int argc, char **argv)
         printPublicKey(upgradesigning::publicKeyOf(secretKey));
         return 0;
     }
-    if (command == QStringLiteral("sign") && args.size() == 3) {
+    if (command == QStringLiteral("sign") && (args.size() == 3 || args.size() == 4)) {
+        const QString version = args.size() == 4 ? args[3] : QString::fromLatin1(kClientVersion);
         if (!readSecretKey(keyFile, &secretKey, &error))
             return fail(error);
         QFile archive(args[2]);
         if (!archive.open(QIODevice::ReadOnly))
             return fail(QStringLiteral("cannot read ") + args[2] + QStringLiteral(": ")
                 + archive.errorString());
-        const QByteArray signature = upgradesigning::signDetached(archive.readAll(), secretKey);
-        if (!writeFile(args[2] + QStringLiteral(".sig"), signature, false, &error))
+        const upgradesigning::SignatureFile signed_ {
+            upgradesigning::signArchive(version, archive.readAll(), secretKey), version
+        };
+        if (!upgradesigning::parseSignatureFile(upgradesigning::signatureFileBytes(signed_)))
+            return fail(QStringLiteral("no usable version: ") + version);
+        if (!writeFile(args[2] + QStringLiteral(".sig"),
+                upgradesigning::signatureFileBytes(signed_), false, &error))
             return fail(error);
         return 0;
     }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QIcon>
+#include <QStringList>
+
+class QCoreApplication;
+
+// What the program looks like beyond its own windows: its icon, and Qt's own texts (the
+// file dialog's columns, the standard buttons) in Chinese like the program's.
+
+// The program's icon, drawn for this program, from its resources.
+QIcon programIcon();
+
+// The folders Qt's Chinese translations are looked for in, first match wins: the
+// "translations" folder beside the program (an installed copy), then Qt's own.
+QStringList qtTranslationFolders();
+
+// Installs Qt's Chinese translations of its base texts into the application; false when
+// no folder holds them, and the texts then stay English.
+bool installQtTranslations(QCoreApplication &application);
+
+// Sets the icon of every window and installs the translations.
+void applyProgramLook(QCoreApplication &application);
