@@ -91,6 +91,7 @@ TEST(Decimal, ParsesAnyNumberOfDigitsRoundedToAScale)
         int scale;
         const char *expected; // "overflow", or nullptr when the text is no decimal
     };
+    static const std::string nines(38, '9');
     const Case cases[] = {
         { "0." + std::string(64, '0'), 0, "0" },
         { "0." + std::string(64, '0') + "5", 2, "0.00" },
@@ -101,7 +102,7 @@ TEST(Decimal, ParsesAnyNumberOfDigitsRoundedToAScale)
         { "-2.665", 2, "-2.67" },
         { "12345678901234567.5", 0, "12345678901234568" },
         { "1.5", 30, "1.500000000000000000000000000000" },
-        { std::string(38, '9') + ".4", 0, std::string(38, '9').c_str() },
+        { nines + ".4", 0, nines.c_str() },
         { std::string(38, '9') + ".5", 0, "overflow" }, // rounds to 39 digits
         { std::string(200, '9'), 0, "overflow" },
         { "1", 38, "overflow" },
