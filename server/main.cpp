@@ -1,10 +1,13 @@
 // appserver: the stand-in application server.
 //
 //   appserver [--listen ADDR] [--port N] [--db FILE] [--log FILE] [--init] [--generate-claims N]
+//             [--max-connections N] [--idle-timeout S] [--statement-time-limit S]
 //
 // Serves the database FILE (default: appserver.db beside the executable) on ADDR:N (default
-// 127.0.0.1:211) until SIGINT or SIGTERM. --init creates the schema and loads the demo data
-// first; --generate-claims adds N generated claims for benchmarks.
+// 127.0.0.1:211) until SIGINT or SIGTERM, which stop running statements too. --init creates
+// the schema and loads the demo data first; --generate-claims adds N generated claims for
+// benchmarks. The limits: connections served at once, seconds a connection may stay idle,
+// seconds a request's statements may run (0: no limit).
 #include "server/core/appserver.h"
 #include "server/methods/servermethods.h"
 #include "server/sql/claimgenerator.h"
@@ -18,8 +21,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 #ifdef Q_OS_UNIX
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 #ifdef __GLIBC__
@@ -48,8 +53,19 @@ void quitOnSignals(QCoreApplication &app)
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 }
+
+// Every connection holds a few descriptors: take all the system allows this process.
+void raiseDescriptorLimit()
+{
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
 #else
 void quitOnSignals(QCoreApplication &) { }
+void raiseDescriptorLimit() { }
 #endif
 
 int fail(const QString &message)
@@ -88,7 +104,18 @@ int main(int argc, char **argv)
         QStringLiteral("init"), QStringLiteral("Create the schema and load the demo data."));
     const QCommandLineOption generate(QStringLiteral("generate-claims"),
         QStringLiteral("Add N generated claims."), QStringLiteral("N"));
-    parser.addOptions({ listen, port, db, log, init, generate });
+    const AppServer::Options defaults;
+    const QCommandLineOption maxConnections(QStringLiteral("max-connections"),
+        QStringLiteral("Connections served at once."), QStringLiteral("N"),
+        QString::number(defaults.maxConnections));
+    const QCommandLineOption idleTimeout(QStringLiteral("idle-timeout"),
+        QStringLiteral("Seconds a connection may stay idle."), QStringLiteral("S"),
+        QString::number(defaults.idleTimeoutMs / 1000));
+    const QCommandLineOption statementTimeLimit(QStringLiteral("statement-time-limit"),
+        QStringLiteral("Seconds a request's statements may run (0: no limit)."),
+        QStringLiteral("S"), QString::number(defaults.statementTimeLimitMs / 1000));
+    parser.addOptions(
+        { listen, port, db, log, init, generate, maxConnections, idleTimeout, statementTimeLimit });
     parser.process(app);
 
     const QString databaseFile = parser.isSet(db)
@@ -105,6 +132,23 @@ int main(int argc, char **argv)
         if (!countOk || claimCount < 0)
             return fail(QStringLiteral("not a claim count: %1").arg(parser.value(generate)));
     }
+
+    auto count = [&](const QCommandLineOption &option, int low, int high) -> std::optional<int> {
+        bool ok = false;
+        const int value = parser.value(option).toInt(&ok);
+        if (!ok || value < low || value > high)
+            return std::nullopt;
+        return value;
+    };
+    const auto connectionCap = count(maxConnections, 1, 1000000);
+    const auto idleSeconds = count(idleTimeout, 1, 24 * 60 * 60);
+    const auto statementSeconds = count(statementTimeLimit, 0, 24 * 60 * 60);
+    if (!connectionCap)
+        return fail(QStringLiteral("not a connection count: %1").arg(parser.value(maxConnections)));
+    if (!idleSeconds)
+        return fail(QStringLiteral("not a time-out: %1").arg(parser.value(idleTimeout)));
+    if (!statementSeconds)
+        return fail(QStringLiteral("not a time limit: %1").arg(parser.value(statementTimeLimit)));
 
     MethodRegistry methods;
     ProcedureRegistry procedures;
@@ -125,6 +169,10 @@ int main(int argc, char **argv)
     options.port = quint16(portNumber);
     options.databaseFile = databaseFile;
     options.logFile = parser.value(log);
+    options.maxConnections = *connectionCap;
+    options.idleTimeoutMs = *idleSeconds * 1000;
+    options.statementTimeLimitMs = *statementSeconds * 1000;
+    raiseDescriptorLimit();
     AppServer server(options, dataModuleProviders(), methods, procedures);
     try {
         server.start();

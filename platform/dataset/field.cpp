@@ -31,8 +31,7 @@ QString kindWord(FieldType type)
 
 int digitCount(const Decimal &value)
 {
-    const qint64 magnitude = value.mantissa() < 0 ? -value.mantissa() : value.mantissa();
-    return int(QString::number(magnitude).size());
+    return int(Decimal(value.mantissa(), 0).toString().size()) - (value.mantissa() < 0 ? 1 : 0);
 }
 
 } // namespace

@@ -398,7 +398,15 @@ QVariant arithmetic(Op op, const QVariant &a, const QVariant &b)
         return QVariant::fromValue(l + r);
     if (op == Op::Sub)
         return QVariant::fromValue(l - r);
-    return QVariant::fromValue(Decimal(l.mantissa() * r.mantissa(), l.scale() + r.scale()));
+    // An exact product where it stays in the decimal's range; else the product of doubles.
+    Decimal::Mantissa product = 0;
+    if (!__builtin_mul_overflow(l.mantissa(), r.mantissa(), &product)
+        && l.scale() + r.scale() <= Decimal::kMaxDigits) {
+        try {
+            return QVariant::fromValue(Decimal(product, l.scale() + r.scale()));
+        } catch (const DecimalOverflow &) { }
+    }
+    return l.toDouble() * r.toDouble();
 }
 
 QVariant evaluate(const Node &node, const PackedRecord &values)

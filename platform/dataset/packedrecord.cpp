@@ -87,10 +87,11 @@ void PackedRecord::appendValue(QByteArray &payload, const QVariant &value)
         payload.append(value.toByteArray());
         break;
     default:
-        if (value.metaType() == QMetaType::fromType<Decimal>()) {
+        if (value.metaType() == QMetaType::fromType<Decimal>()
+            && value.value<Decimal>().fitsInt64()) {
             const Decimal decimal = value.value<Decimal>();
             payload.append(char(TagDecimal));
-            put<qint64>(payload, decimal.mantissa());
+            put<qint64>(payload, qint64(decimal.mantissa()));
             payload.append(char(decimal.scale()));
         } else {
             payload.append(char(TagAside));

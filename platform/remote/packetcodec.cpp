@@ -1,4 +1,5 @@
 #include "platform/remote/packetcodec.h"
+#include "platform/remote/decimalwire.h"
 
 #include <QCborMap>
 #include <QDateTime>
@@ -27,8 +28,22 @@ QCborArray arrayOf(const QCborValue &value, const QString &what)
 
 QCborValue encodeDecimal(const Decimal &decimal)
 {
-    return QCborValue(
-        kDecimalFraction, QCborArray { qint64(-decimal.scale()), qint64(decimal.mantissa()) });
+    const QCborValue mantissa = decimal.fitsInt64()
+        ? QCborValue(qint64(decimal.mantissa()))
+        : QCborValue(
+            QCborTag(decimal.mantissa() < 0 ? 3 : 2), bignumOfMantissa(decimal.mantissa()));
+    return QCborValue(kDecimalFraction, QCborArray { qint64(-decimal.scale()), mantissa });
+}
+
+std::optional<Decimal::Mantissa> mantissaOf(const QCborValue &value)
+{
+    if (value.isInteger())
+        return value.toInteger();
+    if (!value.isTag() || (value.tag() != QCborTag(2) && value.tag() != QCborTag(3))
+        || !value.taggedValue().isByteArray())
+        return std::nullopt;
+    const QByteArray bytes = value.taggedValue().toByteArray();
+    return mantissaOfBignum(value.tag() == QCborTag(3), bytes.constData(), bytes.size());
 }
 
 QVariant decodeDecimal(const QCborValue &tagged)
@@ -37,13 +52,17 @@ QVariant decodeDecimal(const QCborValue &tagged)
     if (!content.isArray())
         malformed(QStringLiteral("decimal fraction is not an array"));
     const QCborArray parts = content.toArray();
-    if (parts.size() != 2 || !parts.at(0).isInteger() || !parts.at(1).isInteger())
+    const auto mantissa = parts.size() == 2 ? mantissaOf(parts.at(1)) : std::nullopt;
+    if (!parts.at(0).isInteger() || !mantissa)
         malformed(QStringLiteral("decimal fraction needs an integer exponent and mantissa"));
     const qint64 exponent = parts.at(0).toInteger();
-    // Only what a Decimal can hold: a non-positive exponent within 18 digits.
-    if (exponent > 0 || exponent < -18)
+    if (exponent > 0 || exponent < kMinDecimalExponent)
         malformed(QStringLiteral("decimal exponent out of range"));
-    return QVariant::fromValue(Decimal(parts.at(1).toInteger(), int(-exponent)));
+    try {
+        return QVariant::fromValue(Decimal(*mantissa, int(-exponent)));
+    } catch (const DecimalOverflow &) {
+        malformed(QStringLiteral("decimal mantissa out of range"));
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "platform/remote/decimalwire.h"
 #include "platform/remote/packetstream.h"
 
 #include "platform/remote/packetcodec.h"
@@ -194,6 +195,21 @@ private:
         return integer(h);
     }
 
+    // An integer, or a bignum when the mantissa is wider than 64 bits.
+    Decimal::Mantissa decimalMantissa()
+    {
+        const Head h = readHead();
+        if (h.major <= 1)
+            return integer(h);
+        if (h.major != 6 || (h.value != 2 && h.value != 3))
+            malformed(QStringLiteral("decimal mantissa is not an integer"));
+        const auto [start, length] = rawText(head(2, "decimal mantissa"));
+        const auto mantissa = mantissaOfBignum(h.value == 3, start, length);
+        if (!mantissa)
+            malformed(QStringLiteral("decimal mantissa out of range"));
+        return *mantissa;
+    }
+
     QVariant value(int depth)
     {
         const Head h = readHead();
@@ -251,10 +267,14 @@ private:
                 malformed(
                     QStringLiteral("decimal fraction needs an integer exponent and mantissa"));
             const qint64 exponent = integer("decimal exponent");
-            const qint64 mantissa = integer("decimal mantissa");
-            if (exponent > 0 || exponent < -18)
+            const Decimal::Mantissa mantissa = decimalMantissa();
+            if (exponent > 0 || exponent < kMinDecimalExponent)
                 malformed(QStringLiteral("decimal exponent out of range"));
-            return QVariant::fromValue(Decimal(mantissa, int(-exponent)));
+            try {
+                return QVariant::fromValue(Decimal(mantissa, int(-exponent)));
+            } catch (const DecimalOverflow &) {
+                malformed(QStringLiteral("decimal mantissa out of range"));
+            }
         }
         if (tag == 0) {
             const QDateTime stamp = QDateTime::fromString(text("date-time"), Qt::ISODateWithMs);

@@ -1,3 +1,4 @@
+#include "platform/remote/decimalwire.h"
 #include "platform/remote/packetstream.h"
 
 #include "platform/remote/packetcodec.h"
@@ -174,7 +175,15 @@ void appendValue(Sink &out, const QVariant &value)
         appendHead(out, Tag, quint64(kDecimalFraction));
         appendHead(out, Array, 2);
         appendInteger(out, -decimal.scale());
-        appendInteger(out, decimal.mantissa());
+        if (decimal.fitsInt64()) {
+            appendInteger(out, qint64(decimal.mantissa()));
+            return;
+        }
+        const QByteArray bignum = bignumOfMantissa(decimal.mantissa());
+        appendHead(out, Tag, decimal.mantissa() < 0 ? 3 : 2);
+        appendHead(out, Bytes, quint64(bignum.size()));
+        std::memcpy(out.space(bignum.size()), bignum.constData(), size_t(bignum.size()));
+        out.commit(bignum.size());
         return;
     }
     if (value.metaType() == QMetaType::fromType<DataPacket>()) {

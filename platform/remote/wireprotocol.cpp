@@ -1,5 +1,6 @@
 #include "platform/remote/wireprotocol.h"
 
+#include <QCborStreamReader>
 #include <QCborValue>
 #include <QtEndian>
 
@@ -72,6 +73,33 @@ QByteArray inflateBytes(const QByteArray &packed, qsizetype limit)
     return out;
 }
 
+constexpr int kMaxNesting = 256;
+
+// Counts the data items of one CBOR item, refusing the message as soon as they pass the limit,
+// so that a small message of countless tiny items is never built.
+void countItems(QCborStreamReader &reader, qsizetype &count, qsizetype limit, int depth)
+{
+    if (++count > limit)
+        throw FrameError(QStringLiteral("message holds more than %1 data items").arg(limit));
+    if (depth > kMaxNesting)
+        throw FrameError(QStringLiteral("message is nested too deeply"));
+    if (reader.isTag()) {
+        reader.next();
+        countItems(reader, count, limit, depth + 1);
+        return;
+    }
+    if (reader.isArray() || reader.isMap()) {
+        if (!reader.enterContainer())
+            return;
+        while (reader.lastError() == QCborError::NoError && reader.hasNext())
+            countItems(reader, count, limit, depth + 1);
+        if (reader.lastError() == QCborError::NoError)
+            reader.leaveContainer();
+        return;
+    }
+    reader.next();
+}
+
 } // namespace
 
 QByteArray encodeFrame(const QCborMap &message)
@@ -109,13 +137,23 @@ QByteArray inflateFrameBody(const QByteArray &body, qsizetype maxMessageBytes)
     return inflateBytes(body, maxMessageBytes);
 }
 
-QCborMap decodeFrameBody(const QByteArray &body, qsizetype maxMessageBytes)
+QCborMap decodeFrameBody(const QByteArray &body, qsizetype maxMessageBytes, qsizetype maxElements)
 {
     const QByteArray cbor = inflateBytes(body, maxMessageBytes);
-    QCborParserError error;
-    const QCborValue value = QCborValue::fromCbor(cbor, &error);
-    if (error.error != QCborError::NoError)
-        throw FrameError(QStringLiteral("malformed CBOR: %1").arg(error.errorString()));
+    if (maxElements > 0) {
+        QCborStreamReader counter(cbor);
+        qsizetype count = 0;
+        countItems(counter, count, maxElements, 0);
+        if (counter.lastError() != QCborError::NoError)
+            throw FrameError(
+                QStringLiteral("malformed CBOR: %1").arg(counter.lastError().toString()));
+    }
+    QCborStreamReader reader(cbor);
+    const QCborValue value = QCborValue::fromCbor(reader);
+    if (reader.lastError() != QCborError::NoError)
+        throw FrameError(QStringLiteral("malformed CBOR: %1").arg(reader.lastError().toString()));
+    if (reader.currentOffset() != cbor.size())
+        throw FrameError(QStringLiteral("bytes after the CBOR map"));
     if (!value.isMap())
         throw FrameError(QStringLiteral("message is not a CBOR map"));
     return value.toMap();
@@ -130,7 +168,7 @@ std::optional<QCborMap> FrameReader::next()
         return std::nullopt;
     const QByteArray body = m_buffer.mid(kLengthBytes, length);
     m_buffer.remove(0, kLengthBytes + length);
-    return decodeFrameBody(body);
+    return decodeFrameBody(body, m_maxMessageBytes, m_maxElements);
 }
 
 } // namespace wire

@@ -3,10 +3,12 @@
 // The wire protocol between the client connection and the application server.
 //
 // Framing. A frame is a 4-byte big-endian length N followed by N bytes: one zlib stream
-// (RFC 1950, deflate) whose inflated content is exactly one CBOR map (RFC 8949). N may not
-// exceed kMaxFrameBytes and the inflated map may not exceed kMaxMessageBytes; a peer that
-// receives a longer frame, a frame that does not inflate, or content that is not one CBOR map
-// of the shape below ends the connection instead of guessing.
+// (RFC 1950, deflate) whose inflated content is exactly one CBOR map (RFC 8949), with no bytes
+// after it. N may not exceed kMaxFrameBytes and the inflated map may not exceed
+// kMaxMessageBytes; a request, which the server holds whole, may not inflate beyond
+// kMaxRequestBytes nor hold more than kMaxRequestElements data items. A peer that receives a
+// longer frame, a frame that does not inflate, or content that is not one CBOR map of the shape
+// below ends the connection instead of guessing.
 //
 // Messages. Every request carries "id" (an integer chosen by the client, increasing) and
 // "op"; the reply carries the same "id", so a reply is only ever taken for its own request.
@@ -18,7 +20,12 @@
 //   op "call"    : "method", "args" (array of values)   -> "result", "args"
 //
 // A failed request is answered with "id" and "error" (the server's message) in place of the
-// result keys; the connection stays usable. An unknown "op" ends the connection.
+// result keys; the connection stays usable. An unknown "op" ends the connection. So does a
+// reply that cannot go as a frame: it is answered with "error" instead.
+//
+// The server serves a capped number of connections and closes one past the cap at once; it
+// closes a connection idle for long, or one that leaves a frame unfinished. While a reply's
+// unsent bytes exceed a bound it waits for the client to read before it reads on.
 //
 // The reply to an open may take several messages, so that the client decodes the first rows
 // while the server still reads the later ones. The first message holds "packet" with the fields
@@ -50,6 +57,8 @@ namespace wire {
 
 inline constexpr qsizetype kMaxFrameBytes = 64 * 1024 * 1024; // compressed, as sent
 inline constexpr qsizetype kMaxMessageBytes = 512 * 1024 * 1024; // inflated CBOR
+inline constexpr qsizetype kMaxRequestBytes = kMaxFrameBytes; // inflated CBOR of a request
+inline constexpr qsizetype kMaxRequestElements = 2'000'000; // data items of a request
 inline constexpr int kLengthBytes = 4;
 
 // A frame that breaks the rules above; the message says which rule.
@@ -70,8 +79,10 @@ QByteArray encodeFrameFromCbor(const QByteArray &cbor);
 // The length announced by a 4-byte prefix; throws FrameError when it exceeds kMaxFrameBytes.
 qsizetype frameLength(const char *prefix);
 
-// Inflates and parses a frame's body (the bytes after the prefix). Throws FrameError.
-QCborMap decodeFrameBody(const QByteArray &body, qsizetype maxMessageBytes = kMaxMessageBytes);
+// Inflates and parses a frame's body (the bytes after the prefix); with maxElements, a message
+// holding more data items is refused before it is parsed. Throws FrameError.
+QCborMap decodeFrameBody(const QByteArray &body, qsizetype maxMessageBytes = kMaxMessageBytes,
+    qsizetype maxElements = 0);
 // Only inflates it, for a reader that parses the CBOR itself. Throws FrameError.
 QByteArray inflateFrameBody(const QByteArray &body, qsizetype maxMessageBytes = kMaxMessageBytes);
 
@@ -79,6 +90,11 @@ QByteArray inflateFrameBody(const QByteArray &body, qsizetype maxMessageBytes = 
 class FrameReader
 {
 public:
+    // The server reads requests with the request limits.
+    explicit FrameReader(qsizetype maxMessageBytes = kMaxMessageBytes, qsizetype maxElements = 0)
+        : m_maxMessageBytes(maxMessageBytes)
+        , m_maxElements(maxElements)
+    { }
     void append(const QByteArray &bytes) { m_buffer.append(bytes); }
     // The next complete message, or nullopt while more bytes are needed. Throws FrameError.
     std::optional<QCborMap> next();
@@ -87,6 +103,8 @@ public:
 
 private:
     QByteArray m_buffer;
+    qsizetype m_maxMessageBytes;
+    qsizetype m_maxElements;
 };
 
 // Message keys, shared by both sides.

@@ -2,29 +2,81 @@
 
 #include "platform/text/decimaldigits.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
 namespace {
 
-std::int64_t powerOfTen(int exponent)
+using Mantissa = Decimal::Mantissa;
+
+// 10^0 .. 10^38; 10^38 < 2^127, so every power a scale needs is exact.
+constexpr std::array<Mantissa, Decimal::kMaxDigits + 1> kPowers = [] {
+    std::array<Mantissa, Decimal::kMaxDigits + 1> powers {};
+    powers[0] = 1;
+    for (size_t i = 1; i < powers.size(); ++i)
+        powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
+
+constexpr Mantissa kLimit = kPowers[Decimal::kMaxDigits] - 1; // the largest magnitude
+
+Mantissa magnitudeOf(Mantissa m)
 {
-    std::int64_t result = 1;
-    for (int i = 0; i < exponent; ++i)
-        result *= 10;
-    return result;
+    return m < 0 ? -m : m;
+}
+
+int clampedScale(int scale)
+{
+    return std::clamp(scale, 0, Decimal::kMaxDigits);
+}
+
+// The magnitude times 10^exponent, checked against the range.
+Mantissa scaledUp(Mantissa m, int exponent)
+{
+    if (magnitudeOf(m) > kLimit / kPowers[size_t(exponent)])
+        throw DecimalOverflow();
+    return m * kPowers[size_t(exponent)];
+}
+
+// m / 10^exponent rounded: half away from zero, or half to even.
+Mantissa scaledDown(Mantissa m, int exponent, bool halfEven)
+{
+    const Mantissa divisor = kPowers[size_t(exponent)];
+    Mantissa quotient = m / divisor;
+    const Mantissa remainder = magnitudeOf(m % divisor);
+    // remainder * 2 might not fit: compare with what is left to the divisor.
+    const Mantissa rest = divisor - remainder;
+    const bool up = remainder > rest || (remainder == rest && (!halfEven || quotient % 2 != 0));
+    if (up)
+        quotient += m < 0 ? -1 : 1;
+    return quotient;
 }
 
 } // namespace
 
-std::optional<Decimal> Decimal::parse(const QString &text)
+Decimal::Decimal(Mantissa mantissa, int scale)
+    : m_mantissa(mantissa)
+    , m_scale(scale)
 {
+    if (magnitudeOf(mantissa) > kLimit || scale < 0 || scale > kMaxDigits)
+        throw DecimalOverflow();
+}
+
+std::optional<Decimal> Decimal::parse(const QString &text, int scale)
+{
+    scale = clampedScale(scale);
     const QString s = text.trimmed();
-    int i = 0;
+    qsizetype i = 0;
     bool negative = false;
     if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
         negative = s[i++] == u'-';
-    std::int64_t mantissa = 0;
-    int scale = 0;
+    Mantissa magnitude = 0;
+    int fractionDigits = 0; // fraction digits taken into the magnitude
     bool digits = false;
     bool point = false;
+    bool roundUp = false;
+    bool dropping = false; // past the last fraction digit the scale keeps
     for (; i < s.size(); ++i) {
         const QChar c = s[i];
         if (c == u'.' && !point) {
@@ -33,81 +85,130 @@ std::optional<Decimal> Decimal::parse(const QString &text)
         }
         if (c < u'0' || c > u'9')
             return std::nullopt;
-        if (mantissa > (INT64_MAX - 9) / 10)
-            return std::nullopt;
-        mantissa = mantissa * 10 + (c.unicode() - u'0');
         digits = true;
+        const int digit = c.unicode() - u'0';
+        if (point && fractionDigits == scale) {
+            // Only the first digit past the scale decides a rounding half away from zero.
+            if (!dropping)
+                roundUp = digit >= 5;
+            dropping = true;
+            continue;
+        }
+        if (magnitude > (kLimit - digit) / 10)
+            throw DecimalOverflow();
+        magnitude = magnitude * 10 + digit;
         if (point)
-            ++scale;
+            ++fractionDigits;
     }
     if (!digits)
         return std::nullopt;
-    return Decimal(negative ? -mantissa : mantissa, scale);
+    magnitude = scaledUp(magnitude, scale - fractionDigits);
+    if (roundUp) {
+        if (magnitude == kLimit)
+            throw DecimalOverflow();
+        ++magnitude;
+    }
+    return Decimal(negative ? -magnitude : magnitude, scale);
+}
+
+std::optional<Decimal> Decimal::parse(const QString &text)
+{
+    // The scale as written; where that would pass the range, the scale without the trailing
+    // fraction zeros, which leaves the value as it is.
+    const QString s = text.trimmed();
+    const qsizetype point = s.indexOf(u'.');
+    const qsizetype written = point < 0 ? 0 : s.size() - point - 1;
+    qsizetype significant = written;
+    while (significant > 0 && s[point + significant] == u'0')
+        --significant;
+    if (significant > kMaxDigits)
+        return std::nullopt;
+    for (const qsizetype scale : { std::min<qsizetype>(written, kMaxDigits), significant }) {
+        if (scale < significant)
+            continue;
+        try {
+            return parse(s, int(scale));
+        } catch (const DecimalOverflow &) { }
+    }
+    return std::nullopt;
 }
 
 Decimal Decimal::fromDouble(double value, int scale)
 {
+    scale = clampedScale(scale);
     // Rounded on the 15 significant digits the double shows, so that 2.675 becomes 2.68
     // as typed, not 2.67 from its binary neighbour 2.67499999...
     text::DecimalDigits digits = text::DecimalDigits::fromDouble(value);
     digits.roundToDecimals(scale, text::Rounding::HalfAwayFromZero);
-    // Unsigned, so that a value beyond the mantissa's range wraps instead of overflowing.
-    std::uint64_t mantissa = 0;
+    Mantissa mantissa = 0;
     const int places = digits.exponent + scale;
     for (int i = 0; i < places; ++i) {
         const char digit = i < static_cast<int>(digits.digits.size()) ? digits.digits[i] : '0';
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(digit - '0');
+        if (mantissa > (kLimit - (digit - '0')) / 10)
+            throw DecimalOverflow();
+        mantissa = mantissa * 10 + (digit - '0');
     }
-    const auto signedMantissa = static_cast<std::int64_t>(mantissa);
-    return Decimal(digits.negative ? -signedMantissa : signedMantissa, scale);
+    return Decimal(digits.negative ? -mantissa : mantissa, scale);
+}
+
+bool Decimal::fitsPrecision(int precision) const
+{
+    return precision >= kMaxDigits
+        || magnitudeOf(m_mantissa) < kPowers[size_t(std::max(precision, 0))];
 }
 
 double Decimal::toDouble() const
 {
-    return static_cast<double>(m_mantissa) / static_cast<double>(powerOfTen(m_scale));
+    // Exact operands give a correctly rounded quotient; beyond them the text is read.
+    constexpr Mantissa kExactInDouble = Mantissa(1) << 53;
+    if (magnitudeOf(m_mantissa) <= kExactInDouble && m_scale <= 22)
+        return static_cast<double>(m_mantissa) / static_cast<double>(kPowers[size_t(m_scale)]);
+    return std::strtod(toString().toLatin1().constData(), nullptr);
 }
 
 QString Decimal::toString() const
 {
-    const bool negative = m_mantissa < 0;
-    QString digits = QString::number(negative ? -m_mantissa : m_mantissa);
+    char buffer[48];
+    char *end = buffer + sizeof buffer;
+    char *p = end;
+    Mantissa magnitude = magnitudeOf(m_mantissa);
+    do {
+        *--p = char('0' + int(magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    QString digits = QString::fromLatin1(p, end - p);
     if (m_scale > 0) {
         if (digits.size() <= m_scale)
             digits = QString(m_scale - digits.size() + 1, u'0') + digits;
         digits.insert(digits.size() - m_scale, u'.');
     }
-    return negative ? u'-' + digits : digits;
+    return m_mantissa < 0 ? u'-' + digits : digits;
 }
 
 Decimal Decimal::rescaled(int scale) const
 {
+    scale = clampedScale(scale);
     if (scale >= m_scale)
-        return Decimal(m_mantissa * powerOfTen(scale - m_scale), scale);
-    const std::int64_t divisor = powerOfTen(m_scale - scale);
-    std::int64_t quotient = m_mantissa / divisor;
-    const std::int64_t remainder = m_mantissa % divisor;
-    if (2 * (remainder < 0 ? -remainder : remainder) >= divisor)
-        quotient += m_mantissa < 0 ? -1 : 1;
-    return Decimal(quotient, scale);
+        return Decimal(scaledUp(m_mantissa, scale - m_scale), scale);
+    return Decimal(scaledDown(m_mantissa, m_scale - scale, false), scale);
 }
 
 Decimal Decimal::rescaledHalfEven(int scale) const
 {
+    scale = clampedScale(scale);
     if (scale >= m_scale)
         return rescaled(scale);
-    const std::int64_t divisor = powerOfTen(m_scale - scale);
-    std::int64_t quotient = m_mantissa / divisor;
-    const std::int64_t remainder = m_mantissa % divisor;
-    const std::int64_t twice = 2 * (remainder < 0 ? -remainder : remainder);
-    if (twice > divisor || (twice == divisor && quotient % 2 != 0))
-        quotient += m_mantissa < 0 ? -1 : 1;
-    return Decimal(quotient, scale);
+    return Decimal(scaledDown(m_mantissa, m_scale - scale, true), scale);
 }
 
 Decimal Decimal::operator+(const Decimal &other) const
 {
     const int scale = std::max(m_scale, other.m_scale);
-    return Decimal(rescaled(scale).m_mantissa + other.rescaled(scale).m_mantissa, scale);
+    // Two magnitudes below 10^38 may sum beyond 2^127; the constructor checks the range.
+    Mantissa sum = 0;
+    if (__builtin_add_overflow(rescaled(scale).m_mantissa, other.rescaled(scale).m_mantissa, &sum))
+        throw DecimalOverflow();
+    return Decimal(sum, scale);
 }
 
 Decimal Decimal::operator-(const Decimal &other) const
@@ -117,6 +218,16 @@ Decimal Decimal::operator-(const Decimal &other) const
 
 std::strong_ordering Decimal::operator<=>(const Decimal &other) const
 {
+    // Whole parts first, then the fractions at the larger scale: no rescale of a whole value,
+    // which could leave the range.
+    const Mantissa wholeA = m_mantissa / kPowers[size_t(m_scale)];
+    const Mantissa wholeB = other.m_mantissa / kPowers[size_t(other.m_scale)];
+    if (wholeA != wholeB)
+        return wholeA <=> wholeB;
     const int scale = std::max(m_scale, other.m_scale);
-    return rescaled(scale).m_mantissa <=> other.rescaled(scale).m_mantissa;
+    const Mantissa fractionA
+        = (m_mantissa % kPowers[size_t(m_scale)]) * kPowers[size_t(scale - m_scale)];
+    const Mantissa fractionB = (other.m_mantissa % kPowers[size_t(other.m_scale)])
+        * kPowers[size_t(scale - other.m_scale)];
+    return fractionA <=> fractionB;
 }

@@ -47,14 +47,16 @@ DecimalDigits DecimalDigits::fromDouble(double value, int precision)
 DecimalDigits DecimalDigits::fromDecimal(const Decimal &value)
 {
     DecimalDigits number;
-    const std::int64_t mantissa = value.mantissa();
-    number.negative = mantissa < 0;
-    // Through unsigned, so that the most negative mantissa has a magnitude too.
-    const std::uint64_t magnitude = mantissa < 0 ? 0 - static_cast<std::uint64_t>(mantissa)
-                                                 : static_cast<std::uint64_t>(mantissa);
-    if (magnitude == 0)
-        return number;
-    number.digits = std::to_string(magnitude);
+    number.negative = value.mantissa() < 0;
+    // The digits of the exact text: the mantissa may be wider than any standard integer.
+    const QString text = value.toString();
+    for (const QChar c : text)
+        if (c.isDigit())
+            number.digits.push_back(char(c.unicode()));
+    const auto first = number.digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return {};
+    number.digits.erase(0, first);
     number.exponent = static_cast<int>(number.digits.size()) - value.scale();
     stripTrailingZeros(number);
     return number;

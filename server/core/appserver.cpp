@@ -2,7 +2,34 @@
 
 #include "server/core/listenerthread.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+// Descriptors one connection holds: its socket, the database with its journal and shared
+// memory, its thread's event loop, and one to spare.
+constexpr int kDescriptorsPerConnection = 6;
+// Kept for the listener, the log and the rest of the process.
+constexpr int kReservedDescriptors = 32;
+
+int descriptorCap()
+{
+#ifdef Q_OS_UNIX
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        return std::max(
+            1, int((qint64(limit.rlim_cur) - kReservedDescriptors) / kDescriptorsPerConnection));
+#endif
+    return std::numeric_limits<int>::max();
+}
+
+} // namespace
 
 AppServer::AppServer(Options options, ProviderRegistry providers, MethodRegistry methods,
     ProcedureRegistry procedures)
@@ -22,6 +49,14 @@ void AppServer::start()
 {
     if (m_listener)
         return;
+    m_stopping = false;
+    // Past the descriptor limit a session could not even make its event loop, which ends the
+    // whole process: the cap keeps every session within it.
+    m_connectionCap = std::min(std::max(1, m_options.maxConnections), descriptorCap());
+    if (m_connectionCap < m_options.maxConnections)
+        m_log->write(QStringLiteral("serving at most %1 connections: the descriptor limit "
+                                    "allows no more")
+                         .arg(m_connectionCap));
     m_listener = std::make_unique<ListenerThread>(*this);
     std::future<QString> started = m_listener->started();
     m_listener->start();
@@ -39,6 +74,7 @@ void AppServer::stop()
 {
     if (!m_listener)
         return;
+    m_stopping = true;
     m_listener->quit();
     m_listener->wait();
     m_listener.reset();

@@ -25,6 +25,17 @@ public:
         QString databaseFile;
         QString logFile; // empty: stderr
         ServerLog::Sink logSink; // tests: every log line, in place of the file
+        // Connections served at once; one more is closed at once. The server lowers it to what
+        // its descriptor limit allows.
+        int maxConnections = 200;
+        // A connection without a request for this long is closed.
+        int idleTimeoutMs = 8 * 60 * 60 * 1000;
+        // A connection that leaves a frame unfinished for this long is closed.
+        int frameTimeoutMs = 60 * 1000;
+        // A request's statements that run longer are stopped (0: no limit).
+        int statementTimeLimitMs = 10 * 60 * 1000;
+        // A reply that has this many bytes unsent waits for the client before it reads on.
+        qsizetype maxUnsentBytes = 8 * 1024 * 1024;
     };
 
     AppServer(Options options, ProviderRegistry providers, MethodRegistry methods,
@@ -42,6 +53,10 @@ public:
     QString address() const { return m_options.address; }
     // Connections being served now.
     int connectionCount() const { return m_connections.load(); }
+    // The cap on connections in force: the option, lowered to the descriptor limit.
+    int connectionCap() const { return m_connectionCap; }
+    // Whether stop() has begun: running statements are interrupted.
+    bool stopping() const { return m_stopping.load(); }
 
     ServerLog &log() { return *m_log; }
 
@@ -58,4 +73,6 @@ private:
     std::unique_ptr<ListenerThread> m_listener;
     quint16 m_port = 0;
     std::atomic<int> m_connections { 0 };
+    std::atomic<bool> m_stopping { false };
+    int m_connectionCap = 0;
 };

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QTcpServer>
 
+#include <unistd.h>
+
 // Lives on the listener thread; the session threads it starts are its own.
 class AppServerListener : public QTcpServer
 {
@@ -30,6 +32,13 @@ public:
 protected:
     void incomingConnection(qintptr descriptor) override
     {
+        if (m_sessions.size() >= m_server.m_connectionCap) {
+            ::close(int(descriptor));
+            m_server.log().write(
+                QStringLiteral("connection refused: %1 connections are served already")
+                    .arg(m_sessions.size()));
+            return;
+        }
         auto *session = new SessionThread(m_server, descriptor);
         m_sessions.insert(session);
         ++m_server.m_connections;

@@ -71,6 +71,18 @@ void nestDetails(SqlEngine &engine, const Provider &provider, DataPacket &packet
     }
 }
 
+// A message this large might not deflate into one frame: it is answered with an error instead.
+constexpr qsizetype kMaxReplyBytes = wire::kMaxFrameBytes - 64 * 1024;
+
+ServerError replyTooLarge(qsizetype bytes)
+{
+    return ServerError(QStringLiteral("The reply of %1 bytes is too large for one frame of at most "
+                                      "%2 bytes")
+                           .arg(bytes)
+                           .arg(wire::kMaxFrameBytes)
+                           .toStdString());
+}
+
 } // namespace
 
 RequestHandler::RequestHandler(SqlEngine &engine, const ProviderRegistry &providers,
@@ -118,7 +130,20 @@ void RequestHandler::handle(const QCborMap &request, QString *refusal, const Mes
         return;
     }
     reply.insert(wire::key::id, id);
-    send(reply.toCborValue().toCbor());
+    const QByteArray cbor = reply.toCborValue().toCbor();
+    if (cbor.size() > kMaxReplyBytes) {
+        send(refuse(id, replyTooLarge(cbor.size()), refusal));
+        return;
+    }
+    send(cbor);
+}
+
+void RequestHandler::sendChecked(const MessageSink &send, const QByteArray &cbor)
+{
+    // Thrown, so that the open stops and its reply ends with the error.
+    if (cbor.size() > kMaxReplyBytes)
+        throw replyTooLarge(cbor.size());
+    send(cbor);
 }
 
 void RequestHandler::open(
@@ -151,8 +176,9 @@ void RequestHandler::open(
                     entries.insert(wire::key::id, id);
                     if (!last)
                         entries.insert(wire::key::more, true);
-                    send(wire::encodeMessageWithRowItems(
-                        entries, first ? &fields : nullptr, count, items));
+                    sendChecked(send,
+                        wire::encodeMessageWithRowItems(
+                            entries, first ? &fields : nullptr, count, items));
                     first = false;
                 },
                 kRowsPerMessage);
@@ -167,16 +193,22 @@ void RequestHandler::open(
                     entries.insert(wire::key::id, id);
                     if (!last)
                         entries.insert(wire::key::more, true);
-                    send(first ? wire::encodeMessageWithPacket(entries, batch)
-                               : wire::encodeMessageWithRows(entries, batch));
+                    sendChecked(send,
+                        first ? wire::encodeMessageWithPacket(entries, batch)
+                              : wire::encodeMessageWithRows(entries, batch));
                     first = false;
                 },
                 kRowsPerMessage);
         }
         if (!outcome.hasRows)
-            throw ServerError(QStringLiteral("%1: CommandText does not return a result set")
-                                  .arg(provider.name)
-                                  .toStdString());
+            throw NotAQuery();
+    } catch (const NotAQuery &error) {
+        const QString providerName
+            = m_providers.require(wire::textOf(request, wire::key::provider)).name;
+        const ServerError named(QStringLiteral("%1: %2")
+                                    .arg(providerName, QString::fromUtf8(error.what()))
+                                    .toStdString());
+        send(refuse(id, named, refusal));
     } catch (const wire::FrameError &) {
         throw;
     } catch (const std::exception &error) {

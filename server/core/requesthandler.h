@@ -33,6 +33,7 @@ public:
 
 private:
     QByteArray refuse(qint64 id, const std::exception &error, QString *refusal);
+    static void sendChecked(const MessageSink &send, const QByteArray &cbor);
     void open(qint64 id, const QCborMap &request, QString *refusal, const MessageSink &send);
     QCborMap execute(const QCborMap &request);
     QCborMap apply(const QCborMap &request);

@@ -5,9 +5,37 @@
 #include "server/core/framecompressor.h"
 #include "server/core/requesthandler.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <memory>
+
+#ifdef Q_OS_LINUX
+#include <poll.h>
+#endif
+
+namespace {
+
+// Whether the peer has closed its side, asked without reading (its next request may wait).
+bool peerHasLeft(qintptr descriptor)
+{
+#ifdef Q_OS_LINUX
+    pollfd entry { int(descriptor), POLLRDHUP, 0 };
+    return ::poll(&entry, 1, 0) > 0
+        && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+#else
+    Q_UNUSED(descriptor);
+    return false;
+#endif
+}
+
+QString seconds(int ms)
+{
+    return QString::number(ms / 1000.0);
+}
+
+} // namespace
 
 void SessionThread::run()
 {
@@ -30,10 +58,56 @@ void SessionThread::run()
                       .arg(peer, QString::fromUtf8(error.what())));
         return;
     }
-    RequestHandler handler(*engine, m_server.m_providers, m_server.m_methods, peer);
-    wire::FrameReader reader;
-    FrameCompressor compressor;
+    const AppServer::Options &options = m_server.m_options;
+    // A statement stops when its client has left or the server stops; the socket is asked
+    // only now and then, since a statement asks many times a second.
+    const qintptr descriptor = socket.socketDescriptor();
+    QElapsedTimer sincePoll;
+    sincePoll.start();
     bool ended = false;
+    engine->setInterruption(options.statementTimeLimitMs, [&]() -> QString {
+        if (m_server.stopping())
+            return QStringLiteral("The server is stopping");
+        if (ended)
+            return QStringLiteral("The client has left");
+        if (sincePoll.elapsed() < 100)
+            return {};
+        sincePoll.restart();
+        return peerHasLeft(descriptor) ? QStringLiteral("The client has left") : QString();
+    });
+
+    RequestHandler handler(*engine, m_server.m_providers, m_server.m_methods, peer);
+    wire::FrameReader reader(wire::kMaxRequestBytes, wire::kMaxRequestElements);
+    FrameCompressor compressor;
+    bool waitLogged = false;
+
+    // Steps no further while the reply's unsent bytes pass the bound: a client that does not
+    // read cannot make the server hold its whole result.
+    auto waitForClient = [&] {
+        if (socket.bytesToWrite() <= options.maxUnsentBytes)
+            return;
+        if (!waitLogged) {
+            waitLogged = true;
+            log.write(QStringLiteral("reply to %1 waits for the client to read").arg(peer));
+        }
+        QElapsedTimer waited;
+        waited.start();
+        while (socket.bytesToWrite() > options.maxUnsentBytes) {
+            if (m_server.stopping())
+                throw wire::FrameError(QStringLiteral("the server is stopping"));
+            if (socket.state() != QAbstractSocket::ConnectedState)
+                throw wire::FrameError(QStringLiteral("the client left during its reply"));
+            if (waited.elapsed() > options.idleTimeoutMs)
+                throw wire::FrameError(QStringLiteral("the client did not read its reply for %1 s")
+                                           .arg(seconds(options.idleTimeoutMs)));
+            socket.waitForBytesWritten(100);
+        }
+    };
+
+    QTimer idle;
+    idle.setSingleShot(true);
+    QTimer unfinishedFrame;
+    unfinishedFrame.setSingleShot(true);
 
     auto end = [&](const QString &reason) {
         if (ended)
@@ -43,9 +117,17 @@ void SessionThread::run()
         socket.abort();
         quit();
     };
+    QObject::connect(&idle, &QTimer::timeout, &socket,
+        [&] { end(QStringLiteral("idle for %1 s").arg(seconds(options.idleTimeoutMs))); });
+    QObject::connect(&unfinishedFrame, &QTimer::timeout, &socket, [&] {
+        end(QStringLiteral("a frame left unfinished for %1 s")
+                .arg(seconds(options.frameTimeoutMs)));
+    });
+    idle.start(options.idleTimeoutMs);
     QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [&] {
         if (ended)
             return;
+        idle.start(options.idleTimeoutMs);
         reader.append(socket.readAll());
         try {
             while (std::optional<QCborMap> request = reader.next()) {
@@ -54,8 +136,13 @@ void SessionThread::run()
                 // the first rows of a large result while the later ones are read.
                 auto write = [&](const QVector<QByteArray> &frames) {
                     for (const QByteArray &frame : frames) {
+                        // A reply to a client that has left is not worth its statement.
+                        if (ended || socket.state() != QAbstractSocket::ConnectedState)
+                            throw wire::FrameError(
+                                QStringLiteral("the client left during its reply"));
                         socket.write(frame);
                         socket.flush();
+                        waitForClient();
                     }
                 };
                 handler.handle(*request, &refusal, [&](const QByteArray &cbor) {
@@ -66,6 +153,11 @@ void SessionThread::run()
                 if (!refusal.isEmpty())
                     log.write(QStringLiteral("request refused (%1): %2").arg(peer, refusal));
             }
+            if (!reader.hasPartialFrame())
+                unfinishedFrame.stop();
+            else if (!unfinishedFrame.isActive())
+                unfinishedFrame.start(options.frameTimeoutMs);
+            idle.start(options.idleTimeoutMs);
         } catch (const wire::FrameError &error) {
             end(error.reason());
         } catch (const std::exception &error) {

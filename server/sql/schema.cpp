@@ -73,14 +73,17 @@ void installDecimalRounding(SqlEngine &engine)
             if (field.type != FieldType::Decimal)
                 continue;
             const QString column = quotedName(field.name);
-            const QString rounded = QStringLiteral("tv_decimal(%1, %2)");
+            // A value beyond the column's precision fails the statement, as it would on SQL
+            // Server.
+            const QString rounded = QStringLiteral("tv_decimal(%1, %2, %3)");
+            const QString precision = QString::number(field.size > 0 ? field.size : 18);
+            const QString scale = QString::number(field.scale);
             columns.append(column);
-            changed.append(QStringLiteral("new.%1 <> %2")
-                               .arg(column,
-                                   rounded.arg(QStringLiteral("new.") + column,
-                                       QString::number(field.scale))));
-            assignments.append(QStringLiteral("%1 = %2").arg(
-                column, rounded.arg(column, QString::number(field.scale))));
+            changed.append(
+                QStringLiteral("new.%1 <> %2")
+                    .arg(column, rounded.arg(QStringLiteral("new.") + column, precision, scale)));
+            assignments.append(
+                QStringLiteral("%1 = %2").arg(column, rounded.arg(column, precision, scale)));
         }
         for (const char *event : { "insert", "update" }) {
             const QString trigger

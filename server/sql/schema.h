@@ -7,6 +7,7 @@
 // server needs no files beside it. Each file runs once per database (a table records which),
 // so files added later reach existing databases and a second call adds nothing.
 //
-// Decimal columns get triggers that round what is written to their scale; they call the
-// engine's functions, so the database is written only through SqlEngine connections.
+// Decimal columns get triggers that round what is written to their scale and refuse what
+// exceeds their precision; they call the engine's functions, so the database is written only
+// through SqlEngine connections.
 void initializeDatabase(const QString &databaseFile, bool withDemoData);

@@ -232,6 +232,28 @@ QString datePart(const Tokens &t, const std::pair<int, int> &range, const char *
     malformed(QStringLiteral("date part of %1").arg(QLatin1String(function)));
 }
 
+// A text that is no bare column has no collation in SQLite: its comparisons, sorting and
+// grouping would be by bytes. The server's texts compare under one collation, whatever the
+// operands are.
+const QString kCollated = QStringLiteral(" collate gbk");
+
+QString collated(const QString &text)
+{
+    return text.endsWith(kCollated) ? text : text + kCollated;
+}
+
+// A number literal as its exact text: SQLite would read 12345678901234567.5 as a double.
+QString numberLiteral(const Tokens &t, const std::pair<int, int> &range)
+{
+    const auto [b, e] = range;
+    if (e - b == 1 && t[b].kind == TokenKind::Number)
+        return t[b].text;
+    if (e - b == 2 && (t[b].isSymbol("-") || t[b].isSymbol("+"))
+        && t[b + 1].kind == TokenKind::Number)
+        return t[b].text + t[b + 1].text;
+    return {};
+}
+
 class Translator
 {
 public:
@@ -240,7 +262,8 @@ public:
         QString text;
         Kind kind = Kind::Unknown;
         int next = 0;
-        int scale = -1; // of a decimal column named on its own
+        int scale = -1; // of a decimal column named on its own, or of a cast to decimal
+        QString number; // the exact text of a number literal standing alone
     };
 
     Translator(const Tokens &tokens, const SchemaTypes &types)
@@ -264,6 +287,7 @@ private:
         Piece p;
         p.text = range(r.first, r.second, &p.kind).trimmed();
         p.next = r.second;
+        p.number = numberLiteral(t, r);
         if (r.second > r.first && startsOperand(r.first, r.second)) {
             const Piece single = primary(r.first, r.second);
             if (single.next == r.second)
@@ -446,7 +470,7 @@ QString Translator::range(int begin, int end, Kind *kind)
             if (plus && (lastKind == Kind::Text || right.kind == Kind::Text)) {
                 // SQL Server's + of text is concatenation; SQLite's + would add the texts
                 // as numbers.
-                out += QStringLiteral(" || ") + right.text.trimmed();
+                out += QStringLiteral(" || ") + collated(right.text.trimmed());
                 lastKind = Kind::Text;
             } else if (lastKind == Kind::DateTime || right.kind == Kind::DateTime) {
                 if (lastKind == Kind::DateTime && right.kind == Kind::DateTime)
@@ -468,6 +492,16 @@ QString Translator::range(int begin, int end, Kind *kind)
                 lastKind = right.kind == Kind::Unknown ? lastKind : right.kind;
             }
             i = right.next;
+            continue;
+        }
+        if (tok.kind == TokenKind::String
+            && (lastStart >= 0 || (i > begin && t[i - 1].isWord("as")))) {
+            // 'name' after a value names its column.
+            out += gap(tok) + spell(tok);
+            lastStart = -1;
+            lastKind = Kind::Unknown;
+            oneOperand = false;
+            ++i;
             continue;
         }
         if (startsOperand(i, end)) {
@@ -510,7 +544,7 @@ Translator::Piece Translator::primary(int i, int end)
         return p;
     }
     if (tok.kind == TokenKind::String)
-        return { lead + spell(tok), Kind::Text, i + 1 };
+        return { lead + spell(tok) + kCollated, Kind::Text, i + 1 };
     if (tok.kind == TokenKind::Number)
         return { lead + tok.text, Kind::Number, i + 1 };
     if (tok.isWord("case")) {
@@ -571,8 +605,9 @@ Translator::Piece Translator::call(int i, int end)
     if (name == QLatin1String("isnull")) {
         expect(2);
         const Piece a = arg(0), b = arg(1);
-        return { QStringLiteral("ifnull(%1, %2)").arg(a.text, b.text),
-            a.kind != Kind::Unknown ? a.kind : b.kind, next };
+        const Kind kind = a.kind != Kind::Unknown ? a.kind : b.kind;
+        const QString text = QStringLiteral("ifnull(%1, %2)").arg(a.text, b.text);
+        return { kind == Kind::Text ? collated(text) : text, kind, next };
     }
     if (name == QLatin1String("getdate")) {
         expect(0);
@@ -626,13 +661,16 @@ Translator::Piece Translator::call(int i, int end)
     }
     if (name == QLatin1String("left")) {
         expect(2);
-        return { QStringLiteral("substr(%1, 1, %2)").arg(arg(0).text, arg(1).text), Kind::Text,
-            next };
+        return { collated(QStringLiteral("substr(%1, 1, %2)").arg(arg(0).text, arg(1).text)),
+            Kind::Text, next };
     }
     if (name == QLatin1String("substring")) {
         expect(3);
-        return { QStringLiteral("substr(%1, %2, %3)").arg(arg(0).text, arg(1).text, arg(2).text),
-            Kind::Text, next };
+        return {
+            collated(
+                QStringLiteral("substr(%1, %2, %3)").arg(arg(0).text, arg(1).text, arg(2).text)),
+            Kind::Text, next
+        };
     }
     if (name == QLatin1String("len")) {
         expect(1);
@@ -643,16 +681,21 @@ Translator::Piece Translator::call(int i, int end)
         if (args.size() == 3)
             refuse(QStringLiteral("charindex() with a start position"));
         expect(2);
-        return { QStringLiteral("instr(%1, %2)").arg(arg(1).text, arg(0).text), Kind::Number,
+        return { QStringLiteral("tv_charindex(%1, %2)").arg(arg(0).text, arg(1).text), Kind::Number,
             next };
+    }
+    if (name == QLatin1String("replace")) {
+        expect(3);
+        return { collated(QStringLiteral("tv_replace(%1, %2, %3)")
+                              .arg(arg(0).text, arg(1).text, arg(2).text)),
+            Kind::Text, next };
     }
     if (refusedFunctions().contains(name))
         refuse(name + QStringLiteral("()"));
 
     Kind kind = Kind::Unknown;
     if (name == QLatin1String("ltrim") || name == QLatin1String("rtrim")
-        || name == QLatin1String("upper") || name == QLatin1String("lower")
-        || name == QLatin1String("replace"))
+        || name == QLatin1String("upper") || name == QLatin1String("lower"))
         kind = Kind::Text;
     else if (name == QLatin1String("count") || name == QLatin1String("sum")
         || name == QLatin1String("avg") || name == QLatin1String("abs")
@@ -664,7 +707,7 @@ Translator::Piece Translator::call(int i, int end)
             || name == QLatin1String("coalesce") || name == QLatin1String("ifnull"))
         && !args.isEmpty())
         kind = translated(args[0]).kind;
-    return { text, kind, next };
+    return { kind == Kind::Text ? collated(text) : text, kind, next };
 }
 
 Translator::Piece Translator::castTo(const Piece &value, const SqlType &type, int style) const
@@ -684,26 +727,39 @@ Translator::Piece Translator::castTo(const Piece &value, const SqlType &type, in
             if (value.kind == Kind::DateTime)
                 refuse(QStringLiteral("a date converted to text without style 112 or 120"));
             if (value.scale >= 0)
-                // A decimal column keeps its scale as text: 248.50, not 248.5.
-                text = QStringLiteral("(case when %1 is null then null else printf('%.%2f', "
-                                      "tv_decimal(%1, %2)) end)")
+                // A decimal keeps its scale as text: 248.50, not 248.5.
+                text = QStringLiteral("tv_decimal_text(%1, %2)")
                            .arg(x, QString::number(value.scale));
             else
                 text = QStringLiteral("cast(%1 as text)").arg(x);
         }
         if (type.precision > 0)
             text = QStringLiteral("substr(%1, 1, %2)").arg(text, QString::number(type.precision));
-        return { text, Kind::Text, 0 };
+        return { collated(text), Kind::Text, 0 };
     }
     if (n == QLatin1String("int") || n == QLatin1String("integer") || n == QLatin1String("bigint")
         || n == QLatin1String("smallint") || n == QLatin1String("tinyint"))
-        return { QStringLiteral("cast(%1 as integer)").arg(x), Kind::Number, 0 };
-    if (isDecimalType(type)) {
-        // SQLite's cast keeps every digit; SQL Server rounds to the scale.
+        // SQLite's cast reads the leading digits of any text; SQL Server fails on a text that is
+        // no integer.
         return {
-            QStringLiteral("tv_decimal(%1, %2)").arg(x, QString::number(std::max(type.scale, 0))),
+            QStringLiteral("tv_int(%1, '%2')").arg(x, n == QLatin1String("integer") ? "int" : n),
             Kind::Number, 0
         };
+    if (isDecimalType(type)) {
+        // SQLite's cast keeps every digit; SQL Server rounds to the scale and fails on a value
+        // beyond the precision. A number literal goes as its text, every digit of it.
+        const int scale = std::max(type.scale, 0);
+        const int precision = type.precision > 0 ? type.precision : 18;
+        if (precision > Decimal::kMaxDigits || scale > precision)
+            malformed(QStringLiteral("decimal(%1, %2)").arg(precision).arg(scale));
+        const QString sizes
+            = QString::number(precision) + QStringLiteral(", ") + QString::number(scale);
+        Piece p { value.number.isEmpty()
+                ? QStringLiteral("tv_decimal(%1, %2)").arg(x, sizes)
+                : QStringLiteral("tv_decimal('%1', %2, 'numeric')").arg(value.number, sizes),
+            Kind::Number, 0 };
+        p.scale = scale;
+        return p;
     }
     if (n == QLatin1String("float") || n == QLatin1String("real"))
         return { QStringLiteral("cast(%1 as real)").arg(x), Kind::Number, 0 };

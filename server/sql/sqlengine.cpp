@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,13 @@ struct SqlEngine::Private
     // time of that result's statement.
     bool batching = false;
     QString denied;
+    // An open: client statements must not write.
+    bool queriesOnly = false;
+    // Interruption of long statements (setInterruption).
+    int timeLimitMs = 0;
+    std::function<QString()> cancelled;
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    QString interruption; // why the running statement was stopped
     SchemaTypes types;
     int typesVersion = -1;
 
@@ -98,8 +106,38 @@ struct SqlEngine::Private
         statement.cached = true;
     }
 
+    // The deadline of the request that begins now.
+    void armDeadline()
+    {
+        deadline = timeLimitMs > 0
+            ? std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs)
+            : std::chrono::steady_clock::time_point::max();
+    }
+
+    static int progress(void *self)
+    {
+        auto *d = static_cast<Private *>(self);
+        if (std::chrono::steady_clock::now() > d->deadline) {
+            d->interruption = QStringLiteral("The statement ran longer than %1 seconds and was "
+                                             "stopped")
+                                  .arg(d->timeLimitMs / 1000.0);
+            return 1;
+        }
+        if (d->cancelled) {
+            d->interruption = d->cancelled();
+            if (!d->interruption.isEmpty())
+                return 1;
+        }
+        return 0;
+    }
+
     [[noreturn]] void failWithDatabaseError()
     {
+        if ((sqlite3_errcode(db) & 0xff) == SQLITE_INTERRUPT && !interruption.isEmpty()) {
+            const QString reason = interruption;
+            interruption.clear();
+            fail(reason);
+        }
         if (!denied.isEmpty()) {
             const QString reason = denied;
             denied.clear();
@@ -173,6 +211,11 @@ struct SqlEngine::Private
             failWithDatabaseError();
         if (!statement.handle)
             fail(QStringLiteral("Empty statement"));
+        if (client && queriesOnly && !sqlite3_stmt_readonly(statement.handle)) {
+            sqlite3_finalize(statement.handle);
+            statement.handle = nullptr;
+            throw NotAQuery();
+        }
         for (; tail && *tail; ++tail)
             if (*tail != ' ' && *tail != ';' && *tail != '\n' && *tail != '\r' && *tail != '\t')
                 fail(QStringLiteral("Only one statement can run at a time"));
@@ -369,7 +412,7 @@ struct SqlEngine::Private
                     encodeColumn(writer, s, c, fieldOf[size_t(c)]);
             }
             ++count;
-            if (untyped.empty() && count >= batchRows) {
+            if (untyped.empty() && (count >= batchRows || items.size() >= kBatchBytes)) {
                 batches(fields, items, count, false);
                 items.resize(0);
                 count = 0;
@@ -514,6 +557,14 @@ void SqlEngine::setClock(std::function<QDateTime()> clock)
     d->clock = std::move(clock);
 }
 
+void SqlEngine::setInterruption(int timeLimitMs, std::function<QString()> cancelled)
+{
+    d->timeLimitMs = timeLimitMs;
+    d->cancelled = std::move(cancelled);
+    // Often enough to stop within milliseconds, rarely enough to cost nothing measurable.
+    sqlite3_progress_handler(d->db, 20000, &Private::progress, d.get());
+}
+
 SqlEngine::Outcome SqlEngine::run(const QString &clientSql, const Params &params)
 {
     return runWith(clientSql, params, nullptr, 0);
@@ -528,14 +579,17 @@ SqlEngine::Outcome SqlEngine::run(
         batches(batch, last);
     };
     const bool outer = std::exchange(d->batching, true);
+    const bool outerQueries = std::exchange(d->queriesOnly, true);
     Outcome outcome;
     try {
         outcome = runWith(clientSql, params, &watched, qMax<qsizetype>(1, batchRows));
     } catch (...) {
         d->batching = outer;
+        d->queriesOnly = outerQueries;
         throw;
     }
     d->batching = outer;
+    d->queriesOnly = outerQueries;
     // A result that came whole (a stored procedure's) goes the same way, as one last batch.
     if (outcome.hasRows && !finished) {
         batches(outcome.rows, true);
@@ -548,7 +602,10 @@ SqlEngine::Outcome SqlEngine::runWith(
     const QString &clientSql, const Params &params, const RowBatches *batches, qsizetype batchRows)
 {
     d->now = d->clock();
+    d->armDeadline();
     const Translation translation = translateClientSql(clientSql, d->schemaTypes());
+    if (d->queriesOnly && translation.kind == Translation::Kind::Conditional)
+        throw NotAQuery();
 
     auto callProcedure = [&](const ProcedureCall &call) {
         const Procedure *procedure = d->procedures.find(call.name);
@@ -638,7 +695,10 @@ SqlEngine::Outcome SqlEngine::runEncoded(const QString &clientSql, const Params 
     const EncodedBatches &batches, qsizetype batchRows)
 {
     d->now = d->clock();
+    d->armDeadline();
     const Translation translation = translateClientSql(clientSql, d->schemaTypes());
+    if (translation.kind == Translation::Kind::Conditional)
+        throw NotAQuery();
     if (translation.kind != Translation::Kind::Statement) {
         // Procedures and batches answer whole results: written as one batch.
         Outcome outcome = run(clientSql, params);
@@ -658,7 +718,14 @@ SqlEngine::Outcome SqlEngine::runEncoded(const QString &clientSql, const Params 
         return outcome;
     }
     Statement statement;
-    d->prepare(statement, translation.sql, true);
+    const bool outerQueries = std::exchange(d->queriesOnly, true);
+    try {
+        d->prepare(statement, translation.sql, true);
+    } catch (...) {
+        d->queriesOnly = outerQueries;
+        throw;
+    }
+    d->queriesOnly = outerQueries;
     d->bindNamed(statement, params);
     const bool outer = std::exchange(d->batching, true);
     try {
@@ -674,8 +741,10 @@ SqlEngine::Outcome SqlEngine::runEncoded(const QString &clientSql, const Params 
 
 DataPacket SqlEngine::nativeQuery(const QString &sql, const QVariantList &binds)
 {
-    if (!d->batching)
+    if (!d->batching) {
         d->now = d->clock();
+        d->armDeadline();
+    }
     Statement statement;
     d->prepareNative(statement, sql);
     d->bindPositional(statement, binds);
@@ -684,8 +753,10 @@ DataPacket SqlEngine::nativeQuery(const QString &sql, const QVariantList &binds)
 
 qint64 SqlEngine::nativeExecute(const QString &sql, const QVariantList &binds)
 {
-    if (!d->batching)
+    if (!d->batching) {
         d->now = d->clock();
+        d->armDeadline();
+    }
     Statement statement;
     d->prepareNative(statement, sql);
     d->bindPositional(statement, binds);

@@ -28,6 +28,15 @@ struct ProcedureResult
     QVariantList outputs; // values of its output parameters, in order
 };
 
+// An open whose statement would change the database: refused before it runs.
+class NotAQuery : public ServerError
+{
+public:
+    NotAQuery()
+        : ServerError("CommandText does not return a result set")
+    { }
+};
+
 class SqlEngine;
 using Procedure = std::function<ProcedureResult(SqlEngine &, const QVariantList &arguments)>;
 
@@ -65,11 +74,13 @@ public:
     // exec proc 'a','b'). Named parameters (":name" in the text) are bound from params.
     Outcome run(const QString &clientSql, const Params &params);
     // The same, with the rows of a result handed to batches as they are read, some batchRows
-    // at a time, the last call marked: the whole result never exists at once. The fields are
-    // in every batch and the outcome holds them, without rows. A result is handed over once at
-    // least, even without rows. The first batch waits until every computed column has a value
-    // that gives its type. The handler may take the batch's rows.
+    // at a time (fewer when their bytes pass kBatchBytes), the last call marked: the whole result
+    // never exists at once. The fields are in every batch and the outcome holds them, without rows.
+    // A result is handed over once at least, even without rows. The first batch waits until every
+    // computed column has a value that gives its type. The handler may take the batch's rows.
     using RowBatches = std::function<void(DataPacket &batch, bool last)>;
+    // These two answer an open: a statement that would change the database throws NotAQuery
+    // before it runs.
     Outcome run(const QString &clientSql, const Params &params, const RowBatches &batches,
         qsizetype batchRows);
     // The same with the rows written as the wire's row items (wire::RowWriter), `count` of
@@ -101,6 +112,15 @@ public:
 
     // The server's local time that getdate() answers, read once per statement; tests fix it.
     void setClock(std::function<QDateTime()> clock);
+
+    // Statements of one request that run longer than timeLimitMs (0: no limit) are stopped,
+    // and so is any statement as soon as cancelled() gives a reason (the client left, the
+    // server stops); the statement fails with that reason. cancelled() is asked now and then
+    // while a statement runs, on the engine's thread.
+    void setInterruption(int timeLimitMs, std::function<QString()> cancelled);
+
+    // Rows of a batch stop short of batchRows once their encoded bytes pass this.
+    static constexpr qsizetype kBatchBytes = 4 * 1024 * 1024;
 
 private:
     Outcome runWith(const QString &clientSql, const Params &params, const RowBatches *batches,

@@ -1,6 +1,7 @@
 #include "server/sql/sqlfunctions.h"
 
 #include "platform/text/decimal.h"
+#include "server/sql/collatedfunctions.h"
 #include "server/sql/sqlvalues.h"
 
 #include <sqlite3.h>
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -149,38 +151,161 @@ void datetimeFunction(sqlite3_context *context, int, sqlite3_value **argv)
         resultText(context, d.toString(QLatin1String(kDateTimeFormat)));
 }
 
-void decimalFunction(sqlite3_context *context, int, sqlite3_value **argv)
+// tv_decimal(x, scale), tv_decimal(x, precision, scale) or, for a number literal the translator
+// hands over as its text, tv_decimal(text, precision, scale, 'numeric').
+void decimalFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
-    const int scale = sqlite3_value_int(argv[1]);
-    std::optional<Decimal> value;
+    const int precision = argc >= 3 ? sqlite3_value_int(argv[1]) : Decimal::kMaxDigits;
+    const int scale = sqlite3_value_int(argv[argc >= 3 ? 2 : 1]);
+    const bool fromText = argc < 4
+        && (sqlite3_value_type(argv[0]) == SQLITE_TEXT
+            || sqlite3_value_type(argv[0]) == SQLITE_BLOB);
+    const QString overflow = QStringLiteral("Arithmetic overflow error converting %1 to data type "
+                                            "numeric.")
+                                 .arg(QLatin1String(fromText ? "varchar" : "numeric"));
+    try {
+        const std::optional<Decimal> value = sqlDecimal(argv[0], scale);
+        if (!value) {
+            if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+                sqlite3_result_null(context);
+            else
+                resultError(
+                    context, QStringLiteral("Error converting data type varchar to numeric."));
+            return;
+        }
+        if (!value->fitsPrecision(precision)) {
+            resultError(context, overflow);
+            return;
+        }
+        resultDecimal(context, *value);
+    } catch (const DecimalOverflow &) {
+        resultError(context, overflow);
+    }
+}
+
+// tv_decimal_text(x, scale): x as decimal text with exactly scale fraction digits, as a
+// decimal converts to varchar.
+void decimalTextFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    try {
+        const std::optional<Decimal> value = sqlDecimal(argv[0], sqlite3_value_int(argv[1]));
+        if (!value) {
+            if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+                sqlite3_result_null(context);
+            else
+                resultError(
+                    context, QStringLiteral("Error converting data type varchar to numeric."));
+            return;
+        }
+        resultText(context, value->toString());
+    } catch (const DecimalOverflow &) {
+        resultError(context,
+            QStringLiteral("Arithmetic overflow error converting numeric to data type varchar."));
+    }
+}
+
+// tv_int(x, type): cast to int, bigint, smallint or tinyint, failing on a text that is no
+// integer instead of reading its leading digits.
+void intFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const QString type = textOf(argv[1]);
+    const auto [low, high] = integerRange(type);
     switch (sqlite3_value_type(argv[0])) {
     case SQLITE_NULL:
         sqlite3_result_null(context);
         return;
-    case SQLITE_INTEGER:
-        value = Decimal::fromInt(sqlite3_value_int64(argv[0]));
-        break;
-    case SQLITE_FLOAT:
-        // Rounded as its 15 significant digits read, so that 2.675 (stored as 2.67499999...)
-        // rounds to 2.68 as the decimal it was computed from would.
-        value = decimalOfDouble(sqlite3_value_double(argv[0]), scale);
-        break;
-    default:
-        value = Decimal::parse(textOf(argv[0]).trimmed());
-        if (!value) {
+    case SQLITE_INTEGER: {
+        const qint64 value = sqlite3_value_int64(argv[0]);
+        if (value < low || value > high) {
             resultError(context,
-                QStringLiteral("Error converting '%1' to data type numeric.").arg(textOf(argv[0])));
+                QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
+                    .arg(type));
             return;
         }
+        sqlite3_result_int64(context, value);
+        return;
     }
-    const Decimal rounded = value->rescaled(scale);
-    if (scale == 0)
-        sqlite3_result_int64(context, rounded.mantissa());
-    else
-        sqlite3_result_double(context, rounded.toDouble());
+    case SQLITE_FLOAT: {
+        // Truncated toward zero.
+        const double value = std::trunc(sqlite3_value_double(argv[0]));
+        if (!(value >= double(low) && value <= double(high))) {
+            resultError(context,
+                QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
+                    .arg(type));
+            return;
+        }
+        sqlite3_result_int64(context, qint64(value));
+        return;
+    }
+    default:
+        break;
+    }
+    const QString text = textOf(argv[0]);
+    const QString trimmed = text.trimmed();
+    static const QRegularExpression shape(QStringLiteral("^[-+]?[0-9]*$"));
+    if (!shape.match(trimmed).hasMatch() || trimmed == u'-' || trimmed == u'+') {
+        resultError(context,
+            QStringLiteral("Conversion failed when converting the varchar value '%1' to data "
+                           "type %2.")
+                .arg(text, type));
+        return;
+    }
+    bool ok = trimmed.isEmpty();
+    const qint64 value = trimmed.isEmpty() ? 0 : trimmed.toLongLong(&ok);
+    if (!ok || value < low || value > high) {
+        resultError(context,
+            QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column.")
+                .arg(text, type));
+        return;
+    }
+    sqlite3_result_int64(context, value);
 }
 
 } // namespace
+
+std::pair<qint64, qint64> integerRange(const QString &type)
+{
+    if (type == QLatin1String("bigint"))
+        return { std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max() };
+    if (type == QLatin1String("smallint"))
+        return { -32768, 32767 };
+    if (type == QLatin1String("tinyint"))
+        return { 0, 255 };
+    return { std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max() };
+}
+
+std::optional<Decimal> sqlDecimal(sqlite3_value *value, int scale)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        return std::nullopt;
+    case SQLITE_INTEGER:
+        return Decimal::fromInt(sqlite3_value_int64(value)).rescaled(scale);
+    case SQLITE_FLOAT:
+        // Rounded as its 15 significant digits read, so that 2.675 (stored as 2.67499999...)
+        // rounds to 2.68 as the decimal it was computed from would.
+        return decimalOfDouble(sqlite3_value_double(value), scale);
+    default:
+        return Decimal::parse(textOf(value), scale);
+    }
+}
+
+void resultDecimal(sqlite3_context *context, const Decimal &value)
+{
+    const SqliteDecimal stored = sqliteDecimal(value);
+    switch (stored.kind) {
+    case SqliteDecimal::Kind::Integer:
+        sqlite3_result_int64(context, stored.integer);
+        return;
+    case SqliteDecimal::Kind::Real:
+        sqlite3_result_double(context, stored.real);
+        return;
+    case SqliteDecimal::Kind::Text:
+        sqlite3_result_text(
+            context, stored.text.constData(), int(stored.text.size()), SQLITE_TRANSIENT);
+        return;
+    }
+}
 
 std::optional<QDateTime> parseSqlDate(const QString &input)
 {
@@ -223,4 +348,10 @@ void registerSqlFunctions(sqlite3 *db, const QDateTime *now)
     sqlite3_create_function(
         db, "tv_datetime", 1, pure, nullptr, &datetimeFunction, nullptr, nullptr);
     sqlite3_create_function(db, "tv_decimal", 2, pure, nullptr, &decimalFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "tv_decimal", 3, pure, nullptr, &decimalFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "tv_decimal", 4, pure, nullptr, &decimalFunction, nullptr, nullptr);
+    sqlite3_create_function(
+        db, "tv_decimal_text", 2, pure, nullptr, &decimalTextFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "tv_int", 2, pure, nullptr, &intFunction, nullptr, nullptr);
+    registerCollatedFunctions(db);
 }

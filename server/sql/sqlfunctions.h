@@ -4,8 +4,12 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
+class Decimal;
 struct sqlite3;
+struct sqlite3_context;
+struct sqlite3_value;
 
 // The functions the dialect translation calls, registered on every connection:
 //   tv_getdate()               the statement's time (server local time) as 'yyyy-mm-dd
@@ -13,7 +17,12 @@ struct sqlite3;
 //   tv_dateadd(unit, n, d)     d plus n days or minutes
 //   tv_format(d, style)        a date as text in style 112 (yyyymmdd) or 120; other text unchanged
 //   tv_datetime(x)             cast to datetime
-//   tv_decimal(x, scale)       cast to decimal: rounded half away from zero to the scale
+//   tv_decimal(x, [precision,] scale [, 'numeric'])  cast to decimal: rounded half away from
+//                              zero to the scale; a value of more digits than the precision is
+//                              an error; 'numeric' marks a number literal given as its text
+//   tv_decimal_text(x, scale)  x as decimal text with exactly scale fraction digits
+//   tv_int(x, type)            cast to int, bigint, smallint or tinyint; a text that is no
+//                              integer is an error
 // Dates are read as SQL Server reads text: yyyymmdd, yyyy-mm-dd or yyyy/mm/dd with an optional
 // time hh:mm[:ss[.fff]]; an empty text is 1900-01-01; NULL gives NULL; anything else is an error.
 //
@@ -22,3 +31,11 @@ void registerSqlFunctions(sqlite3 *db, const QDateTime *now);
 
 // The date-time a text stands for, as tv_datediff reads it; nullopt when it is malformed.
 std::optional<QDateTime> parseSqlDate(const QString &text);
+
+// A value as the decimal of the given scale; nullopt for null or a text that is no decimal.
+// Throws DecimalOverflow when it is beyond the decimal's range.
+std::optional<Decimal> sqlDecimal(sqlite3_value *value, int scale);
+// Answers a decimal as sqliteDecimal() keeps it.
+void resultDecimal(sqlite3_context *context, const Decimal &value);
+// The smallest and largest value of an integer type (int, bigint, smallint, tinyint).
+std::pair<qint64, qint64> integerRange(const QString &type);

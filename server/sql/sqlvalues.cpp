@@ -85,6 +85,26 @@ Decimal decimalOfDouble(double value, int scale)
     return Decimal::fromDouble(value, scale);
 }
 
+SqliteDecimal sqliteDecimal(const Decimal &value)
+{
+    SqliteDecimal stored;
+    if (value.scale() == 0 && value.fitsInt64()) {
+        stored.integer = qint64(value.mantissa());
+        return stored;
+    }
+    const double real = value.toDouble();
+    try {
+        if (decimalOfDouble(real, value.scale()) == value) {
+            stored.kind = SqliteDecimal::Kind::Real;
+            stored.real = real;
+            return stored;
+        }
+    } catch (const DecimalOverflow &) { }
+    stored.kind = SqliteDecimal::Kind::Text;
+    stored.text = value.toString().toLatin1();
+    return stored;
+}
+
 int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
@@ -120,10 +140,16 @@ int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
         break;
     }
     if (value.canConvert<Decimal>() && value.metaType() == QMetaType::fromType<Decimal>()) {
-        const Decimal d = value.value<Decimal>();
-        if (d.scale() == 0)
-            return sqlite3_bind_int64(statement, index, d.mantissa());
-        return sqlite3_bind_double(statement, index, d.toDouble());
+        const SqliteDecimal stored = sqliteDecimal(value.value<Decimal>());
+        switch (stored.kind) {
+        case SqliteDecimal::Kind::Integer:
+            return sqlite3_bind_int64(statement, index, stored.integer);
+        case SqliteDecimal::Kind::Real:
+            return sqlite3_bind_double(statement, index, stored.real);
+        case SqliteDecimal::Kind::Text:
+            return sqlite3_bind_text(statement, index, stored.text.constData(),
+                int(stored.text.size()), SQLITE_TRANSIENT);
+        }
     }
     return text(value.toString());
 }

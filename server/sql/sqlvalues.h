@@ -18,6 +18,19 @@ std::optional<FieldDesc> fieldForDeclaredType(const QString &name, const QString
 // A stored double as a decimal of the given scale, rounded as its 15 significant digits read.
 Decimal decimalOfDouble(double value, int scale);
 
+// How a decimal is kept in SQLite: an integer at scale 0; else a double where the double reads
+// back (decimalOfDouble) as the same decimal, so that SQLite computes and compares it as a
+// number; else, for more digits than a double holds, its exact text.
+struct SqliteDecimal
+{
+    enum class Kind { Integer, Real, Text };
+    Kind kind = Kind::Integer;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArray text;
+};
+SqliteDecimal sqliteDecimal(const Decimal &value);
+
 // Binds a packet value (null, bool, integers, double, Decimal, QString, QByteArray, QDateTime,
 // QDate) to a statement parameter; SQLite's error code.
 int bindValue(sqlite3_stmt *statement, int index, const QVariant &value);

@@ -11,6 +11,10 @@
 #include <atomic>
 
 TestServer::TestServer(bool withDemoData)
+    : TestServer(withDemoData, {})
+{ }
+
+TestServer::TestServer(bool withDemoData, const Tuning &tune)
 {
     static std::atomic<int> serial { 0 };
     const QString folder = testfolders::freshFolder(QStringLiteral("server-%1").arg(++serial));
@@ -28,6 +32,8 @@ TestServer::TestServer(bool withDemoData)
         m_log.append(line);
         m_logChanged.wakeAll();
     };
+    if (tune)
+        tune(options);
     m_server = std::make_unique<AppServer>(options, dataModuleProviders(), methods, m_procedures);
     m_server->start();
 }

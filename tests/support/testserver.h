@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWaitCondition>
 
+#include <functional>
 #include <memory>
 
 // The application server in process, on an ephemeral loopback port, over a fresh database made
@@ -16,6 +17,9 @@ class TestServer
 {
 public:
     explicit TestServer(bool withDemoData = false);
+    // The same with the server's options changed by tune before it starts (limits, time-outs).
+    using Tuning = std::function<void(AppServer::Options &)>;
+    TestServer(bool withDemoData, const Tuning &tune);
     ~TestServer();
     TestServer(const TestServer &) = delete;
     TestServer &operator=(const TestServer &) = delete;

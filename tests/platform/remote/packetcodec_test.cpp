@@ -87,9 +87,27 @@ TEST(PacketCodec, DecimalsStayExact)
         const QVariant back = roundTrip(QVariant::fromValue(Decimal(c.mantissa, c.scale)));
         ASSERT_EQ(back.metaType(), QMetaType::fromType<Decimal>());
         // Scale is kept, not only the value: 3.0 stays "3.0".
-        EXPECT_EQ(back.value<Decimal>().mantissa(), c.mantissa);
+        EXPECT_EQ(qint64(back.value<Decimal>().mantissa()), c.mantissa);
         EXPECT_EQ(back.value<Decimal>().scale(), c.scale);
     }
+}
+
+TEST(PacketCodec, DecimalsWiderThan64BitsGoAsBignums)
+{
+    const char *const texts[] = { "99999999999999999999999999999999999999",
+        "-99999999999999999999999999999999999999", "-9223372036854775809", "9223372036854775808",
+        "1.50000000000000000000000000000000000000" };
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        const Decimal value = *Decimal::parse(QString::fromLatin1(text));
+        const QVariant back = roundTrip(QVariant::fromValue(value));
+        ASSERT_EQ(back.metaType(), QMetaType::fromType<Decimal>());
+        EXPECT_EQ(back.value<Decimal>().toString(), value.toString());
+    }
+    // A bignum beyond 38 digits is refused, never wrapped.
+    const QCborValue tooWide(QCborKnownTags::Decimal,
+        QCborArray { 0, QCborValue(QCborKnownTags::PositiveBignum, QByteArray(16, '\x7f')) });
+    EXPECT_THROW(wire::decodeValue(tooWide), wire::FrameError);
 }
 
 TEST(PacketCodec, NestedPacketWithChangeLogRoundTrips)
@@ -174,7 +192,7 @@ TEST(PacketCodec, DecimalFractionsADecimalCannotHoldAreRefused)
 {
     const QCborValue cases[] = {
         QCborValue(QCborTag(4), QCborArray { 2, 5 }), // positive exponent
-        QCborValue(QCborTag(4), QCborArray { -19, 5 }), // more digits than 18
+        QCborValue(QCborTag(4), QCborArray { -39, 5 }), // a scale beyond 38
         QCborValue(QCborTag(4), QCborArray { -2 }),
         QCborValue(QCborTag(4), QStringLiteral("1.5")),
     };

@@ -81,6 +81,21 @@ TEST(AppServer, BadFramesEndTheirConnectionAndTheServerLives)
             "unknown operation \"drop\"" },
         { "request without id", frameOf({ { wire::key::op, wire::op::open } }),
             "malformed message: \"id\"" },
+        // Small frames that would inflate to what no request needs.
+        { "countless tiny items",
+            withPrefix(zlibOf(QByteArray("\xa1\x62id\x9f", 5) + QByteArray(3'000'000, '\0')
+                + QByteArray("\xff", 1))),
+            "message holds more than 2000000 data items" },
+        { "huge byte string",
+            withPrefix(zlibOf(QByteArray("\xa1\x62id\x5a\x06\x40\x00\x00", 8)
+                + QByteArray(100 * 1024 * 1024, '\0'))),
+            "inflated message exceeds" },
+        { "bytes after the map",
+            withPrefix(zlibOf(QCborMap { { wire::key::id, 1 }, { wire::key::op, wire::op::call } }
+                                  .toCborValue()
+                                  .toCbor()
+                + QByteArray("\x00", 1))),
+            "bytes after the CBOR map" },
         { "packet of the wrong shape",
             frameOf({ { wire::key::id, 2 }, { wire::key::op, wire::op::open },
                 { wire::key::provider, QStringLiteral("DSP_tmp") },

@@ -132,7 +132,7 @@ const StatementCase kStatements[] = {
     { "percent digits in literals",
         "select cast('%1x' as varchar(2)) + convert(varchar(4), '%2%1', 120) + "
         "cast(cast(len('%1') as decimal(18,2)) as varchar)",
-        "%1%2%12.0" },
+        "%1%2%12.00" }, // a decimal(18,2) keeps its scale as text
     { "literal text untouched", "select 'top 5 isnull(x) [a] + getdate() -- no'",
         "top 5 isnull(x) [a] + getdate() -- no" },
     { "unicode literal", "select N'华锐' + N'制动'", "华锐制动" },

@@ -1,0 +1,223 @@
+// What the client's SQL means on the stand-in server, asked through the real protocol: exact
+// decimals, conversions, texts under the collation, and opens that never write.
+#include "tests/support/testserver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SqlSemantics : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_server.execute(QStringLiteral("insert into cssz (bh, mc) values ('zqABC', '  '), "
+                                        "('zqabd', 'x'), ('ZQabb', '')"));
+        m_connection = m_server.connect();
+    }
+
+    // The single value the query answers, as text; or the server's message when it fails.
+    QString answer(const QString &sql, const Params &params = {})
+    {
+        try {
+            const DataPacket packet = m_connection->open(QStringLiteral("DSP_tmp"), sql, params);
+            if (packet.rows.isEmpty() || packet.rows.first().values.isEmpty())
+                return QStringLiteral("(no row)");
+            const QVariant value = packet.rows.first().values.first();
+            if (value.metaType() == QMetaType::fromType<Decimal>())
+                return value.value<Decimal>().toString();
+            return value.isNull() ? QStringLiteral("(null)") : value.toString();
+        } catch (const ServerError &error) {
+            return QStringLiteral("error: ") + QString::fromUtf8(error.what());
+        }
+    }
+
+    // The first column of every row, joined by commas.
+    QString column(const QString &sql)
+    {
+        QStringList values;
+        for (const PacketRow &row : m_connection->open(QStringLiteral("DSP_tmp"), sql, {}).rows)
+            values.append(row.values.value(0).toString());
+        return values.join(u',');
+    }
+
+    TestServer m_server;
+    std::unique_ptr<SocketConnection> m_connection;
+};
+
+struct Case
+{
+    const char *sql;
+    const char *expected; // the answer, or the start of the error after "error: "
+};
+
+void expectAnswers(
+    const std::function<QString(const QString &)> &ask, const Case *begin, const Case *end)
+{
+    for (const Case *c = begin; c != end; ++c) {
+        SCOPED_TRACE(c->sql);
+        const QString got = ask(QString::fromUtf8(c->sql));
+        const QString expected = QString::fromUtf8(c->expected);
+        if (expected.startsWith(QLatin1String("error: ")))
+            EXPECT_TRUE(got.startsWith(expected)) << got.toStdString();
+        else
+            EXPECT_EQ(got, expected);
+    }
+}
+
+TEST_F(SqlSemantics, DecimalsAreExactOverTheirWholeRange)
+{
+    const QString zeros64(64, u'0');
+    const std::string crash = "select cast('0." + zeros64.toStdString() + "' as decimal(18,0))";
+    const std::string longText = "select cast('1." + zeros64.toStdString() + "5' as decimal(18,2))";
+    const Case cases[] = {
+        { crash.c_str(), "0" },
+        { longText.c_str(), "1.00" },
+        { "select cast(1.5 as decimal(38,30))", "1.500000000000000000000000000000" },
+        { "select cast(12345678901234567.5 as decimal(18,0))", "12345678901234568" },
+        { "select cast(-12345678901234567.5 as decimal(18,0))", "-12345678901234568" },
+        { "select cast('99999999999999999999999999999999999999' as decimal(38,0))",
+            "99999999999999999999999999999999999999" },
+        { "select cast('1234567890123456789012345678.125' as decimal(38,2))",
+            "1234567890123456789012345678.13" },
+        { "select cast(2.675 as decimal(18,2))", "2.68" },
+        { "select cast(-2.5 as decimal(18,0))", "-3" },
+        { "select cast(99999999999999999 as decimal(18,2))",
+            "error: Arithmetic overflow error converting numeric to data type numeric." },
+        { "select cast('999999999999999999999999999999999999999' as decimal(38,0))",
+            "error: Arithmetic overflow error converting varchar to data type numeric." },
+        { "select cast('9.995' as decimal(3,2))",
+            "error: Arithmetic overflow error converting varchar to data type numeric." },
+        { "select cast('1.2.3' as decimal(18,2))",
+            "error: Error converting data type varchar to numeric." },
+        { "select cast('' as decimal(18,2))",
+            "error: Error converting data type varchar to numeric." },
+        { "select cast(null as decimal(18,2))", "(null)" },
+    };
+    expectAnswers(
+        [this](const QString &sql) { return answer(sql); }, std::begin(cases), std::end(cases));
+}
+
+TEST_F(SqlSemantics, DecimalTextsBoundAsParametersParseOrFailCleanly)
+{
+    const struct
+    {
+        QString text;
+        const char *expected;
+    } cases[] = {
+        { QStringLiteral("0.") + QString(64, u'0'), "0" },
+        { QString(200, u'9'), "error: Arithmetic overflow" },
+        { QStringLiteral("12.5"), "13" },
+        { QStringLiteral("abc"), "error: Error converting data type varchar to numeric." },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QString got = answer(QStringLiteral("select cast(:v as decimal(18,0))"),
+            { Param { QStringLiteral("v"), c.text } });
+        EXPECT_TRUE(got.startsWith(QString::fromUtf8(c.expected))) << got.toStdString();
+    }
+    // The server lives on.
+    EXPECT_EQ(answer(QStringLiteral("select 1")), QStringLiteral("1"));
+}
+
+TEST_F(SqlSemantics, ConversionsFailOrKeepTheirScaleAsTheClientExpects)
+{
+    m_server.execute(QStringLiteral("insert into fwzk (fwzh) values ('s1')"));
+    const Case cases[] = {
+        { "select cast('abc' as int)",
+            "error: Conversion failed when converting the varchar value 'abc' to data type int." },
+        { "select cast('12a' as int)", "error: Conversion failed" },
+        { "select cast(' 42 ' as int)", "42" },
+        { "select cast('' as int)", "0" },
+        { "select cast(7.9 as int)", "7" },
+        { "select cast('3000000000' as int)", "error: The conversion of the varchar value" },
+        { "select cast('3000000000' as bigint)", "3000000000" },
+        { "select convert(varchar, cast(12.5 as decimal(18,2)))", "12.50" },
+        { "select convert(varchar(20), cast(-0.5 as decimal(18,3)))", "-0.500" },
+        { "select convert(varchar, cast('1234567890123456.25' as decimal(18,2)))",
+            "1234567890123456.25" },
+    };
+    expectAnswers(
+        [this](const QString &sql) { return answer(sql); }, std::begin(cases), std::end(cases));
+}
+
+TEST_F(SqlSemantics, EveryTextComparisonFollowsTheCollation)
+{
+    const Case cases[] = {
+        { "select count(*) from cssz where isnull(bh,'')='zqabc'", "1" },
+        { "select count(*) from cssz where ltrim(rtrim(bh))='zqabc'", "1" },
+        { "select count(*) from cssz where bh+''='zqabc'", "1" },
+        { "select count(*) from cssz where upper(bh)='zqabc'", "1" },
+        { "select count(*) from cssz where substring(bh,1,5)='ZQABC'", "1" },
+        { "select count(*) from cssz where isnull(mc,'')<>''", "1" },
+        { "select case when 'abc'='ABC' then 1 else 0 end", "1" },
+        { "select case when 'abc  '='abc' then 1 else 0 end", "1" },
+        { "select case when 'a' < 'B' then 1 else 0 end", "1" },
+        { "select count(distinct upper(bh)) from cssz", "3" },
+        { "select count(*) from (select distinct bh+'' as b from cssz)", "3" },
+        { "select charindex('ABD', 'xxzqabd')", "5" },
+        { "select charindex('中', 'a中b')", "2" },
+        { "select charindex('q', 'abc')", "0" },
+        { "select replace('zqABC', 'abc', 'X')", "zqX" },
+        { "select count(*) from cssz where mc like 'x'", "1" },
+        { "select count(*) from cssz where bh like 'ZQAB_'", "3" },
+        { "select count(*) from cssz where bh like 'zq%c'", "1" },
+        { "select case when 'ab  ' like 'ab' then 1 else 0 end", "1" },
+        { "select case when '50%' like '50!%' escape '!' then 1 else 0 end", "1" },
+        { "select case when '50x' like '50!%' escape '!' then 1 else 0 end", "0" },
+    };
+    expectAnswers(
+        [this](const QString &sql) { return answer(sql); }, std::begin(cases), std::end(cases));
+    const Params mixedCase { Param { QStringLiteral("code"), QStringLiteral("ZQabc") } };
+    EXPECT_EQ(
+        answer(QStringLiteral("select count(*) from cssz where isnull(bh,'')=:code"), mixedCase),
+        QStringLiteral("1"));
+    EXPECT_EQ(answer(QStringLiteral("select bh from cssz where ltrim(bh) = :code"), mixedCase),
+        QStringLiteral("zqABC"));
+}
+
+TEST_F(SqlSemantics, SortingAndGroupingFollowTheCollation)
+{
+    EXPECT_EQ(column(QStringLiteral("select bh from cssz order by bh+''")),
+        QStringLiteral("ZQabb,zqABC,zqabd"));
+    EXPECT_EQ(column(QStringLiteral("select bh from cssz order by ltrim(bh) desc")),
+        QStringLiteral("zqabd,zqABC,ZQabb"));
+    EXPECT_EQ(column(QStringLiteral("select count(*) from cssz group by upper(substring(bh,1,2))")),
+        QStringLiteral("3"));
+    // A text literal after a value still names its column.
+    const DataPacket named = m_connection->open(QStringLiteral("DSP_tmp"),
+        QStringLiteral("select bh 'code' from cssz where bh='zqabc'"), {});
+    ASSERT_EQ(named.fields.size(), 1);
+    EXPECT_EQ(named.fields.first().name, QStringLiteral("code"));
+}
+
+TEST_F(SqlSemantics, AnOpenNeverChangesTheDatabase)
+{
+    const char *const writes[] = {
+        "update cssz set mc='changed'",
+        "delete from cssz",
+        "insert into cssz (bh) values ('new')",
+        "if exists (select 1 from cssz) update cssz set mc='changed' else insert into cssz (bh) "
+        "values ('new')",
+    };
+    for (const char *sql : writes) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(answer(QString::fromUtf8(sql)),
+            QStringLiteral("error: DSP_tmp: CommandText does not return a result set"));
+    }
+    EXPECT_EQ(m_server
+                  .query(QStringLiteral("select count(*) from cssz where mc='changed' or "
+                                        "bh='new'"))
+                  .rows.first()
+                  .values.first()
+                  .toLongLong(),
+        0);
+    EXPECT_EQ(
+        m_server.query(QStringLiteral("select count(*) from cssz")).rows.first().values.first(), 3);
+    // An execute still writes.
+    EXPECT_EQ(m_connection->execute(QStringLiteral("DSP_tmp"),
+                  QStringLiteral("update cssz set mc='y' where bh='zqabd'"), {}),
+        1);
+}
+
+} // namespace
