@@ -34,8 +34,12 @@ void mergeNested(PackedRecord &record)
 
 QVariant ClientDataSet::activeValue(int column) const
 {
-    if (m_calcRecord)
+    if (m_calcRecord) {
+        // A stored row being calculated holds its data fields in its record.
+        if (m_readRecord && m_fields.value(column) && m_fields[column]->isData())
+            return m_readRecord->value(column);
         return m_calcRecord->value(column);
+    }
     if (m_readRecord)
         return m_readRecord->value(column);
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
@@ -57,8 +61,9 @@ void ClientDataSet::calculate(QVector<QVariant> &values) const
         return;
     QVector<QVariant> *saved = m_calcRecord;
     const PackedRecord *savedRead = m_readRecord;
+    // A record to read is set on entry only while the loader calculates stored rows: `values`
+    // then holds the calculated fields and the lookups' keys, the record the rest.
     m_calcRecord = &values;
-    m_readRecord = nullptr;
     try {
         for (const Field *field : m_fields) {
             if (field->kind() != FieldKind::Lookup || !field->lookupDataSet())

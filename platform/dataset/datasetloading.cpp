@@ -120,9 +120,9 @@ void ClientDataSet::applyLayout(const Layout &layout, std::vector<std::unique_pt
 }
 
 // Converts and packs rows as they come, on threads of their own once a result is large, so that
-// packing overlaps the reading of the next rows. With calculated or lookup fields, whose
-// handlers may read other datasets (and so the server) while they run, the rows wait instead
-// until the reply is over and the fields are in place.
+// packing overlaps the reading of the next rows. Calculated and lookup fields, whose handlers
+// may read other datasets (and so the server), are computed on the GUI thread once the reply is
+// over and the fields are in place.
 //
 // The rows of an open's reply come as raw cells: their texts go into the packed rows as the
 // UTF-8 bytes that arrived, without a QString and a QVariant per cell on the way.
@@ -156,10 +156,6 @@ public:
 
     void row(PacketRow &source) override
     {
-        if (m_calculated) {
-            m_waiting.append(std::move(source));
-            return;
-        }
         if (!m_pendingRaw.isEmpty())
             handOver(); // the rows stay in order
         if (m_pending.isEmpty())
@@ -171,15 +167,6 @@ public:
 
     void rawRow(RowState state, const wire::RawCell *cells, qsizetype count) override
     {
-        if (m_calculated) {
-            PacketRow row;
-            row.state = state;
-            row.values.reserve(count);
-            for (qsizetype i = 0; i < count; ++i)
-                row.values.append(variantOf(cells[i]));
-            m_waiting.append(std::move(row));
-            return;
-        }
         if (!m_pending.isEmpty())
             handOver(); // the rows stay in order
         m_pendingRaw.add(state, cells, count);
@@ -208,22 +195,8 @@ public:
         m_dataSet.applyLayout(m_layout, std::move(m_rows));
         for (auto &row : m_dataSet.m_rows)
             row->id = m_dataSet.m_nextId++;
-        if (!m_calculated)
-            return;
-        m_dataSet.m_rows.reserve(size_t(m_waiting.size()));
-        for (PacketRow &source : m_waiting) {
-            auto row = std::make_unique<Row>();
-            row->state = source.state;
-            row->id = m_dataSet.m_nextId++;
-            QVector<QVariant> values = convert(source.values, m_values);
-            m_dataSet.calculate(values);
-            row->values = values;
-            if (source.state == RowState::Modified)
-                row->original = convert(source.original, m_values);
-            m_dataSet.m_rows.push_back(std::move(row));
-            source = PacketRow(); // its memory goes as the packed row comes
-        }
-        m_waiting.clear();
+        if (m_calculated)
+            calculateStored();
     }
 
 private:
@@ -298,19 +271,60 @@ private:
         RawRows raw; // empty when there are rows, and the other way round
     };
 
-    static QVariant variantOf(const wire::RawCell &cell)
+    // The calculated and lookup fields of every stored row, on the reading thread: each row is
+    // calculated from its stored record, whose data fields the handler reads from there, and
+    // packed again with the computed values beside its other cells as they are stored.
+    void calculateStored()
     {
-        switch (cell.kind) {
-        case wire::RawCell::Kind::Text:
-            return QString::fromUtf8(cell.text, cell.length);
-        case wire::RawCell::Kind::Integer:
-            return cell.integer;
-        case wire::RawCell::Kind::Other:
-            return cell.other;
-        case wire::RawCell::Kind::Null:
-            break;
+        ClientDataSet &dataSet = m_dataSet;
+        QVector<int> computed; // the calculated and lookup fields
+        QVector<int> keys; // the data fields that lookup fields take their keys from
+        for (const Field *field : std::as_const(dataSet.m_fields)) {
+            if (field->isData())
+                continue;
+            computed.append(field->index());
+            if (field->kind() != FieldKind::Lookup || !field->lookupDataSet())
+                continue;
+            for (const QString &name : field->keyFields().split(u';', Qt::SkipEmptyParts)) {
+                const Field *key = dataSet.fieldByName(name.trimmed());
+                if (key->isData() && !keys.contains(key->index()))
+                    keys.append(key->index());
+            }
         }
-        return {};
+        const int width = int(dataSet.m_fields.size());
+        QVector<QVariant> values(width);
+        std::vector<PackedRecord::Input> inputs(static_cast<size_t>(width));
+        std::vector<QVariant> aside(static_cast<size_t>(width));
+        struct ReadReset
+        {
+            const PackedRecord *&record;
+            ~ReadReset() { record = nullptr; }
+        } reset { dataSet.m_readRecord };
+        for (auto &row : dataSet.m_rows) {
+            const PackedRecord &stored = row->values;
+            for (int key : std::as_const(keys))
+                values[key] = stored.value(key);
+            dataSet.m_readRecord = &stored;
+            dataSet.calculate(values);
+            dataSet.m_readRecord = nullptr;
+            for (int i = 0; i < width; ++i) {
+                const PackedRecord::Cell cell = stored.cell(i);
+                PackedRecord::Input &input = inputs[size_t(i)];
+                if (cell.kind == PackedRecord::Kind::Integer) {
+                    input = PackedRecord::Input::number(cell.integer());
+                } else if (cell.kind == PackedRecord::Kind::Aside) {
+                    aside[size_t(i)] = stored.value(i);
+                    input = PackedRecord::Input::of(aside[size_t(i)]);
+                } else {
+                    input = { cell.kind, cell.data, cell.length, 0, nullptr };
+                }
+            }
+            for (int i : std::as_const(computed))
+                inputs[size_t(i)] = PackedRecord::Input::of(values[i]);
+            row->values = PackedRecord(inputs.data(), width);
+            for (int key : std::as_const(keys))
+                values[key] = QVariant();
+        }
     }
 
     void handOver()
@@ -486,7 +500,6 @@ private:
     RawRows m_pendingRaw; // raw rows not yet handed over; never beside m_pending's
     std::vector<PackedRecord::Input> m_inputs; // one record, reused
     std::vector<QVariant> m_converted; // one record's converted values, reused
-    QVector<PacketRow> m_waiting; // rows of a dataset with calculated fields
 
     std::vector<std::thread> m_packers;
     std::mutex m_mutex;

@@ -141,6 +141,11 @@ PackedRecord::PackedRecord(const Input *values, int count)
         const Input &value = values[i];
         switch (value.kind) {
         case Kind::Text:
+        case Kind::Float:
+        case Kind::Decimal:
+        case Kind::Boolean:
+        case Kind::DateTime:
+        case Kind::Bytes:
             payloadSize += 1 + value.length;
             break;
         case Kind::Integer:
@@ -183,7 +188,12 @@ PackedRecord::PackedRecord(const Input *values, int count)
         qsizetype size = 1;
         switch (value.kind) {
         case Kind::Text:
-            out[0] = char(TagText);
+        case Kind::Float:
+        case Kind::Decimal:
+        case Kind::Boolean:
+        case Kind::DateTime:
+        case Kind::Bytes:
+            out[0] = char(value.kind);
             if (value.length > 0)
                 std::memcpy(out + 1, value.data, size_t(value.length));
             size += value.length;

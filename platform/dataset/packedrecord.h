@@ -53,13 +53,13 @@ public:
     };
 
     // One value for a record built from bytes already in their stored form, without a QVariant
-    // per cell: a text's UTF-8 bytes (valid UTF-8, as a QString gives them back), an integer,
-    // a null, or for any other kind a QVariant, packed as the QVariant constructor packs it.
+    // per cell: a text's UTF-8 bytes (valid UTF-8, as a QString gives them back), an integer, a
+    // null, a Cell's bytes of another kind, or a QVariant, packed as the QVariant constructor is.
     struct Input
     {
-        Kind kind = Kind::Null; // Null, Text, Integer, or Aside for `variant`
-        const char *data = nullptr; // Text
-        int length = 0; // Text
+        Kind kind = Kind::Null; // a cell's kind, or Aside for `variant`
+        const char *data = nullptr; // the bytes after the tag of a Text or another kind's Cell
+        int length = 0; // of `data`
         qint64 integer = 0; // Integer
         const QVariant *variant = nullptr; // Aside
 
