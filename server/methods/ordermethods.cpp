@@ -114,8 +114,8 @@ void fillSupplyTotals(SqlEngine &engine, const OrderFamily &family, const QStrin
 // header without nested lines, the lines packet), all in one transaction with the state
 // check and the supplied totals. The third argument answers true exactly when all of it was
 // stored; an order no longer in its state or a row another user changed meanwhile (found by
-// its key and the original values of the changed columns) leave everything as it was and
-// answer false. Arguments that are no packets, or a header packet that changes not exactly
+// its key and the values the client read of the changed columns) store nothing and answer
+// false. Arguments that are no packets, or a header packet that changes not exactly
 // one order, are refused.
 QVariant storeShipment(const OrderFamily &family, const QString &method, MethodContext &context,
     QVariantList &arguments)
