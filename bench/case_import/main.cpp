@@ -117,7 +117,7 @@ double sqliteInsert(const QString &database, const QList<sheet::Row> &rows)
 }
 
 // The import into an empty case table served by appserver; -1 when it did not import all rows.
-double import(const QString &database, const QString &workbook, int rows)
+double import(const QString &database, const QString &workbook, int rows, double &serverMs)
 {
     for (const char *suffix : { "", "-wal", "-shm" })
         QFile::remove(database + QLatin1String(suffix));
@@ -138,10 +138,12 @@ double import(const QString &database, const QString &workbook, int rows)
     cases.setCommandText(repaircase::emptySearchSql());
     cases.open();
 
+    const double serverBefore = server.processorMs();
     QElapsedTimer timer;
     timer.start();
     const repaircase::ImportOutcome outcome = repaircase::importCases(cases, *dm.CDS_tmp, workbook);
     const double ms = timer.nsecsElapsed() / 1e6;
+    serverMs = server.processorMs() - serverBefore;
 
     dm.CDS_tmp->setCommandText(QStringLiteral("select count(*) as n from gzal where zt='1'"));
     dm.CDS_tmp->open();
@@ -168,23 +170,26 @@ int run(const QString &folder, int rows, int runs)
     std::printf("workbook %s: %d cases, %lld bytes\n", qUtf8Printable(workbook), rows,
         QFileInfo(workbook).size());
     const QString database = QDir(folder).filePath(QStringLiteral("cases.db"));
-    std::vector<double> reads, inserts, imports;
+    std::vector<double> reads, inserts, imports, servers;
     for (int r = 0; r < runs; ++r) {
         QList<sheet::Row> read;
         reads.push_back(bareReader(workbook, read));
-        const double importMs = import(database, workbook, rows);
+        double serverMs = -1;
+        const double importMs = import(database, workbook, rows, serverMs);
         inserts.push_back(sqliteInsert(database, read));
         imports.push_back(importMs);
-        std::printf("run %d: import %.1f ms, reader %.1f ms, sqlite %.1f ms\n", r + 1, importMs,
-            reads.back(), inserts.back());
+        servers.push_back(serverMs);
+        std::printf("run %d: import %.1f ms (server processor time %.0f ms), reader %.1f ms, "
+                    "sqlite %.1f ms\n",
+            r + 1, importMs, serverMs, reads.back(), inserts.back());
         std::fflush(stdout);
         if (importMs < 0 || reads.back() < 0 || inserts.back() < 0)
             return 1;
     }
     const double a = median(reads), b = median(inserts), i = median(imports);
-    std::printf("medians of %d runs: import %.1f ms; (a) bare reader %.1f ms; (b) SQLite in one "
-                "transaction %.1f ms\n",
-        runs, i, a, b);
+    std::printf("medians of %d runs: import %.1f ms (server processor time %.0f ms); (a) bare "
+                "reader %.1f ms; (b) SQLite in one transaction %.1f ms\n",
+        runs, i, median(servers), a, b);
     std::printf("ratio import / (a + b): %.2f\n", i / (a + b));
     return 0;
 }
