@@ -73,8 +73,8 @@ static QString selectCases(bool withPictures)
 QString searchSql(const QString &supplierCode, const QString &supplierName,
     const QString &faultName, bool withPictures)
 {
-    QString sql = selectCases(withPictures) + QStringLiteral(" where fwzh=") + datamodule::sqlQuoted(supplierCode)
-        + QStringLiteral(" and bmmc like ")
+    QString sql = selectCases(withPictures) + QStringLiteral(" where fwzh=")
+        + datamodule::sqlQuoted(supplierCode) + QStringLiteral(" and bmmc like ")
         + datamodule::sqlQuoted(supplierName + QLatin1Char('%'));
     const QString fault = text::Trim(faultName);
     if (!fault.isEmpty())

@@ -14,7 +14,7 @@ namespace repaircase {
 QVector<GridColumn> caseGridColumns()
 {
     return ::gridColumns({
-        { "bh", "编号", 80 },
+        { "bh", "编号", 90 },
         { "gzmc", "故障名称", 160 },
         { "xh", "型号", 90 },
         { "dph", "底盘号", 130 },
@@ -35,7 +35,7 @@ QVector<GridColumn> caseGridColumns()
 QVector<GridColumn> statisticsGridColumns()
 {
     return ::gridColumns({
-        { "bmmc", "上报单位名称", 240 },
+        { "bmmc", "上报单位名称", 280 },
         { "num", "上报数", 80 },
         { "num1", "已确认数", 80 },
         { "num2", "未确认数", 80 },

@@ -107,14 +107,16 @@ ImportOutcome importCases(ClientDataSet &cases, ClientDataSet &lookup, const QSt
             for (const ImportRow &row : toAppend.rows) {
                 cases.append();
                 for (int i = 0; i < fields.size(); ++i)
-                    fields.at(i)->setValue(i == 4 ? QVariant(row.mileage) : QVariant(row.texts.at(i)));
+                    fields.at(i)->setValue(
+                        i == 4 ? QVariant(row.mileage) : QVariant(row.texts.at(i)));
                 state->setValue(QStringLiteral("1"));
                 cases.post();
                 const QString key = numberKey(row.number());
                 appendedKeys.insert(key);
                 sheetRowOf.insert(key, row.sheetRow);
                 ++outcome.appended;
-                if (progress && (outcome.appended % kBatch == 0 || outcome.appended == total - checks))
+                if (progress
+                    && (outcome.appended % kBatch == 0 || outcome.appended == total - checks))
                     progress(checks + outcome.appended, total);
             }
         } catch (...) {
@@ -129,7 +131,8 @@ ImportOutcome importCases(ClientDataSet &cases, ClientDataSet &lookup, const QSt
         outcome.failure = importFailureText(refusal(cases, sheetRowOf));
     } catch (const std::exception &failure) {
         outcome.failure = importFailureText(QString::fromUtf8(failure.what()));
-        if (dynamic_cast<const NetworkError *>(&failure) || dynamic_cast<const NoServerError *>(&failure))
+        if (dynamic_cast<const NetworkError *>(&failure)
+            || dynamic_cast<const NoServerError *>(&failure))
             outcome.connectionError = std::current_exception();
     }
     if (cases.isActive())

@@ -207,8 +207,8 @@ int main(int argc, char **argv)
         QStringLiteral("case_import_bench"));
     const QCommandLineOption rowsOption(QStringLiteral("rows"), QStringLiteral("Cases."),
         QStringLiteral("N"), QStringLiteral("20000"));
-    const QCommandLineOption runsOption(
-        QStringLiteral("runs"), QStringLiteral("Timed imports."), QStringLiteral("R"), QStringLiteral("3"));
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Timed imports."),
+        QStringLiteral("R"), QStringLiteral("3"));
     parser.addOptions({ folderOption, rowsOption, runsOption });
     parser.addHelpOption();
     parser.process(app);

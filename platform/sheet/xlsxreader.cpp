@@ -46,7 +46,8 @@ int formatKind(int id, const QString &code)
         }
     }
     const bool time = parts.contains(u'h') || parts.contains(u's');
-    const bool date = parts.contains(u'y') || parts.contains(u'd') || (!time && parts.contains(u'm'));
+    const bool date
+        = parts.contains(u'y') || parts.contains(u'd') || (!time && parts.contains(u'm'));
     if (date)
         return time ? DateTime : Date;
     return time ? Time : Number;
@@ -150,8 +151,8 @@ QString partName(const QString &target)
 
 bool XlsxReader::failed(const QString &what)
 {
-    m_error = QStringLiteral("无法读取Excel文档【%1】：%2")
-                  .arg(QDir::toNativeSeparators(m_path), what);
+    m_error
+        = QStringLiteral("无法读取Excel文档【%1】：%2").arg(QDir::toNativeSeparators(m_path), what);
     m_sheetNames.clear();
     return false;
 }
@@ -187,7 +188,8 @@ bool XlsxReader::readWorkbook()
                 rels.attributes().value(QLatin1String("Target")).toString());
     QXmlStreamReader xml(workbook);
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("sheet"))
+        if (xml.readNext() != QXmlStreamReader::StartElement
+            || xml.name() != QLatin1String("sheet"))
             continue;
         const QXmlStreamAttributes attributes = xml.attributes();
         QString id;

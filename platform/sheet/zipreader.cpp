@@ -75,7 +75,8 @@ bool ZipReader::open(const QByteArray &archive)
         entry.compressedSize = u32At(archive, at + 20);
         entry.size = u32At(archive, at + 24);
         const quint16 nameLength = u16At(archive, at + 28);
-        const qint64 next = at + 46 + nameLength + u16At(archive, at + 30) + u16At(archive, at + 32);
+        const qint64 next
+            = at + 46 + nameLength + u16At(archive, at + 30) + u16At(archive, at + 32);
         entry.localHeader = u32At(archive, at + 42);
         if (next > end)
             return fail(QStringLiteral("zip目录损坏"));
@@ -94,7 +95,8 @@ bool ZipReader::read(const QString &name, QByteArray &content)
     const qint64 header = entry.localHeader;
     if (header + 30 > m_archive.size() || u32At(m_archive, header) != kLocalHeader)
         return fail(QStringLiteral("%1已损坏").arg(name));
-    const qint64 dataAt = header + 30 + u16At(m_archive, header + 26) + u16At(m_archive, header + 28);
+    const qint64 dataAt
+        = header + 30 + u16At(m_archive, header + 26) + u16At(m_archive, header + 28);
     if (dataAt + entry.compressedSize > m_archive.size() || entry.size > kMaxMemberSize)
         return fail(QStringLiteral("%1已损坏").arg(name));
     const QByteArray packed = m_archive.mid(dataAt, entry.compressedSize);

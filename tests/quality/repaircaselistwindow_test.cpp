@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -125,8 +126,8 @@ TEST_F(RepairCaseListTest, SearchFindsTheSuppliersCasesByAnyPartOfTheFaultName)
     m_list->SpeedButton4Click();
     EXPECT_EQ(column(*m_dm.cds_gzal, "bh"),
         (QStringList { u("A010301"), u("A010302"), u("A010303"), u("A010305") }));
-    EXPECT_EQ(m_dm.cds_gzal->fieldByName(u("pic"))->value().toByteArray(),
-        QByteArray("\xff\xd8picture"));
+    EXPECT_EQ(
+        m_dm.cds_gzal->fieldByName(u("pic"))->value().toByteArray(), QByteArray("\xff\xd8picture"));
     EXPECT_EQ(child<DataGrid>("DBGrid1")->columnOf(u("gzxx")), 5);
 }
 
@@ -184,16 +185,16 @@ protected:
     static sheet::Row caseRow(const char *number, const QVariant &mileage, const char *fault)
     {
         return { u(number), u(fault), u("JH6"), 91234567.0, mileage, u("低速制动时有异响"),
-            u("摩擦片磨损"), u("更换摩擦片"), u("B"), u("制动"), u("盘式"), u("李工"),
-            u("100856"), u("华锐制动售后部"), u("导入") };
+            u("摩擦片磨损"), u("更换摩擦片"), u("B"), u("制动"), u("盘式"), u("李工"), u("100856"),
+            u("华锐制动售后部"), u("导入") };
     }
 
     QString workbook(const QList<sheet::Row> &rows, bool xlsx = false)
     {
         QList<sheet::Column> columns;
-        for (const char *title : { "编号", "故障名称", "型号", "底盘号", "行驶里程", "故障现象",
-                 "故障原因", "诊断排除", "级别", "大类", "小类", "上报人", "部门编号", "上报单位",
-                 "备注" })
+        for (const char *title :
+            { "编号", "故障名称", "型号", "底盘号", "行驶里程", "故障现象", "故障原因", "诊断排除",
+                "级别", "大类", "小类", "上报人", "部门编号", "上报单位", "备注" })
             columns.append({ u(title), sheet::ColumnKind::Text });
         const QString file = testfolders::freshFolder(u("repair-case-import"))
             + (xlsx ? u("/案例.xlsx") : u("/案例.xls"));
@@ -226,10 +227,10 @@ TEST_F(RepairCaseImportTest, NewCasesOfEitherWorkbookKindAreStoredConfirmed)
         SCOPED_TRACE(xlsx ? "xlsx" : "xls");
         run("delete from gzal where bh like 'N%'");
         m_list->FormShow();
-        const QString file = workbook({ caseRow("A010301", 1.0, "已有的案例"),
-                                          caseRow(" N0001 ", 21560.0, " 制动异响"),
-                                          caseRow("N0002", QVariant(), "ABS故障"), sheet::Row { u("") },
-                                          caseRow("N0003", 1.0, "空行之后") },
+        const QString file = workbook(
+            { caseRow("A010301", 1.0, "已有的案例"), caseRow(" N0001 ", 21560.0, " 制动异响"),
+                caseRow("N0002", QVariant(), "ABS故障"), sheet::Row { u("") },
+                caseRow("N0003", 1.0, "空行之后") },
             xlsx);
         importWith(file, u("维修案例已成功导入！"), DialogIcon::Information);
 
@@ -245,6 +246,11 @@ TEST_F(RepairCaseImportTest, NewCasesOfEitherWorkbookKindAreStoredConfirmed)
         EXPECT_EQ(stored.rows[1].values.value(4), 0);
         EXPECT_EQ(this->stored(u("select gzmc from gzal where bh = 'A010301'")), u("前制动异响"));
         EXPECT_TRUE(child<QLabel>("row_lbl")->isVisible());
+        // The progress counted three rows checked and two appended, and went away.
+        auto *progress = child<QProgressBar>("import_pgb");
+        EXPECT_EQ(progress->maximum(), 5);
+        EXPECT_EQ(progress->value(), 5);
+        EXPECT_FALSE(progress->isVisible());
     }
 }
 
@@ -275,8 +281,7 @@ TEST_F(RepairCaseImportTest, AFailedImportNamesTheRowAndLeavesNoCaseBehind)
             { caseRow("N0001", 1.0, "制动异响"), caseRow("N0002", 1.0, "跑偏"),
                 caseRow("n0001", 1.0, "异响") },
             nullptr, "维修案例导入失败：第4行的编号【n0001】与第2行重复，没有导入任何案例！" },
-        { "refused apply",
-            { caseRow("N0001", 1.0, "制动异响"), caseRow("N0002", 1.0, "跑偏") },
+        { "refused apply", { caseRow("N0001", 1.0, "制动异响"), caseRow("N0002", 1.0, "跑偏") },
             "create trigger refuse_n0002 before insert on gzal when new.bh = 'N0002' "
             "begin select raise(abort, '不接受该案例'); end",
             "维修案例导入失败：第3行编号【N0002】的案例未被服务器接受（不接受该案例），"

@@ -21,10 +21,11 @@ void packParts(const QString &path, const QList<std::pair<QString, QString>> &pa
     const auto python = pythonWith(QStringLiteral("zipfile"));
     ASSERT_TRUE(python.has_value());
     QStringList arguments { QStringLiteral("-c"),
-        QStringLiteral("import sys, zipfile\n"
-                       "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
-                       "for i in range(2, len(sys.argv), 2): z.writestr(sys.argv[i], sys.argv[i + 1])\n"
-                       "z.close()\n"),
+        QStringLiteral(
+            "import sys, zipfile\n"
+            "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+            "for i in range(2, len(sys.argv), 2): z.writestr(sys.argv[i], sys.argv[i + 1])\n"
+            "z.close()\n"),
         path };
     for (const auto &[name, content] : parts)
         arguments << name << content;
@@ -39,8 +40,8 @@ TEST(XlsxReader, ReadsTheCellsAsTheXlsReaderReadsTheSameTable)
 {
     const QString folder = testfolders::freshFolder("xlsx_reader_same");
     QList<Row> rows = sampleRows();
-    rows.append({ QStringLiteral("12"), QStringLiteral("日期"), 20000.0, -3.0,
-        QDate(2026, 12, 15), QString(300, u'长') });
+    rows.append({ QStringLiteral("12"), QStringLiteral("日期"), 20000.0, -3.0, QDate(2026, 12, 15),
+        QString(300, u'长') });
     XlsTableWriter xls(folder + "/表.xls");
     writeAll(xls, sampleColumns(), rows);
     XlsxTableWriter xlsx(folder + "/表.xlsx");
