@@ -1,6 +1,6 @@
 #include "quality/qualitywindows.h"
 #include "quality/repaircaselistwindow.h"
-#include "tests/quality/assistanceappealfixture.h"
+#include "tests/quality/repaircasefixture.h"
 #include "tests/support/testfolders.h"
 
 #include "core/shell/windowregistry.h"
@@ -21,32 +21,14 @@
 
 namespace {
 
-// The list over five cases of the signed-in supplier's departments and one of another
-// supplier, every case with eight stored pictures; the case window is a stand-in that
-// tells in which mode the list opened it.
-class RepairCaseListTest : public AssistanceAppealTest
+// The list over the cases of the fixture; the case window is a stand-in that tells in which
+// mode the list opened it.
+class RepairCaseListTest : public RepairCaseServerTest
 {
 protected:
     void SetUp() override
     {
-        AssistanceAppealTest::SetUp();
-        signInState().SupplierName = u("华锐制动");
-        const char *const cases[][6] = {
-            { "A010301", "华锐制动售后部", "100856", "1", "20260902", "前制动异响" },
-            { "A010302", "华锐制动售后部", "100856", "0", "20260910", "ABS故障灯常亮" },
-            { "A010303", "华锐制动技术部", "100856", "1", "20260915", "制动跑偏" },
-            { "A010304", "恒达电器售后部", "100931", "1", "20260916", "发电机不发电" },
-            { "A010305", "华锐制动售后部", "100856", "1", "20260801", "制动异响复发" },
-        };
-        for (const auto &row : cases) {
-            QVariantList binds;
-            for (const char *value : row)
-                binds.append(u(value));
-            binds.append(QByteArray("\xff\xd8picture"));
-            m_server.execute(u("insert into gzal (bh, bmmc, fwzh, zt, rq, gzmc, pic) values (?, "
-                               "?, ?, ?, ?, ?, ?)"),
-                binds);
-        }
+        RepairCaseServerTest::SetUp();
         WindowRegistry::registerFactory(u("Tgzal_yl"), [this](const WindowArguments &arguments) {
             m_modes.append(arguments.texts.value(0));
             auto *window = new QDialog;
@@ -61,7 +43,7 @@ protected:
     {
         m_list.reset();
         WindowRegistry::unregisterFactory(u("Tgzal_yl"));
-        AssistanceAppealTest::TearDown();
+        RepairCaseServerTest::TearDown();
     }
 
     template <typename Widget> Widget *child(const char *name) const
@@ -126,8 +108,8 @@ TEST_F(RepairCaseListTest, SearchFindsTheSuppliersCasesByAnyPartOfTheFaultName)
     m_list->SpeedButton4Click();
     EXPECT_EQ(column(*m_dm.cds_gzal, "bh"),
         (QStringList { u("A010301"), u("A010302"), u("A010303"), u("A010305") }));
-    EXPECT_EQ(
-        m_dm.cds_gzal->fieldByName(u("pic"))->value().toByteArray(), QByteArray("\xff\xd8picture"));
+    EXPECT_EQ(m_dm.cds_gzal->fieldByName(u("pic"))->value().toByteArray(),
+        QByteArray("\xff\xd8picture-0"));
     EXPECT_EQ(child<DataGrid>("DBGrid1")->columnOf(u("gzxx")), 5);
 }
 
