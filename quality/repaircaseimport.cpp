@@ -74,6 +74,22 @@ ImportRows importRows(const QList<sheet::Row> &sheet)
     return result;
 }
 
+QString foreignRowFailure(
+    const QList<ImportRow> &rows, const QString &supplierCode, const QString &supplierName)
+{
+    const QString code = numberKey(supplierCode);
+    const QString name = text::upperAscii(supplierName);
+    for (const ImportRow &row : rows) {
+        const QString &department = row.texts.at(13);
+        if (numberKey(row.texts.at(12)) != code || name.isEmpty()
+            || !text::upperAscii(department).startsWith(name))
+            return QStringLiteral("第%1行的部门编号【%2】和上报单位【%3】不是本厂的部门")
+                .arg(row.sheetRow)
+                .arg(row.texts.at(12), department);
+    }
+    return {};
+}
+
 QString numberKey(const QString &number)
 {
     QString key = number;

@@ -34,6 +34,13 @@ struct ImportRows
 };
 ImportRows importRows(const QList<sheet::Row> &sheet);
 
+// The rows must all be the signed-in supplier's own cases, those its search lists: the
+// department code (部门编号) its code and the department (上报单位) one whose name begins with
+// its full name. A row of anyone else fails the import, since the workbook would otherwise
+// file confirmed cases under other suppliers.
+QString foreignRowFailure(
+    const QList<ImportRow> &rows, const QString &supplierCode, const QString &supplierName);
+
 // How the server tells case numbers apart: trailing blanks ignored, ASCII letters without
 // case.
 QString numberKey(const QString &number);

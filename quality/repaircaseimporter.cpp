@@ -70,9 +70,10 @@ QString refusal(ClientDataSet &cases, const QHash<QString, int> &sheetRowOf)
 
 } // namespace
 
-ImportOutcome importCases(ClientDataSet &cases, ClientDataSet &lookup, const QString &workbook,
-    const ImportProgress &progress)
+ImportOutcome importCases(
+    const ImportTarget &target, const QString &workbook, const ImportProgress &progress)
 {
+    ClientDataSet &cases = target.cases;
     ImportOutcome outcome;
     QString error;
     const std::optional<QList<sheet::Row>> sheet = sheet::readFirstSheet(workbook, error);
@@ -80,7 +81,9 @@ ImportOutcome importCases(ClientDataSet &cases, ClientDataSet &lookup, const QSt
         outcome.failure = importFailureText(error);
         return outcome;
     }
-    const ImportRows read = importRows(*sheet);
+    ImportRows read = importRows(*sheet);
+    if (read.failure.isEmpty())
+        read.failure = foreignRowFailure(read.rows, target.supplierCode, target.supplierName);
     if (!read.failure.isEmpty()) {
         outcome.failure = importFailureText(read.failure);
         return outcome;
@@ -92,7 +95,7 @@ ImportOutcome importCases(ClientDataSet &cases, ClientDataSet &lookup, const QSt
     try {
         const int checks = int(read.rows.size());
         const ImportRows toAppend
-            = rowsToAppend(read.rows, existingKeys(lookup, read.rows, progress, checks));
+            = rowsToAppend(read.rows, existingKeys(target.lookup, read.rows, progress, checks));
         if (!toAppend.failure.isEmpty()) {
             outcome.failure = importFailureText(toAppend.failure);
             return outcome;

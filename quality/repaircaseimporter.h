@@ -25,8 +25,17 @@ struct ImportOutcome
 // Called with the work done and the work in all (rows checked plus rows appended).
 using ImportProgress = std::function<void(int done, int total)>;
 
-// cases is the open list dataset, lookup the data module's scratch dataset for the queries.
-ImportOutcome importCases(ClientDataSet &cases, ClientDataSet &lookup, const QString &workbook,
-    const ImportProgress &progress = {});
+// What an import needs besides the workbook: the open list dataset, the data module's scratch
+// dataset for the queries, and the signed-in supplier whose cases alone a workbook may hold.
+struct ImportTarget
+{
+    ClientDataSet &cases;
+    ClientDataSet &lookup;
+    QString supplierCode;
+    QString supplierName;
+};
+
+ImportOutcome importCases(
+    const ImportTarget &target, const QString &workbook, const ImportProgress &progress = {});
 
 } // namespace repaircase

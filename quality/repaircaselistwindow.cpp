@@ -187,12 +187,15 @@ void TForm_gzal::importWorkbook()
             cases.setCommandText(repaircase::emptySearchSql());
             cases.open();
         }
-        outcome = repaircase::importCases(
-            cases, *m_dm.CDS_tmp, choice->fileName, [progress](int done, int total) {
-                progress->setMaximum(qMax(total, 1));
-                progress->setValue(done);
-                progress->repaint();
-            });
+        const SignInState &state = signInState();
+        const repaircase::ImportTarget target { cases, *m_dm.CDS_tmp, state.SupplierCode,
+            state.SupplierName };
+        outcome
+            = repaircase::importCases(target, choice->fileName, [progress](int done, int total) {
+                  progress->setMaximum(qMax(total, 1));
+                  progress->setValue(done);
+                  progress->repaint();
+              });
     }
     m_ui->row_lbl->show();
     if (outcome.imported) {

@@ -141,7 +141,9 @@ double import(const QString &database, const QString &workbook, int rows, double
     const double serverBefore = server.processorMs();
     QElapsedTimer timer;
     timer.start();
-    const repaircase::ImportOutcome outcome = repaircase::importCases(cases, *dm.CDS_tmp, workbook);
+    const repaircase::ImportTarget target { cases, *dm.CDS_tmp, QStringLiteral("100856"),
+        QStringLiteral("华锐制动") };
+    const repaircase::ImportOutcome outcome = repaircase::importCases(target, workbook);
     const double ms = timer.nsecsElapsed() / 1e6;
     serverMs = server.processorMs() - serverBefore;
 

@@ -93,6 +93,34 @@ TEST(RepairCaseImport, NumbersOnTheServerAreSkippedAndRepeatedNewOnesRefused)
     EXPECT_TRUE(repeated.rows.isEmpty());
 }
 
+TEST(RepairCaseImport, EveryRowMustBeOneOfTheSuppliersOwnCases)
+{
+    const auto withDepartment = [](const char *code, const char *department) {
+        sheet::Row row = caseRow(u("A01"), 1.0);
+        row[12] = u(code);
+        row[13] = u(department);
+        return row;
+    };
+    const std::pair<sheet::Row, const char *> cases[] = {
+        { withDepartment("100856", "华锐制动售后部"), "" },
+        { withDepartment("100856 ", "华锐制动"), "" },
+        { withDepartment("100931", "华锐制动售后部"),
+            "第3行的部门编号【100931】和上报单位【华锐制动售后部】不是本厂的部门" },
+        { withDepartment("100856", "恒达电器售后部"),
+            "第3行的部门编号【100856】和上报单位【恒达电器售后部】不是本厂的部门" },
+        { withDepartment("100856", "售后部华锐制动"),
+            "第3行的部门编号【100856】和上报单位【售后部华锐制动】不是本厂的部门" },
+        { withDepartment("", ""), "第3行的部门编号【】和上报单位【】不是本厂的部门" },
+    };
+    for (const auto &[row, failure] : cases) {
+        const QList<repaircase::ImportRow> rows
+            = repaircase::importRows({ kHeading, withDepartment("100856", "华锐制动技术部"), row })
+                  .rows;
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(repaircase::foreignRowFailure(rows, u("100856"), u("华锐制动")), u(failure));
+    }
+}
+
 TEST(RepairCaseImport, ExistenceQueryQuotesTheWorkbooksNumbers)
 {
     EXPECT_EQ(repaircase::existingNumbersSql({ u("A01"), u("O'X');drop table gzal--") }),

@@ -263,6 +263,17 @@ TEST_F(RepairCaseImportTest, AFailedImportNamesTheRowAndLeavesNoCaseBehind)
             { caseRow("N0001", 1.0, "制动异响"), caseRow("N0002", 1.0, "跑偏"),
                 caseRow("n0001", 1.0, "异响") },
             nullptr, "维修案例导入失败：第4行的编号【n0001】与第2行重复，没有导入任何案例！" },
+        { "another supplier's department",
+            { caseRow("N0001", 1.0, "制动异响"),
+                [] {
+                    sheet::Row row = caseRow("N0002", 1.0, "跑偏");
+                    row[12] = u("100931");
+                    return row;
+                }() },
+            nullptr,
+            "维修案例导入失败：第3行的部门编号【100931】和上报单位【华锐制动售后部】不是本厂的部门"
+            "，"
+            "没有导入任何案例！" },
         { "refused apply", { caseRow("N0001", 1.0, "制动异响"), caseRow("N0002", 1.0, "跑偏") },
             "create trigger refuse_n0002 before insert on gzal when new.bh = 'N0002' "
             "begin select raise(abort, '不接受该案例'); end",
