@@ -4,6 +4,7 @@
 #include "quality/appeallistwindow.h"
 #include "quality/claimapplicationlist.h"
 #include "quality/qualityreportlist.h"
+#include "quality/repaircaselistwindow.h"
 #include "quality/technicalassistancelistwindow.h"
 
 void registerQualityWindows(Tdm &dm)
@@ -18,4 +19,7 @@ void registerQualityWindows(Tdm &dm)
         [&dm](const WindowArguments &) -> QWidget * { return new Tform_jsyzgl(dm); });
     WindowRegistry::registerFactory(QStringLiteral("Tbjcspssf"),
         [&dm](const WindowArguments &) -> QWidget * { return new Tbjcspssf(dm); });
+    // The repair case list.
+    WindowRegistry::registerFactory(QStringLiteral("TForm_gzal"),
+        [&dm](const WindowArguments &) -> QWidget * { return new TForm_gzal(dm); });
 }

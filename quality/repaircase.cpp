@@ -58,8 +58,7 @@ QString attachmentName(const QString &ftpDir, const QString &number, const QStri
     return ftpDir + QStringLiteral("gzal") + trimmed + appeal::get_file(localFile);
 }
 
-QString searchSql(const QString &supplierCode, const QString &supplierName,
-    const QString &faultName, bool withPictures)
+static QString selectCases(bool withPictures)
 {
     QString sql = QStringLiteral("select bh,rq,bmmc,xlg,czydm,czymc,shr,shrq,zt,xh,xslc,gzmc,gzxx,"
                                  "gzyy,zd,jb,dl,xl,dph,fwzh,url,memo");
@@ -68,14 +67,25 @@ QString searchSql(const QString &supplierCode, const QString &supplierName,
         sql += withPictures ? QLatin1Char(',') + picture
                             : QStringLiteral(",cast(null as image) as ") + picture;
     }
-    sql += QStringLiteral(" from gzal where fwzh=") + datamodule::sqlQuoted(supplierCode)
-        + QStringLiteral(" and bmmc like ")
+    return sql + QStringLiteral(" from gzal");
+}
+
+QString searchSql(const QString &supplierCode, const QString &supplierName,
+    const QString &faultName, bool withPictures)
+{
+    QString sql = selectCases(withPictures) + QStringLiteral(" where fwzh=")
+        + datamodule::sqlQuoted(supplierCode) + QStringLiteral(" and bmmc like ")
         + datamodule::sqlQuoted(supplierName + QLatin1Char('%'));
     const QString fault = text::Trim(faultName);
     if (!fault.isEmpty())
         sql += QStringLiteral(" and gzmc like ")
             + datamodule::sqlQuoted(QLatin1Char('%') + fault + QLatin1Char('%'));
     return sql + QStringLiteral(" order by bh");
+}
+
+QString emptySearchSql()
+{
+    return selectCases(false) + QStringLiteral(" where bh='$$$8888$$$'");
 }
 
 QString statisticsSql(const QDate &from, const QDate &to)

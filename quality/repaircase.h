@@ -39,6 +39,9 @@ QString attachmentName(const QString &ftpDir, const QString &number, const QStri
 // pictures the eight picture columns come as empty pictures, so that no picture travels.
 QString searchSql(const QString &supplierCode, const QString &supplierName,
     const QString &faultName, bool withPictures);
+// No case, in the columns of the search without pictures: what an import appends to when
+// nothing was searched.
+QString emptySearchSql();
 // The cases and the confirmed and unconfirmed ones of every reporting department with cases
 // dated in the range (both days included), by department.
 QString statisticsSql(const QDate &from, const QDate &to);

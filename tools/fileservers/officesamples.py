@@ -31,11 +31,18 @@ def write_docx(path, text):
                    '</w:document>' % escape(text))
 
 
+def _cell(column, row, value):
+    """A number cell for an int or float, else an inline text."""
+    reference = "%s%d" % (chr(65 + column), row)
+    if isinstance(value, (int, float)) and not isinstance(value, bool):
+        return '<c r="%s"><v>%r</v></c>' % (reference, value)
+    return '<c r="%s" t="inlineStr"><is><t>%s</t></is></c>' % (reference, escape(value))
+
+
 def write_xlsx(path, rows):
     sheet_rows = "".join(
         '<row r="%d">%s</row>' % (r + 1, "".join(
-            '<c r="%s%d" t="inlineStr"><is><t>%s</t></is></c>' % (chr(65 + c), r + 1, escape(v))
-            for c, v in enumerate(row)))
+            _cell(c, r + 1, v) for c, v in enumerate(row)))
         for r, row in enumerate(rows))
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
         z.writestr("[Content_Types].xml", _types([

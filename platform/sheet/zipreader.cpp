@@ -1,0 +1,112 @@
+#include "platform/sheet/zipreader.h"
+
+#include <QtEndian>
+
+#include <zlib.h>
+
+namespace sheet {
+namespace {
+
+constexpr quint32 kEndOfDirectory = 0x06054b50;
+constexpr quint32 kDirectoryEntry = 0x02014b50;
+constexpr quint32 kLocalHeader = 0x04034b50;
+constexpr int kEndRecordSize = 22;
+
+quint16 u16At(const QByteArray &data, qint64 at)
+{
+    return qFromLittleEndian<quint16>(data.constData() + at);
+}
+
+quint32 u32At(const QByteArray &data, qint64 at)
+{
+    return qFromLittleEndian<quint32>(data.constData() + at);
+}
+
+bool inflateRaw(const QByteArray &packed, quint32 size, QByteArray &out)
+{
+    out.resize(qsizetype(size));
+    z_stream stream {};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return false;
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
+    stream.avail_in = uInt(packed.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int result = inflate(&stream, Z_FINISH);
+    const bool complete = result == Z_STREAM_END && stream.total_out == size;
+    inflateEnd(&stream);
+    return complete;
+}
+
+} // namespace
+
+bool ZipReader::fail(const QString &error)
+{
+    m_error = error;
+    return false;
+}
+
+bool ZipReader::open(const QByteArray &archive)
+{
+    m_archive = archive;
+    m_entries.clear();
+    m_error.clear();
+    // The end record sits in the last 22 bytes plus a comment of at most 65535 bytes.
+    qint64 end = -1;
+    const qint64 earliest = qMax<qint64>(0, archive.size() - kEndRecordSize - 0xffff);
+    for (qint64 at = archive.size() - kEndRecordSize; at >= earliest; --at)
+        if (u32At(archive, at) == kEndOfDirectory) {
+            end = at;
+            break;
+        }
+    if (end < 0)
+        return fail(QStringLiteral("不是zip格式"));
+    const quint16 entries = u16At(archive, end + 10);
+    const quint32 directorySize = u32At(archive, end + 12);
+    const quint32 directoryAt = u32At(archive, end + 16);
+    if (u16At(archive, end + 4) != 0 || qint64(directoryAt) + directorySize > end)
+        return fail(QStringLiteral("zip目录损坏"));
+    qint64 at = directoryAt;
+    for (int i = 0; i < entries; ++i) {
+        if (at + 46 > end || u32At(archive, at) != kDirectoryEntry)
+            return fail(QStringLiteral("zip目录损坏"));
+        Entry entry;
+        entry.method = u16At(archive, at + 10);
+        entry.compressedSize = u32At(archive, at + 20);
+        entry.size = u32At(archive, at + 24);
+        const quint16 nameLength = u16At(archive, at + 28);
+        const qint64 next
+            = at + 46 + nameLength + u16At(archive, at + 30) + u16At(archive, at + 32);
+        entry.localHeader = u32At(archive, at + 42);
+        if (next > end)
+            return fail(QStringLiteral("zip目录损坏"));
+        m_entries.insert(QString::fromUtf8(archive.constData() + at + 46, nameLength), entry);
+        at = next;
+    }
+    return true;
+}
+
+bool ZipReader::read(const QString &name, QByteArray &content)
+{
+    const auto found = m_entries.constFind(name);
+    if (found == m_entries.constEnd())
+        return fail(QStringLiteral("缺少%1").arg(name));
+    const Entry &entry = *found;
+    const qint64 header = entry.localHeader;
+    if (header + 30 > m_archive.size() || u32At(m_archive, header) != kLocalHeader)
+        return fail(QStringLiteral("%1已损坏").arg(name));
+    const qint64 dataAt
+        = header + 30 + u16At(m_archive, header + 26) + u16At(m_archive, header + 28);
+    if (dataAt + entry.compressedSize > m_archive.size() || entry.size > kMaxMemberSize)
+        return fail(QStringLiteral("%1已损坏").arg(name));
+    const QByteArray packed = m_archive.mid(dataAt, entry.compressedSize);
+    if (entry.method == 0 && entry.compressedSize == entry.size) {
+        content = packed;
+        return true;
+    }
+    if (entry.method == 8 && inflateRaw(packed, entry.size, content))
+        return true;
+    return fail(QStringLiteral("%1无法解压").arg(name));
+}
+
+} // namespace sheet

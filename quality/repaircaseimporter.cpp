@@ -1,0 +1,147 @@
+#include "quality/repaircaseimporter.h"
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/remote/remoteconnection.h"
+#include "platform/sheet/workbookreader.h"
+#include "quality/repaircase.h"
+#include "quality/repaircaseimport.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <iterator>
+
+namespace repaircase {
+namespace {
+
+// Numbers per existence query: one round trip per batch instead of per row.
+constexpr int kBatch = 500;
+
+QSet<QString> existingKeys(
+    ClientDataSet &lookup, const QList<ImportRow> &rows, const ImportProgress &progress, int total)
+{
+    QSet<QString> keys;
+    for (int start = 0; start < rows.size(); start += kBatch) {
+        QStringList numbers;
+        for (int i = start; i < qMin<int>(start + kBatch, rows.size()); ++i)
+            numbers.append(rows.at(i).number());
+        lookup.close();
+        lookup.setCommandText(existingNumbersSql(numbers));
+        lookup.open();
+        Field *number = lookup.fieldByName(QStringLiteral("bh"));
+        for (lookup.first(); !lookup.eof(); lookup.next())
+            keys.insert(numberKey(number->asString()));
+        lookup.close();
+        if (progress)
+            progress(start + int(numbers.size()), total);
+    }
+    return keys;
+}
+
+// Takes the appended cases out again; the dataset's older unsent changes stay as they were.
+void withdraw(ClientDataSet &cases, bool hadOlderChanges, const QSet<QString> &appendedKeys)
+{
+    if (cases.state() == DataSetState::Insert || cases.state() == DataSetState::Edit)
+        cases.cancel();
+    if (!hadOlderChanges) {
+        cases.cancelUpdates();
+        return;
+    }
+    Field *number = cases.fieldByName(QStringLiteral("bh"));
+    for (int recNo = cases.recordCount(); recNo >= 1; --recNo) {
+        cases.setRecNo(recNo);
+        if (cases.updateStatus() == RowState::Inserted
+            && appendedKeys.contains(numberKey(number->asString())))
+            cases.revertRecord();
+    }
+}
+
+QString refusal(ClientDataSet &cases, const QHash<QString, int> &sheetRowOf)
+{
+    Field *number = cases.fieldByName(QStringLiteral("bh"));
+    for (int recNo = 1; recNo <= cases.recordCount(); ++recNo) {
+        cases.setRecNo(recNo);
+        if (cases.isRejected())
+            return refusedRowReason(sheetRowOf.value(numberKey(number->asString())),
+                number->asString(), cases.rejectMessage());
+    }
+    return QStringLiteral("服务器拒绝了导入的案例");
+}
+
+} // namespace
+
+ImportOutcome importCases(
+    const ImportTarget &target, const QString &workbook, const ImportProgress &progress)
+{
+    ClientDataSet &cases = target.cases;
+    ImportOutcome outcome;
+    QString error;
+    const std::optional<QList<sheet::Row>> sheet = sheet::readFirstSheet(workbook, error);
+    if (!sheet) {
+        outcome.failure = importFailureText(error);
+        return outcome;
+    }
+    ImportRows read = importRows(*sheet);
+    if (read.failure.isEmpty())
+        read.failure = foreignRowFailure(read.rows, target.supplierCode, target.supplierName);
+    if (!read.failure.isEmpty()) {
+        outcome.failure = importFailureText(read.failure);
+        return outcome;
+    }
+
+    const bool hadOlderChanges = cases.changeCount() > 0;
+    QSet<QString> appendedKeys;
+    QHash<QString, int> sheetRowOf;
+    try {
+        const int checks = int(read.rows.size());
+        const ImportRows toAppend
+            = rowsToAppend(read.rows, existingKeys(target.lookup, read.rows, progress, checks));
+        if (!toAppend.failure.isEmpty()) {
+            outcome.failure = importFailureText(toAppend.failure);
+            return outcome;
+        }
+        const int total = checks + int(toAppend.rows.size());
+        QList<Field *> fields;
+        for (const char *name : kImportFields)
+            fields.append(cases.fieldByName(QString::fromLatin1(name)));
+        Field *state = cases.fieldByName(QStringLiteral("zt"));
+        cases.disableControls();
+        try {
+            for (const ImportRow &row : toAppend.rows) {
+                cases.append();
+                for (int i = 0; i < fields.size(); ++i)
+                    fields.at(i)->setValue(
+                        i == 4 ? QVariant(row.mileage) : QVariant(row.texts.at(i)));
+                state->setValue(QStringLiteral("1"));
+                cases.post();
+                const QString key = numberKey(row.number());
+                appendedKeys.insert(key);
+                sheetRowOf.insert(key, row.sheetRow);
+                ++outcome.appended;
+                if (progress
+                    && (outcome.appended % kBatch == 0 || outcome.appended == total - checks))
+                    progress(checks + outcome.appended, total);
+            }
+        } catch (...) {
+            cases.enableControls();
+            throw;
+        }
+        cases.enableControls();
+        if (cases.applyUpdates(0) == 0) {
+            outcome.imported = true;
+            return outcome;
+        }
+        outcome.failure = importFailureText(refusal(cases, sheetRowOf));
+    } catch (const std::exception &failure) {
+        outcome.failure = importFailureText(QString::fromUtf8(failure.what()));
+        if (dynamic_cast<const NetworkError *>(&failure)
+            || dynamic_cast<const NoServerError *>(&failure))
+            outcome.connectionError = std::current_exception();
+    }
+    if (cases.isActive())
+        withdraw(cases, hadOlderChanges, appendedKeys);
+    outcome.appended = 0;
+    return outcome;
+}
+
+} // namespace repaircase

@@ -1,0 +1,319 @@
+#include "quality/qualitywindows.h"
+#include "quality/repaircaselistwindow.h"
+#include "tests/quality/repaircasefixture.h"
+#include "tests/support/testfolders.h"
+
+#include "core/shell/windowregistry.h"
+#include "platform/dialogs/dialogscript.h"
+#include "platform/sheet/workbookreader.h"
+#include "platform/sheet/xlstablewriter.h"
+#include "platform/sheet/xlsxtablewriter.h"
+#include "platform/widgets/datagrid.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+// The list over the cases of the fixture; the case window is a stand-in that tells in which
+// mode the list opened it.
+class RepairCaseListTest : public RepairCaseServerTest
+{
+protected:
+    void SetUp() override
+    {
+        RepairCaseServerTest::SetUp();
+        WindowRegistry::registerFactory(u("Tgzal_yl"), [this](const WindowArguments &arguments) {
+            m_modes.append(arguments.texts.value(0));
+            auto *window = new QDialog;
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            return window;
+        });
+        m_list = std::make_unique<TForm_gzal>(m_dm);
+        m_list->show();
+    }
+
+    void TearDown() override
+    {
+        m_list.reset();
+        WindowRegistry::unregisterFactory(u("Tgzal_yl"));
+        RepairCaseServerTest::TearDown();
+    }
+
+    template <typename Widget> Widget *child(const char *name) const
+    {
+        auto *found = m_list->findChild<Widget *>(u(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    QStringList column(ClientDataSet &dataSet, const char *field) const
+    {
+        QStringList values;
+        const int index = dataSet.fieldByName(u(field))->index();
+        for (int row = 0; row < dataSet.recordCount(); ++row)
+            values.append(dataSet.textAt(row, index));
+        return values;
+    }
+
+    // The case window opened through 打开 or 新建, closed again at once.
+    void openCaseWindow(void (TForm_gzal::*button)())
+    {
+        DialogScript script;
+        script.expectModal([](QDialog &window) { window.close(); });
+        (m_list.get()->*button)();
+    }
+
+    QStringList m_modes;
+    std::unique_ptr<TForm_gzal> m_list;
+};
+
+TEST_F(RepairCaseListTest, MenuOpensTheListAsFormGzalStartingOnTheServerMonth)
+{
+    m_list.reset();
+    m_dm.cds_gzal->setCommandText(u("select bh from gzal"));
+    m_dm.cds_gzal->open();
+    registerQualityWindows(m_dm);
+    std::unique_ptr<QWidget> window(WindowRegistry::create(u("TForm_gzal")));
+    ASSERT_NE(window, nullptr);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->show();
+    EXPECT_EQ(window->windowTitle(), u("【维修案例】"));
+    EXPECT_EQ(findForm(u("form_gzal")), window.get());
+    EXPECT_EQ(window->findChild<QDateEdit *>(u("rq_dtp"))->date(), QDate(2026, 9, 1));
+    EXPECT_EQ(window->findChild<QDateEdit *>(u("rq_dtp2"))->date(), QDate(2026, 9, 18));
+    EXPECT_FALSE(window->findChild<QLabel *>(u("row_lbl"))->isVisible());
+    EXPECT_FALSE(m_dm.cds_gzal->isActive());
+    for (const char *name : { "Tzlxxf_0", "Tpzbgf_0", "Tform_jsyzgl", "Tbjcspssf", "TForm_gzal" })
+        WindowRegistry::unregisterFactory(u(name));
+}
+
+TEST_F(RepairCaseListTest, SearchFindsTheSuppliersCasesByAnyPartOfTheFaultName)
+{
+    child<QLineEdit>("Edit1")->setText(u(" 异响 "));
+    QTest::keyClick(child<QLineEdit>("Edit1"), Qt::Key_Return);
+    EXPECT_EQ(column(*m_dm.cds_gzal, "bh"), (QStringList { u("A010301"), u("A010305") }));
+    EXPECT_EQ(child<QLabel>("row_lbl")->text(), u("共查询到【2】条案例"));
+    EXPECT_TRUE(child<QLabel>("row_lbl")->isVisible());
+    EXPECT_TRUE(m_dm.cds_gzal->fieldByName(u("pic"))->value().isNull());
+
+    child<QLineEdit>("Edit1")->clear();
+    child<QCheckBox>("pic_chk")->setChecked(true);
+    m_list->SpeedButton4Click();
+    EXPECT_EQ(column(*m_dm.cds_gzal, "bh"),
+        (QStringList { u("A010301"), u("A010302"), u("A010303"), u("A010305") }));
+    EXPECT_EQ(m_dm.cds_gzal->fieldByName(u("pic"))->value().toByteArray(),
+        QByteArray("\xff\xd8picture-0"));
+    EXPECT_EQ(child<DataGrid>("DBGrid1")->columnOf(u("gzxx")), 5);
+}
+
+TEST_F(RepairCaseListTest, OpenViewsTheCurrentCaseAndNewStartsOneOnAnEmptyList)
+{
+    openCaseWindow(&TForm_gzal::SpeedButton2Click);
+    EXPECT_TRUE(m_dm.cds_gzal->isActive());
+    EXPECT_TRUE(m_dm.cds_gzal->isEmpty());
+    m_list->SpeedButton1Click(); // nothing to open yet
+    m_list->SpeedButton4Click();
+    openCaseWindow(&TForm_gzal::SpeedButton1Click);
+    openCaseWindow(&TForm_gzal::SpeedButton2Click);
+    EXPECT_EQ(m_modes, (QStringList { u("xj"), u("yl"), u("xj") }));
+    EXPECT_EQ(m_dm.cds_gzal->recordCount(), 4) << "新建 keeps the cases searched";
+}
+
+TEST_F(RepairCaseListTest, StatisticsCountEveryDepartmentWithCasesInTheRange)
+{
+    m_list->SpeedButton3Click();
+    EXPECT_EQ(child<QTabWidget>("PageControl1")->currentIndex(), 1);
+    ClientDataSet &statistics = *m_dm.CDS_gzaltj;
+    EXPECT_EQ(column(statistics, "bmmc"),
+        (QStringList { u("恒达电器售后部"), u("华锐制动技术部"), u("华锐制动售后部") }));
+    EXPECT_EQ(column(statistics, "num2"), (QStringList { u("0"), u("0"), u("1") }));
+
+    child<QDateEdit>("rq_dtp")->setDate(QDate(2026, 10, 1));
+    child<QDateEdit>("rq_dtp2")->setDate(QDate(2026, 10, 31));
+    m_list->SpeedButton3Click();
+    EXPECT_TRUE(statistics.isActive());
+    EXPECT_TRUE(statistics.isEmpty());
+}
+
+TEST_F(RepairCaseListTest, ExportWritesTheGridOfTheTabShown)
+{
+    m_list->SpeedButton3Click();
+    const QString file = testfolders::freshFolder(u("repair-case-export")) + u("/统计.xls");
+    {
+        DialogScript script;
+        script.expectSaveFile(file).withTitle(u("导出到Excel"));
+        script.expectMessage().withTitle(u("提示")).withText(file + u("文件保存成功！"));
+        m_list->SpeedButton7Click();
+    }
+    QString error;
+    const auto rows = sheet::readFirstSheet(file, error);
+    ASSERT_TRUE(rows.has_value()) << error.toStdString();
+    ASSERT_EQ(rows->size(), 4);
+    EXPECT_EQ(rows->at(0).value(0), QVariant(u("上报单位名称")));
+    EXPECT_EQ(rows->at(3).value(1), QVariant(2.0));
+}
+
+// Import workbooks: the heading, then the 15 columns of a case per row.
+class RepairCaseImportTest : public RepairCaseListTest
+{
+protected:
+    static sheet::Row caseRow(const char *number, const QVariant &mileage, const char *fault)
+    {
+        return { u(number), u(fault), u("JH6"), 91234567.0, mileage, u("低速制动时有异响"),
+            u("摩擦片磨损"), u("更换摩擦片"), u("B"), u("制动"), u("盘式"), u("李工"), u("100856"),
+            u("华锐制动售后部"), u("导入") };
+    }
+
+    QString workbook(const QList<sheet::Row> &rows, bool xlsx = false)
+    {
+        QList<sheet::Column> columns;
+        for (const char *title :
+            { "编号", "故障名称", "型号", "底盘号", "行驶里程", "故障现象", "故障原因", "诊断排除",
+                "级别", "大类", "小类", "上报人", "部门编号", "上报单位", "备注" })
+            columns.append({ u(title), sheet::ColumnKind::Text });
+        const QString file = testfolders::freshFolder(u("repair-case-import"))
+            + (xlsx ? u("/案例.xlsx") : u("/案例.xls"));
+        std::unique_ptr<sheet::TableWriter> writer;
+        if (xlsx)
+            writer = std::make_unique<sheet::XlsxTableWriter>(file);
+        else
+            writer = std::make_unique<sheet::XlsTableWriter>(file);
+        EXPECT_TRUE(writer->begin(columns));
+        for (const sheet::Row &row : rows)
+            EXPECT_TRUE(writer->addRow(row));
+        EXPECT_TRUE(writer->finish()) << writer->errorString().toStdString();
+        return file;
+    }
+
+    void importWith(const QString &file, const QString &message, DialogIcon icon)
+    {
+        DialogScript script;
+        script.expectOpenFile(file);
+        script.expectMessage().withText(message).withIcon(icon);
+        m_list->SpeedButton6Click();
+    }
+
+    qint64 serverCases() { return stored(u("select count(*) from gzal")).toLongLong(); }
+};
+
+TEST_F(RepairCaseImportTest, NewCasesOfEitherWorkbookKindAreStoredConfirmed)
+{
+    for (const bool xlsx : { false, true }) {
+        SCOPED_TRACE(xlsx ? "xlsx" : "xls");
+        run("delete from gzal where bh like 'N%'");
+        m_list->FormShow();
+        const QString file = workbook(
+            { caseRow("A010301", 1.0, "已有的案例"), caseRow(" N0001 ", 21560.0, " 制动异响"),
+                caseRow("N0002", QVariant(), "ABS故障"), sheet::Row { u("") },
+                caseRow("N0003", 1.0, "空行之后") },
+            xlsx);
+        importWith(file, u("维修案例已成功导入！"), DialogIcon::Information);
+
+        EXPECT_EQ(column(*m_dm.cds_gzal, "bh"), (QStringList { u("N0001"), u("N0002") }));
+        EXPECT_EQ(m_dm.cds_gzal->changeCount(), 0);
+        const DataPacket stored = m_server.query(
+            u("select bh, zt, gzmc, dph, xslc, memo, rq, czydm from gzal where bh like 'N%' "
+              "order by bh"));
+        ASSERT_EQ(stored.rows.size(), 2);
+        EXPECT_EQ(stored.rows[0].values,
+            (QVariantList { u("N0001"), u("1"), u(" 制动异响"), u("91234567"), 21560, u("导入"),
+                u(""), u("") }));
+        EXPECT_EQ(stored.rows[1].values.value(4), 0);
+        EXPECT_EQ(this->stored(u("select gzmc from gzal where bh = 'A010301'")), u("前制动异响"));
+        EXPECT_TRUE(child<QLabel>("row_lbl")->isVisible());
+        // The progress counted three rows checked and two appended, and went away.
+        auto *progress = child<QProgressBar>("import_pgb");
+        EXPECT_EQ(progress->maximum(), 5);
+        EXPECT_EQ(progress->value(), 5);
+        EXPECT_FALSE(progress->isVisible());
+    }
+}
+
+TEST_F(RepairCaseImportTest, AWorkbookWithoutCasesStillReportsSuccess)
+{
+    importWith(workbook({ sheet::Row { QVariant(), u("故障") } }), u("维修案例已成功导入！"),
+        DialogIcon::Information);
+    EXPECT_TRUE(m_dm.cds_gzal->isActive());
+    EXPECT_TRUE(m_dm.cds_gzal->isEmpty());
+}
+
+// Whatever stops an import, it says which row and why, and not one case of the workbook
+// stays in the list or reaches the server.
+TEST_F(RepairCaseImportTest, AFailedImportNamesTheRowAndLeavesNoCaseBehind)
+{
+    struct Case
+    {
+        const char *name;
+        QList<sheet::Row> rows;
+        const char *refusingTrigger; // set: the server refuses the case numbered N0002
+        const char *message;
+    };
+    const Case cases[] = {
+        { "mileage no number",
+            { caseRow("N0001", 1.0, "制动异响"), caseRow("N0002", u("2万"), "跑偏") }, nullptr,
+            "维修案例导入失败：第3行的行驶里程【2万】不是整数，没有导入任何案例！" },
+        { "number twice in the workbook",
+            { caseRow("N0001", 1.0, "制动异响"), caseRow("N0002", 1.0, "跑偏"),
+                caseRow("n0001", 1.0, "异响") },
+            nullptr, "维修案例导入失败：第4行的编号【n0001】与第2行重复，没有导入任何案例！" },
+        { "another supplier's department",
+            { caseRow("N0001", 1.0, "制动异响"),
+                [] {
+                    sheet::Row row = caseRow("N0002", 1.0, "跑偏");
+                    row[12] = u("100931");
+                    return row;
+                }() },
+            nullptr,
+            "维修案例导入失败：第3行的部门编号【100931】和上报单位【华锐制动售后部】不是本厂的部门"
+            "，"
+            "没有导入任何案例！" },
+        { "refused apply", { caseRow("N0001", 1.0, "制动异响"), caseRow("N0002", 1.0, "跑偏") },
+            "create trigger refuse_n0002 before insert on gzal when new.bh = 'N0002' "
+            "begin select raise(abort, '不接受该案例'); end",
+            "维修案例导入失败：第3行编号【N0002】的案例未被服务器接受（不接受该案例），"
+            "没有导入任何案例！" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_list->SpeedButton4Click();
+        if (c.refusingTrigger)
+            run(c.refusingTrigger);
+        DialogScript script;
+        script.expectOpenFile(workbook(c.rows));
+        script.expectMessage().withTitle(u("警告")).withIcon(DialogIcon::Warning);
+        m_list->SpeedButton6Click();
+        ASSERT_EQ(script.calls().size(), 2);
+        EXPECT_EQ(script.calls().last().text, u(c.message));
+        EXPECT_EQ(serverCases(), 5);
+        EXPECT_EQ(column(*m_dm.cds_gzal, "bh"),
+            (QStringList { u("A010301"), u("A010302"), u("A010303"), u("A010305") }));
+        EXPECT_EQ(m_dm.cds_gzal->changeCount(), 0);
+        if (c.refusingTrigger)
+            run("drop trigger refuse_n0002");
+    }
+}
+
+TEST_F(RepairCaseImportTest, AnUnreadableWorkbookSaysSo)
+{
+    const QString file = testfolders::freshFolder(u("repair-case-bad")) + u("/坏.xls");
+    QFile bad(file);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("编号,故障名称\r\n");
+    bad.close();
+    DialogScript script;
+    script.expectOpenFile(file);
+    script.expectMessage().withIcon(DialogIcon::Warning);
+    m_list->SpeedButton6Click();
+    ASSERT_EQ(script.calls().size(), 2);
+    EXPECT_TRUE(script.calls().last().text.contains(u("坏.xls")));
+    EXPECT_TRUE(script.calls().last().text.endsWith(u("没有导入任何案例！")));
+}
+
+} // namespace
