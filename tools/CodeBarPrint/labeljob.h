@@ -10,7 +10,7 @@ class IniFile;
 //   [barcode]  code   the text the barcode encodes
 //              text   text items "text,x,y,font,size,flag" joined by ";"
 //              num    the number of copies
-//   [label]    width, height          the label in millimetres (80 x 48)
+//   [label]    width, height          the label in millimetres (86 x 48)
 //              barcodeX, barcodeY     the barcode's top-left corner in millimetres (1, 1)
 //              barcodeWidth, barcodeHeight   its bars' box in millimetres (56 x 7)
 //   [printer]  pdfFolder   set: each run writes the next free label-NNN.pdf there instead of
@@ -46,7 +46,7 @@ struct Job
 
 struct Settings
 {
-    double width = 80;
+    double width = 86;
     double height = 48;
     double barcodeX = 1;
     double barcodeY = 1;

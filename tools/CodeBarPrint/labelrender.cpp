@@ -48,11 +48,15 @@ void drawText(QPainter &painter, double x, double y, const QString &text, const 
     painter.restore();
 }
 
+// Page sizes are kept upright; a label wider than high is the upright size turned.
 QPageLayout labelPage(const labeljob::Settings &settings)
 {
-    return QPageLayout(QPageSize(QSizeF(settings.width, settings.height), QPageSize::Millimeter),
-        settings.width >= settings.height ? QPageLayout::Landscape : QPageLayout::Portrait,
-        QMarginsF(), QPageLayout::Millimeter);
+    const bool wide = settings.width > settings.height;
+    const QSizeF upright = wide ? QSizeF(settings.height, settings.width)
+                                : QSizeF(settings.width, settings.height);
+    return QPageLayout(QPageSize(upright, QPageSize::Millimeter),
+        wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
+        QPageLayout::Millimeter);
 }
 
 QString nextPdfFile(const QString &folder)
