@@ -25,8 +25,7 @@ QString statementCall(const QString &supplierCode, const QDate &from, const QDat
 
 QString balanceCall(const QString &supplierCode)
 {
-    return QStringLiteral("exec Sp_GetYe ") + datamodule::sqlQuoted(supplierCode)
-        + kFixedArguments;
+    return QStringLiteral("exec Sp_GetYe ") + datamodule::sqlQuoted(supplierCode) + kFixedArguments;
 }
 
 QString countText(int rows)

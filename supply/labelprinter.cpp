@@ -101,7 +101,8 @@ LabelPrint PrintPartLabel(
     IniFile labels(exchangeFile);
     labels.writeString(kSection, QStringLiteral("code"), partlabels::iniLine(code));
     labels.writeString(kSection, QStringLiteral("text"),
-        partlabels::iniLine(partlabels::labelText(code, name, englishName, labelprinter::phones())));
+        partlabels::iniLine(
+            partlabels::labelText(code, name, englishName, labelprinter::phones())));
     labels.writeString(kSection, QStringLiteral("num"), QString::number(qMax(copies, 1)));
 
     pauseBeforeStart();

@@ -11,7 +11,8 @@ namespace {
 
 using datamodule::sqlQuoted;
 
-const QString kColumns = QStringLiteral("select th,clh,clmc,ywm,wlh,bzl from v_bzkcgj where bjzzcdm=");
+const QString kColumns
+    = QStringLiteral("select th,clh,clmc,ywm,wlh,bzl from v_bzkcgj where bjzzcdm=");
 
 struct TextItem
 {
@@ -46,8 +47,8 @@ QString searchSql(const QString &supplierCode, const QString &partNumber, const 
 
 QString lookupSql(const QString &supplierCode, const QString &partNumber)
 {
-    return kColumns + sqlQuoted(supplierCode) + QStringLiteral(" and clh=")
-        + sqlQuoted(partNumber) + QStringLiteral(" order by clh");
+    return kColumns + sqlQuoted(supplierCode) + QStringLiteral(" and clh=") + sqlQuoted(partNumber)
+        + QStringLiteral(" order by clh");
 }
 
 LabelRow pickedRow(LabelRow part, std::optional<qint64> packQuantity, bool considerPack)
@@ -64,8 +65,8 @@ LabelRow pickedRow(LabelRow part, std::optional<qint64> packQuantity, bool consi
     return part;
 }
 
-QList<LabelRow> importedRows(
-    const LabelRow &part, std::optional<qint64> pack, std::optional<qint64> ordered, bool considerPack)
+QList<LabelRow> importedRows(const LabelRow &part, std::optional<qint64> pack,
+    std::optional<qint64> ordered, bool considerPack)
 {
     LabelRow row = part;
     if (considerPack && pack.value_or(0) != 0) {
@@ -97,8 +98,8 @@ int labelCopies(std::optional<qint64> bqs)
     return bqs.value_or(0) < 1 ? 1 : int(qMin<qint64>(*bqs, std::numeric_limits<int>::max()));
 }
 
-QString labelText(const QString &code, const QString &name, const QString &englishName,
-    const LabelPhones &phones)
+QString labelText(
+    const QString &code, const QString &name, const QString &englishName, const LabelPhones &phones)
 {
     const qsizetype blank = code.indexOf(u' ');
     const QString partNumber = blank < 0 ? code : code.left(blank);

@@ -36,8 +36,8 @@ LabelRow pickedRow(LabelRow part, std::optional<qint64> packQuantity, bool consi
 // A workbook row of pack quantity P and ordered quantity Q: with considerPack and P other
 // than 0, the full packs (P, Q div P) and, when Q mod P is left, a remainder row
 // (Q mod P, 1); otherwise one row (1, Q).
-QList<LabelRow> importedRows(
-    const LabelRow &part, std::optional<qint64> pack, std::optional<qint64> ordered, bool considerPack);
+QList<LabelRow> importedRows(const LabelRow &part, std::optional<qint64> pack,
+    std::optional<qint64> ordered, bool considerPack);
 
 // --- One label as the label program gets it
 // The part number, two blanks and the pieces per label ("1" when blank or 0).

@@ -172,8 +172,8 @@ void Tbqdyf::Button2Click()
             partlabels::searchSql(supplierCode(), m_ui->Edit1->text(), m_ui->Edit2->text()));
         parts.open();
         if (parts.isEmpty()) {
-            Dialogs::warning(
-                QStringLiteral("提示"), QStringLiteral("没有你要找的备件，请检查备件号输入是否正确！"));
+            Dialogs::warning(QStringLiteral("提示"),
+                QStringLiteral("没有你要找的备件，请检查备件号输入是否正确！"));
             m_ui->Edit1->clear();
             m_ui->Edit1->setFocus();
             return;
@@ -190,12 +190,12 @@ void Tbqdyf::DBGrid1DblClick()
         if (!parts.isActive() || parts.isEmpty())
             return;
         const LabelRow part = partOf(parts);
-        if (m_labels->lookup(QStringLiteral("clh"), { part.clh }, QStringLiteral("clh")).isValid()) {
+        if (m_labels->lookup(QStringLiteral("clh"), { part.clh }, QStringLiteral("clh"))
+                .isValid()) {
             Dialogs::warning(QString(), QStringLiteral("该备件已在列表中，请选则其他备件！"));
             return;
         }
-        appendLabel(partlabels::pickedRow(
-            part, count(parts, "bzl"), m_ui->CheckBox1->isChecked()));
+        appendLabel(partlabels::pickedRow(part, count(parts, "bzl"), m_ui->CheckBox1->isChecked()));
     });
 }
 
@@ -236,7 +236,8 @@ void Tbqdyf::ToolButton2Click()
         const std::optional<labelworkbook::Sheet> sheet
             = labelworkbook::readSheet(chosen->fileName);
         if (!sheet) {
-            Dialogs::warning(QStringLiteral("提示"), QStringLiteral("工作表的名称必须是<sheet1>！"));
+            Dialogs::warning(
+                QStringLiteral("提示"), QStringLiteral("工作表的名称必须是<sheet1>！"));
             return;
         }
         const bool considerPack = m_ui->CheckBox1->isChecked();

@@ -56,8 +56,8 @@ ProcedureResult statement(SqlEngine &engine, const QVariantList &arguments)
         params);
     Decimal running = balance(engine, QStringLiteral(" and rq < :rq1"), params);
     for (PacketRow &row : outcome.rows.rows) {
-        running = running + row.values.value(8).value<Decimal>()
-            - row.values.value(9).value<Decimal>();
+        running
+            = running + row.values.value(8).value<Decimal>() - row.values.value(9).value<Decimal>();
         row.values[10] = QVariant::fromValue(running.rescaled(2));
     }
     ProcedureResult result;

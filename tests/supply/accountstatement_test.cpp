@@ -66,8 +66,7 @@ TEST_F(AccountStatementTest, OpensOnTheServerMonthWithNothingLoaded)
 TEST_F(AccountStatementTest, RangeShowsItsPostingsWithTheRunningBalance)
 {
     search(QDate(2026, 11, 1), QDate(2026, 12, 14));
-    EXPECT_EQ(m_dm.cds_wlz2->commandText(),
-        u("exec Sp_GetWlz '100856','20261101','20261214',3,0"));
+    EXPECT_EQ(m_dm.cds_wlz2->commandText(), u("exec Sp_GetWlz '100856','20261101','20261214',3,0"));
     EXPECT_EQ(shown("rq"), QStringList({ u("2026/11/10"), u("2026/12/03"), u("2026/12/14") }));
     EXPECT_EQ(shown("pzh"), QStringList({ u("V2"), u("V3"), u("V4") }));
     EXPECT_EQ(shown("yf"), QStringList({ u(".00"), u("200.10"), u(".00") }));
@@ -80,8 +79,9 @@ TEST_F(AccountStatementTest, RangeShowsItsPostingsWithTheRunningBalance)
     for (int column = 0; column < m_window->grid()->model()->columnCount(); ++column)
         if (m_window->grid()->isColumnVisible(column))
             titles << m_window->grid()->model()->headerData(column, Qt::Horizontal).toString();
-    EXPECT_EQ(titles, QStringList({ u("记账日期"), u("凭证号"), u("摘要"), u("单据流水号"),
-                          u("期间应付"), u("期间应收"), u("余额") }));
+    EXPECT_EQ(titles,
+        QStringList({ u("记账日期"), u("凭证号"), u("摘要"), u("单据流水号"), u("期间应付"),
+            u("期间应收"), u("余额") }));
 
     search(QDate(2026, 1, 1), QDate(2026, 1, 31));
     EXPECT_EQ(count()->text(), u("共检索到【0】条数据"));

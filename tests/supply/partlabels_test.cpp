@@ -77,7 +77,8 @@ TEST(PartLabelRules, ImportSplitsTheOrderIntoFullPacksAndARemainder)
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message()
             << c.pack.value_or(-1) << " " << *c.ordered << " " << c.considerPack);
-        EXPECT_EQ(importedRows(counts(blank, blank), c.pack, c.ordered, c.considerPack), c.expected);
+        EXPECT_EQ(
+            importedRows(counts(blank, blank), c.pack, c.ordered, c.considerPack), c.expected);
     }
 }
 
@@ -87,7 +88,8 @@ TEST(PartLabelRules, CodeAndCopiesFallBackToOne)
     EXPECT_EQ(labelCode(u("P1"), 0), u("P1  1"));
     EXPECT_EQ(labelCode(u("P1"), blank), u("P1  1"));
     EXPECT_EQ(labelCopies(3), 3);
-    for (const std::optional<qint64> copies : { blank, std::optional<qint64>(0), std::optional<qint64>(-2) })
+    for (const std::optional<qint64> copies :
+        { blank, std::optional<qint64>(0), std::optional<qint64>(-2) })
         EXPECT_EQ(labelCopies(copies), 1);
 }
 

@@ -44,8 +44,8 @@ protected:
     void SetUp() override
     {
         SupplyServerTest::SetUp();
-        m_folder = testfolders::freshFolder(
-            u("labels_") + QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_folder = testfolders::freshFolder(u("labels_")
+            + QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name()));
         programfolders::overrideFolders(m_folder, m_folder);
         run("update bzk set ywm = 'BRAKE', th = 'T-1', bzl = '4' where clh = 'P1'");
         run("update bzk set ywm = 'DISC', th = 'T-2', bzl = '' where clh = 'P2'");
@@ -82,8 +82,7 @@ protected:
         for (int row = 0; row < labels.recordCount(); ++row) {
             QStringList values;
             for (const char *field : { "clh", "clmc", "bzl", "bqs" }) {
-                const QString value
-                    = labels.textAt(row, labels.fieldByName(u(field))->index());
+                const QString value = labels.textAt(row, labels.fieldByName(u(field))->index());
                 values << (value.isEmpty() ? u("-") : value);
             }
             rows << values.join(u' ');
@@ -167,7 +166,8 @@ TEST_F(PartLabelTest, PickingAddsEachPartOnceAndTheBoxEmptiesTheList)
     pick("P1");
     pick("P2");
     pick("P3");
-    EXPECT_EQ(labelRows(), QStringList({ u("P1 制动器 4 1"), u("P2 制动盘 1 -"), u("P3 摩擦片 1 1") }));
+    EXPECT_EQ(
+        labelRows(), QStringList({ u("P1 制动器 4 1"), u("P2 制动盘 1 -"), u("P3 摩擦片 1 1") }));
     {
         DialogScript script;
         script.expectMessage()
@@ -238,8 +238,8 @@ TEST_F(PartLabelTest, ImportRefusesAnotherSheetAndStopsAtAValueThatIsNoNumber)
     }
     EXPECT_TRUE(labelRows().isEmpty());
 
-    const QString file
-        = workbook({ { u("P1"), 10.0, 25.0 }, { u("P3"), 10.0, u("二十") }, { u("P1"), 1.0, 1.0 } });
+    const QString file = workbook(
+        { { u("P1"), 10.0, 25.0 }, { u("P3"), 10.0, u("二十") }, { u("P1"), 1.0, 1.0 } });
     DialogScript script;
     script.expectOpenFile(file);
     script.expectMessage().withText(u("“订货数量”的值“二十”不是整数"));
@@ -250,7 +250,8 @@ TEST_F(PartLabelTest, ImportRefusesAnotherSheetAndStopsAtAValueThatIsNoNumber)
 TEST_F(PartLabelTest, PrintWritesEachLabelIntoTheExchangeFileAndWaitsForTheProgram)
 {
     placeProgram();
-    placeIni(text::toGbk(u("; 标签打印机\r\n[barcode]\r\nfont=宋体\r\ncode=old\r\n[label]\r\nwidth=90\r\n")));
+    placeIni(text::toGbk(
+        u("; 标签打印机\r\n[barcode]\r\nfont=宋体\r\ncode=old\r\n[label]\r\nwidth=90\r\n")));
     IniFile config(programfolders::configFile());
     config.writeString(u("Labels"), u("LabelServicePhone"), u("400-1"));
     addLabel("P1", "前制动\r\n器", 4, 2);
@@ -270,8 +271,7 @@ TEST_F(PartLabelTest, PrintWritesEachLabelIntoTheExchangeFileAndWaitsForTheProgr
     EXPECT_TRUE(launcher.m_labels[0][1].startsWith(u("配 件 名 称:前制动器,1,14,黑体,22,1;")));
     EXPECT_TRUE(launcher.m_labels[0][1].contains(u("SERVICE DIRECT LINE: 400-1,")));
     EXPECT_EQ(launcher.m_labels[0][2], u("2"));
-    EXPECT_EQ(launcher.m_labels[1], QStringList({ u("P2  1"),
-                                        launcher.m_labels[1][1], u("1") }));
+    EXPECT_EQ(launcher.m_labels[1], QStringList({ u("P2  1"), launcher.m_labels[1][1], u("1") }));
 
     const QString written = text::fromGbk([&] {
         QFile file(iniPath());

@@ -52,8 +52,8 @@ void drawText(QPainter &painter, double x, double y, const QString &text, const 
 QPageLayout labelPage(const labeljob::Settings &settings)
 {
     const bool wide = settings.width > settings.height;
-    const QSizeF upright = wide ? QSizeF(settings.height, settings.width)
-                                : QSizeF(settings.width, settings.height);
+    const QSizeF upright
+        = wide ? QSizeF(settings.height, settings.width) : QSizeF(settings.width, settings.height);
     return QPageLayout(QPageSize(upright, QPageSize::Millimeter),
         wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
         QPageLayout::Millimeter);
@@ -112,8 +112,8 @@ void paintLabel(QPainter &painter, const labeljob::Job &job, const labeljob::Set
                 Qt::black);
     }
     const QFont codeFont = itemFont(QStringLiteral("Arial"), kCodeTextHeight, false);
-    drawText(painter, settings.barcodeX, settings.barcodeY + settings.barcodeHeight + 0.5,
-        job.code, codeFont);
+    drawText(painter, settings.barcodeX, settings.barcodeY + settings.barcodeHeight + 0.5, job.code,
+        codeFont);
     for (const labeljob::TextItem &item : job.items)
         drawText(painter, item.x, item.y, item.text,
             itemFont(item.font, item.size / kDotsPerMm, item.bold));

@@ -13,7 +13,8 @@
 int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
-    const IniFile file(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("barcode.ini")));
+    const IniFile file(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("barcode.ini")));
     const labeljob::Job job = labeljob::readJob(file);
     if (job.code.isEmpty() && job.items.isEmpty()) {
         std::fprintf(stderr, "CodeBarPrint: no label in %s\n", qPrintable(file.path()));

@@ -35,13 +35,15 @@ TEST(LabelJob, TextItemsKeepCommasAndSemicolonsOfTheirTexts)
         QList<TextItem> expected;
     } cases[] = {
         { "名称:刹车片,1,14,黑体,22,1;B,2.5,3,Arial,20,0",
-            { item("名称:刹车片", 1, 14, "黑体", 22, true), item("B", 2.5, 3, "Arial", 20, false) } },
+            { item("名称:刹车片", 1, 14, "黑体", 22, true),
+                item("B", 2.5, 3, "Arial", 20, false) } },
         { "A,前,后,1,2,Arial,20,1", { item("A,前,后", 1, 2, "Arial", 20, true) } },
         { "A;B;C,1,2,Arial,20,1;D,3,4,Arial,20,0",
             { item("A;B;C", 1, 2, "Arial", 20, true), item("D", 3, 4, "Arial", 20, false) } },
         { ",1,2,Arial,20,1", { item("", 1, 2, "Arial", 20, true) } },
         // Unreadable positions and a piece without fields at the end are left out.
-        { "A,x,2,Arial,20,1;B,1,2,Arial,20,1;tail", { item("A,x,2,Arial,20,1;B", 1, 2, "Arial", 20, true) } },
+        { "A,x,2,Arial,20,1;B,1,2,Arial,20,1;tail",
+            { item("A,x,2,Arial,20,1;B", 1, 2, "Arial", 20, true) } },
         { "", {} },
     };
     for (const auto &c : cases) {
@@ -68,13 +70,15 @@ TEST(LabelJob, PdfHoldsTheCodeTheTextsAndOnePagePerCopy)
     IniFile file(folder + "/barcode.ini");
     file.writeString(u("barcode"), u("code"), u("3501010-K08  4"));
     file.writeString(u("barcode"), u("text"),
-        u("配 件 名 称:前制动器总成,1,14,黑体,22,1;PART     NAME:FRONT BRAKE ASSY,1,17,Arial,22,1"));
+        u("配 件 名 称:前制动器总成,1,14,黑体,22,1;PART     NAME:FRONT BRAKE "
+          "ASSY,1,17,Arial,22,1"));
     file.writeString(u("barcode"), u("num"), u("3"));
     file.writeString(u("printer"), u("pdfFolder"), folder + "/out");
 
     QString error;
     for (int run = 0; run < 2; ++run)
-        ASSERT_TRUE(labelrender::print(labeljob::readJob(file), labeljob::readSettings(file), &error))
+        ASSERT_TRUE(
+            labelrender::print(labeljob::readJob(file), labeljob::readSettings(file), &error))
             << error.toStdString();
     const QString first = folder + "/out/label-001.pdf";
     ASSERT_TRUE(QFileInfo::exists(first));
