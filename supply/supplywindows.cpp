@@ -1,7 +1,9 @@
 #include "supply/supplywindows.h"
 
 #include "core/shell/windowregistry.h"
+#include "supply/accountstatementwindow.h"
 #include "supply/orderlistwindow.h"
+#include "supply/partlabelwindow.h"
 #include "supply/partpicturewindow.h"
 #include "supply/planlistwindow.h"
 #include "supply/warehouseorderlistwindow.h"
@@ -27,4 +29,9 @@ void registerSupplyWindows(Tdm &dm)
                 viewer->windowTitle() + QStringLiteral("----") + arguments.texts.value(1));
             return viewer.release();
         });
+    // The account statement and part-label printing.
+    WindowRegistry::registerFactory(QStringLiteral("Twlzcxf"),
+        [&dm](const WindowArguments &) -> QWidget * { return new Twlzcxf(dm); });
+    WindowRegistry::registerFactory(QStringLiteral("Tbqdyf"),
+        [&dm](const WindowArguments &) -> QWidget * { return new Tbqdyf(dm); });
 }

@@ -20,6 +20,9 @@
 //                                         attachment uploads (21)
 //                   VideoStorage          base address of the claim application videos'
 //                                         object storage (kDefaultVideoStorage)
+//   [Labels]        LabelServicePhone     the service hot-line every part label prints
+//                   LabelPartsPhone       the parts department's number on every label
+//                                         (both read by supply/labelprinter.h)
 //
 // Every function reads or writes the file at once through IniFile; nothing keeps it open.
 // Writers throw IniError when the file cannot be written.

@@ -118,6 +118,12 @@ void Tdm::declareOrderDataSets()
     addDataSource("ds_cgywh", cds_cgywh);
 
     cds_wlz2 = makeDataSet("cds_wlz2", "DSP_czybh");
+    connect(cds_wlz2, &ClientDataSet::afterOpen, this, [this] {
+        setEditMasks(cds_wlz2, { "rq" }, kDateMask);
+        for (const char *amount : { "yf", "ys", "ye" })
+            if (Field *field = cds_wlz2->findField(QString::fromLatin1(amount)))
+                field->setDisplayFormat(QStringLiteral("#.00"));
+    });
     addDataSource("ds_wlz2", cds_wlz2);
     cds_clcx = makeDataSet("cds_clcx", "DSP_sqdh");
     addDataSource("ds_clcx", cds_clcx);

@@ -10,6 +10,7 @@ void registerServerMethods(MethodRegistry &methods, ProcedureRegistry &procedure
     registerMessageMethods(methods);
     registerSettlementProcedures(procedures);
     registerEarlyReturnProcedures(procedures);
+    registerAccountProcedures(procedures);
     // Stored procedures join here as their business areas are built.
     Q_UNUSED(procedures);
 }

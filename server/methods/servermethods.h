@@ -13,3 +13,4 @@ void registerOrderMethods(MethodRegistry &methods);
 void registerMessageMethods(MethodRegistry &methods);
 void registerSettlementProcedures(ProcedureRegistry &procedures);
 void registerEarlyReturnProcedures(ProcedureRegistry &procedures);
+void registerAccountProcedures(ProcedureRegistry &procedures);
