@@ -1,0 +1,48 @@
+#include "workflows/documentform.h"
+
+#include "platform/widgets/datalineedit.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace documentform {
+
+QToolButton *toolButton(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(caption);
+    return button;
+}
+
+DataLineEdit *boundEdit(ClientDataSet *dataSet, const char *field)
+{
+    auto *control = new DataLineEdit;
+    control->bind(dataSet, QString::fromLatin1(field));
+    return control;
+}
+
+QGroupBox *group(QVBoxLayout *page, const QString &caption)
+{
+    auto *box = new QGroupBox(caption);
+    box->setLayout(new QGridLayout);
+    page->addWidget(box);
+    return box;
+}
+
+QLabel *addCaptioned(QWidget *groupBox, const QString &caption, QWidget *control)
+{
+    auto *grid = static_cast<QGridLayout *>(groupBox->layout());
+    const int index = grid->count() / 2;
+    const int row = index / 4;
+    const int column = (index % 4) * 2;
+    auto *label = new QLabel(caption, groupBox);
+    grid->addWidget(label, row, column);
+    grid->addWidget(control, row, column + 1);
+    return label;
+}
+
+} // namespace documentform
