@@ -4,11 +4,41 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace documentform {
+
+QVBoxLayout *scrolledPage(QWidget *window, QVBoxLayout *layout)
+{
+    auto *scroll = new QScrollArea(window);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget(scroll);
+    auto *page = new QVBoxLayout(content);
+    scroll->setWidget(content);
+    layout->addWidget(scroll);
+    return page;
+}
+
+QHBoxLayout *addTitleRow(QVBoxLayout *page, const QString &title, QLabel *state)
+{
+    auto *caption = new QLabel(title);
+    QFont big = caption->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    caption->setFont(big);
+    state->setStyleSheet(QStringLiteral("color: red"));
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(caption);
+    row->addSpacing(20);
+    row->addWidget(state);
+    page->addLayout(row);
+    return row;
+}
 
 QToolButton *toolButton(QWidget *parent, const char *name, const QString &caption)
 {

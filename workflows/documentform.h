@@ -5,6 +5,7 @@
 class ClientDataSet;
 class DataLineEdit;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
@@ -13,6 +14,12 @@ class QWidget;
 // The pieces the document windows of this area (the early-return editor, the transfer
 // viewer) build their forms from: groups of captioned controls, four to a row.
 namespace documentform {
+
+// The scrolled page under the toolbar that the groups go on.
+QVBoxLayout *scrolledPage(QWidget *window, QVBoxLayout *layout);
+// The page's first row: the title in large bold type and the red state label beside it,
+// centred; answers the row, where a window may add more labels after the state.
+QHBoxLayout *addTitleRow(QVBoxLayout *page, const QString &title, QLabel *state);
 
 QToolButton *toolButton(QWidget *parent, const char *name, const QString &caption);
 // An edit bound to a field of the dataset.

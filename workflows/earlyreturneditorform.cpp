@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -85,28 +84,10 @@ void TForm_tqfj::buildForm()
     toolBar->addStretch();
     layout->addLayout(toolBar);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget(scroll);
-    auto *page = new QVBoxLayout(content);
-    scroll->setWidget(content);
-    layout->addWidget(scroll);
-
-    auto *title = new QLabel(QStringLiteral("提前返件"), content);
-    QFont big = title->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    title->setFont(big);
-    m_state = new QLabel(content);
+    QVBoxLayout *page = documentform::scrolledPage(this, layout);
+    m_state = new QLabel;
     m_state->setObjectName(QStringLiteral("state_lbl"));
-    m_state->setStyleSheet(QStringLiteral("color: red"));
-    auto *titleRow = new QHBoxLayout;
-    titleRow->addStretch();
-    titleRow->addWidget(title);
-    titleRow->addSpacing(20);
-    titleRow->addWidget(m_state);
-    titleRow->addStretch();
-    page->addLayout(titleRow);
+    documentform::addTitleRow(page, QStringLiteral("提前返件"), m_state)->addStretch();
 
     ClientDataSet *h = m_header;
     QGroupBox *head = group(page, QString());

@@ -2,13 +2,13 @@
 #include "ui_transferlistwindow.h"
 
 #include "core/connection/datamodule.h"
-#include "core/services/excelexport.h"
 #include "core/services/logfiles.h"
 #include "core/shell/signinstate.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
 #include "platform/remote/remoteconnection.h"
+#include "workflows/documentlist.h"
 #include "workflows/earlyreturnrules.h"
 #include "workflows/stationpicker.h"
 #include "workflows/transfercolumns.h"
@@ -69,15 +69,7 @@ Ttsscxqdbgl_f::Ttsscxqdbgl_f(Tdm &dm, const WindowArguments &arguments, QWidget 
         tabGrid->setReadOnly(true);
         tabGrid->setCellHook(transfer::listCellHook());
         connect(tabGrid, &DataGrid::titleClicked, this, [this](int, const QString &fieldName) {
-            ErrorRoute::guard([&] {
-                if (!tsscxqdb_cds->isActive() || tsscxqdb_cds->isEmpty())
-                    return;
-                // The station's short name is ordered by its station.
-                tsscxqdb_cds->setIndexFieldNames(
-                    fieldName.compare(QLatin1String("fwzjc"), Qt::CaseInsensitive) == 0
-                        ? QStringLiteral("fwzh")
-                        : fieldName);
-            });
+            ErrorRoute::guard([&] { sortDocumentList(*tsscxqdb_cds, fieldName); });
         });
         connect(tabGrid, &DataGrid::cellDoubleClicked, this, &Ttsscxqdbgl_f::open_btnClick);
     }
@@ -225,18 +217,9 @@ void Ttsscxqdbgl_f::dc_btnClick()
     ErrorRoute::guard([this] {
         if (!tsscxqdb_cds->isActive() || tsscxqdb_cds->isEmpty())
             return;
-        ExcelExportOptions options;
-        FileRequest dialog;
-        dialog.filter = QStringLiteral(
-            "Microsoft Office Excel (*.xls)|*.xls|Microsoft Office Excel (*.xlsx)|*.xlsx");
-        // A name typed without an extension takes the chosen entry's, never another format's.
-        dialog.defaultExt = QStringLiteral("xls");
-        dialog.overwritePrompt = true;
-        options.saveDialog = dialog;
-        options.waitArea = m_ui->wait_pbx;
+        ExcelExportOptions options = documentListExportOptions(m_ui->wait_pbx);
         options.trimValues = true;
         options.excludedField = QStringLiteral("cys");
-        options.messages.missingTitle = QStringLiteral("提示");
         ExportToExcel(tsscxqdb_cds, grid(m_ui->PageControl1->currentIndex() + 1), options);
     });
 }

@@ -19,7 +19,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -91,33 +90,17 @@ void Ttsscxqdb_f::buildForm()
     toolBar->addStretch();
     layout->addLayout(toolBar);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget(scroll);
-    auto *page = new QVBoxLayout(content);
-    scroll->setWidget(content);
-    layout->addWidget(scroll);
-
-    auto *title = new QLabel(QStringLiteral("特殊市场需求调拨"), content);
-    QFont big = title->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    title->setFont(big);
-    m_state = new QLabel(content);
+    QVBoxLayout *page = documentform::scrolledPage(this, layout);
+    m_state = new QLabel;
     m_state->setObjectName(QStringLiteral("state_lbl"));
-    m_state->setStyleSheet(QStringLiteral("color: red"));
-    m_photoNote = new QLabel(content);
+    QHBoxLayout *titleRow
+        = documentform::addTitleRow(page, QStringLiteral("特殊市场需求调拨"), m_state);
+    m_photoNote = new QLabel;
     m_photoNote->setObjectName(QStringLiteral("photo_lbl"));
     m_photoNote->setStyleSheet(QStringLiteral("color: blue"));
-    auto *titleRow = new QHBoxLayout;
-    titleRow->addStretch();
-    titleRow->addWidget(title);
-    titleRow->addSpacing(20);
-    titleRow->addWidget(m_state);
     titleRow->addSpacing(20);
     titleRow->addWidget(m_photoNote);
     titleRow->addStretch();
-    page->addLayout(titleRow);
 
     QGroupBox *head = group(page, QString());
     for (const auto &[field, caption] :
