@@ -190,8 +190,7 @@ TEST_F(WorkOrderTest, ANumericRangeInputThatIsNoNumberFailsTheSearchAndReachesNo
     EXPECT_TRUE(child<WaitArea>("wait_pbx")->text().isEmpty());
     EXPECT_TRUE(exeLogText().contains(QStringLiteral("分责工单检索数据出错：行使里程")))
         << exeLogText().toStdString();
-    for (const QString &line : m_server.logLines())
-        EXPECT_FALSE(line.contains(QStringLiteral("1 or 1=1"))) << line.toStdString();
+    EXPECT_FALSE(m_dm.cds_fzgd->commandText().contains(QStringLiteral("1=1")));
 }
 
 TEST_F(WorkOrderTest, TheProvinceListIsReloadedFromTheStationsOnEveryDropDown)
