@@ -100,7 +100,9 @@ void TForm_fzgd::showEvent(QShowEvent *event)
 
 void TForm_fzgd::closeEvent(QCloseEvent *event)
 {
+    // The data module's dataset goes back as other windows expect it.
     m_dm.cds_fzgdzrhf->close();
+    m_dm.cds_fzgdzrhf->setReadOnly(false);
     event->accept();
 }
 
@@ -118,7 +120,6 @@ void TForm_fzgd::showOrder()
     m_ui->StateLabel->setText(datamodule::workOrderStateText(trimmedField(order, "zt")));
 
     ClientDataSet &rows = *m_dm.cds_fzgdzrhf;
-    rows.setReadOnly(false);
     openQuery(rows, workorder::responsibilityRowsSql(station, number, m_unit));
     rows.setReadOnly(true);
     ClientDataSet &command = *m_dm.CDS_tmp;

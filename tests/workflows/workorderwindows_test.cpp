@@ -231,6 +231,7 @@ TEST_F(WorkOrderTest, ATitleClickSortsAndASecondReversesFromTheFirstRow)
     // A new search starts unsorted.
     m_window->search_btnClick();
     EXPECT_TRUE(orders.indexFieldNames().isEmpty());
+    EXPECT_TRUE(orders.indexName().isEmpty());
 }
 
 TEST_F(WorkOrderTest, ExportNeedsRowsAndACancelledDialogEndsIt)
@@ -291,7 +292,13 @@ TEST_F(WorkOrderTest, TheViewerShowsTheSuppliersRowsWithItsAmountAndPagesWithinT
         EXPECT_EQ(look.text, QStringLiteral("37.035"));
         EXPECT_EQ(look.color, QColor(0, 128, 0));
         EXPECT_TRUE(look.alignment & Qt::AlignHCenter);
+        // Red only in the selected cell while the grid has the focus.
+        rows->clearFocus();
+        EXPECT_EQ(rows->cellLook(0, amount, true).color, QColor(0, 128, 0));
+        viewer.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
         rows->setFocus();
+        EXPECT_EQ(rows->cellLook(0, amount, true).color, QColor(255, 0, 0));
 
         viewer.ToolButton1Click(); // the first order stays
         EXPECT_EQ(m_dm.cds_fzgd->recNo(), 1);
@@ -308,6 +315,7 @@ TEST_F(WorkOrderTest, TheViewerShowsTheSuppliersRowsWithItsAmountAndPagesWithinT
     });
     m_window->open_btnClick();
     EXPECT_FALSE(m_dm.cds_fzgdzrhf->isActive());
+    EXPECT_FALSE(m_dm.cds_fzgdzrhf->isReadOnly());
     EXPECT_EQ(m_dm.cds_fzgd->recordCount(), 3);
     EXPECT_EQ(m_dm.cds_fzgd->recNo(), 3);
 }
