@@ -206,10 +206,7 @@ void TForm_tqfj::refreshDisplay()
     } else if (zt == QLatin1String("5")) {
         button(QStringLiteral("revoke_btn"))->setEnabled(!creator.isEmpty());
     }
-    QString state = earlyreturn::stateText(zt, spbz);
-    if (zt == QLatin1String("5") && shbz == QLatin1String("0"))
-        state = QStringLiteral("已拒赔");
-    m_state->setText(state);
+    m_state->setText(earlyreturn::stateText(zt, spbz, shbz));
     m_approvalMark->setText(earlyreturn::approvalMark(spbz));
     m_reviewMark->setText(earlyreturn::approvalMark(shbz));
 

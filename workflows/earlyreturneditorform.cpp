@@ -8,6 +8,7 @@
 #include "platform/widgets/datalabel.h"
 #include "platform/widgets/datalineedit.h"
 #include "platform/widgets/datamemo.h"
+#include "workflows/documentform.h"
 #include "workflows/earlyreturnlistwindow.h"
 
 #include <QGridLayout>
@@ -15,26 +16,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-QToolButton *toolButton(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
-    return button;
-}
-
-DataLineEdit *edit(ClientDataSet *dataSet, const char *field)
-{
-    auto *control = new DataLineEdit;
-    control->bind(dataSet, QString::fromLatin1(field));
-    return control;
-}
+using documentform::boundEdit;
+using documentform::group;
+using documentform::toolButton;
 
 DataMemo *memo(ClientDataSet *dataSet, const char *field)
 {
@@ -54,26 +43,12 @@ DataComboBox *combo(
     return control;
 }
 
-QGroupBox *group(QVBoxLayout *page, const QString &caption)
-{
-    auto *box = new QGroupBox(caption);
-    box->setLayout(new QGridLayout);
-    page->addWidget(box);
-    return box;
-}
-
 } // namespace
 
 QWidget *TForm_tqfj::addControl(
     QWidget *groupBox, const QString &label, const char *field, QWidget *control)
 {
-    auto *grid = static_cast<QGridLayout *>(groupBox->layout());
-    const int index = grid->count() / 2;
-    const int row = index / 4;
-    const int column = (index % 4) * 2;
-    auto *caption = new QLabel(label, groupBox);
-    grid->addWidget(caption, row, column);
-    grid->addWidget(control, row, column + 1);
+    QLabel *caption = documentform::addCaptioned(groupBox, label, control);
     if (field) {
         control->setObjectName(QString::fromLatin1(field));
         m_controls.insert(QString::fromLatin1(field), control);
@@ -109,39 +84,21 @@ void TForm_tqfj::buildForm()
     toolBar->addStretch();
     layout->addLayout(toolBar);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget(scroll);
-    auto *page = new QVBoxLayout(content);
-    scroll->setWidget(content);
-    layout->addWidget(scroll);
-
-    auto *title = new QLabel(QStringLiteral("提前返件"), content);
-    QFont big = title->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    title->setFont(big);
-    m_state = new QLabel(content);
+    QVBoxLayout *page = documentform::scrolledPage(this, layout);
+    m_state = new QLabel;
     m_state->setObjectName(QStringLiteral("state_lbl"));
-    m_state->setStyleSheet(QStringLiteral("color: red"));
-    auto *titleRow = new QHBoxLayout;
-    titleRow->addStretch();
-    titleRow->addWidget(title);
-    titleRow->addSpacing(20);
-    titleRow->addWidget(m_state);
-    titleRow->addStretch();
-    page->addLayout(titleRow);
+    documentform::addTitleRow(page, QStringLiteral("提前返件"), m_state)->addStretch();
 
     ClientDataSet *h = m_header;
     QGroupBox *head = group(page, QString());
-    DataLineEdit *station = edit(h, "fwzh");
+    DataLineEdit *station = boundEdit(h, "fwzh");
     station->setToolTip(QStringLiteral("双击选择服务站"));
     station->setUpperCase(true);
     addControl(head, QStringLiteral("服务站号"), "fwzh", station);
     m_stationName = new DataLabel;
     m_stationName->bind(m_dm.dataSource(QStringLiteral("DS_fwz")), QStringLiteral("fwzjc"));
     addControl(head, QStringLiteral("服务站名称"), "fwzjc", m_stationName);
-    DataLineEdit *number = edit(h, "sqdh");
+    DataLineEdit *number = boundEdit(h, "sqdh");
     number->setUpperCase(true);
     addControl(head, QStringLiteral("申请单号"), "sqdh", number);
     m_department = new QLineEdit;
@@ -157,7 +114,7 @@ void TForm_tqfj::buildForm()
               { "dph", "底盘号" }, { "fdjh", "发动机号" }, { "cph", "车牌号码" },
               { "xslc", "行驶里程" }, { "scrq", "生产日期" }, { "lzrq", "购车日期" } };
     for (const auto &[field, label] : vehicleFields)
-        addControl(vehicle, QString::fromUtf8(label), field, edit(h, field));
+        addControl(vehicle, QString::fromUtf8(label), field, boundEdit(h, field));
     static_cast<QLineEdit *>(control(QStringLiteral("xslc")))->setMaxLength(6);
     addControl(vehicle, QStringLiteral("故障描述"), "gzms", memo(h, "gzms"));
     addControl(vehicle, QStringLiteral("检查结果"), "cljg", memo(h, "cljg"));
@@ -187,7 +144,7 @@ void TForm_tqfj::buildForm()
     static_cast<QGridLayout *>(linesBox->layout())->addWidget(m_linesGrid, 0, 0);
 
     QGroupBox *back = group(page, QStringLiteral("返回信息"));
-    addControl(back, QStringLiteral("返回故障件名称"), "fhssjmc", edit(h, "fhssjmc"));
+    addControl(back, QStringLiteral("返回故障件名称"), "fhssjmc", boundEdit(h, "fhssjmc"));
     addControl(back, QStringLiteral("返回方式"), "fhfs",
         combo(h, "fhfs",
             { QString(), QStringLiteral("特快专递"), QStringLiteral("公路物流"),
@@ -202,17 +159,17 @@ void TForm_tqfj::buildForm()
         h, "yjsx", { QString(), QStringLiteral("24小时"), QStringLiteral("48小时") }, false);
     addControl(back, QStringLiteral("邮寄时限"), "yjsx", deadline)->hide();
     deadline->hide();
-    addControl(back, QStringLiteral("申请日期"), "sqrq", edit(h, "sqrq"));
-    addControl(back, QStringLiteral("申请人"), "sqrmc", edit(h, "sqrmc"));
-    addControl(back, QStringLiteral("实际调件人"), "cdfqrrmc", edit(h, "cdfqrrmc"));
-    addControl(back, QStringLiteral("实际调件人电话"), "sjdjrdh", edit(h, "sjdjrdh"));
+    addControl(back, QStringLiteral("申请日期"), "sqrq", boundEdit(h, "sqrq"));
+    addControl(back, QStringLiteral("申请人"), "sqrmc", boundEdit(h, "sqrmc"));
+    addControl(back, QStringLiteral("实际调件人"), "cdfqrrmc", boundEdit(h, "cdfqrrmc"));
+    addControl(back, QStringLiteral("实际调件人电话"), "sjdjrdh", boundEdit(h, "sjdjrdh"));
     QToolButton *pick = toolButton(back, "address_btn", QStringLiteral("选"));
     m_buttons.insert(QStringLiteral("address_btn"), pick);
     addControl(back, QString(), nullptr, pick);
     for (const auto &[field, label] :
         { std::pair { "yjdz", "邮寄地址" }, std::pair { "shdw", "收货单位" },
             std::pair { "sjrmc", "收货人" }, std::pair { "lxdh", "联系电话" } }) {
-        DataLineEdit *readOnly = edit(h, field);
+        DataLineEdit *readOnly = boundEdit(h, field);
         readOnly->setReadOnly(true);
         addControl(back, QString::fromUtf8(label), field, readOnly);
     }
@@ -222,9 +179,9 @@ void TForm_tqfj::buildForm()
     m_groups[Return].append(pick);
 
     QGroupBox *approval = group(page, QStringLiteral("质量信息管理部审批"));
-    addControl(approval, QStringLiteral("审批人"), "sprmc", edit(h, "sprmc"));
-    addControl(approval, QStringLiteral("审批日期"), "sprq", edit(h, "sprq"));
-    addControl(approval, QStringLiteral("审批说明"), "spsm", edit(h, "spsm"));
+    addControl(approval, QStringLiteral("审批人"), "sprmc", boundEdit(h, "sprmc"));
+    addControl(approval, QStringLiteral("审批日期"), "sprq", boundEdit(h, "sprq"));
+    addControl(approval, QStringLiteral("审批说明"), "spsm", boundEdit(h, "spsm"));
     m_approvalMark = new QLabel;
     m_approvalMark->setStyleSheet(QStringLiteral("color: red"));
     addControl(approval, QStringLiteral("审批结果"), "spbz", m_approvalMark);
@@ -232,28 +189,28 @@ void TForm_tqfj::buildForm()
                        << control(QStringLiteral("spsm"));
 
     QGroupBox *shipment = group(page, QStringLiteral("发运信息"));
-    addControl(shipment, QStringLiteral("邮寄方式"), "yjfs", edit(h, "yjfs"));
-    addControl(shipment, QStringLiteral("承运商"), "cys", edit(h, "cys"));
-    addControl(shipment, QStringLiteral("快递号"), "kdh", edit(h, "kdh"));
+    addControl(shipment, QStringLiteral("邮寄方式"), "yjfs", boundEdit(h, "yjfs"));
+    addControl(shipment, QStringLiteral("承运商"), "cys", boundEdit(h, "cys"));
+    addControl(shipment, QStringLiteral("快递号"), "kdh", boundEdit(h, "kdh"));
     QToolButton *route = toolButton(shipment, "route_btn", QStringLiteral("查"));
     m_buttons.insert(QStringLiteral("route_btn"), route);
     addControl(shipment, QString(), nullptr, route);
-    addControl(shipment, QStringLiteral("发货日期"), "fhrq", edit(h, "fhrq"));
-    addControl(shipment, QStringLiteral("运费"), "yf", edit(h, "yf"));
-    addControl(shipment, QStringLiteral("发货人"), "fhrmc", edit(h, "fhrmc"));
+    addControl(shipment, QStringLiteral("发货日期"), "fhrq", boundEdit(h, "fhrq"));
+    addControl(shipment, QStringLiteral("运费"), "yf", boundEdit(h, "yf"));
+    addControl(shipment, QStringLiteral("发货人"), "fhrmc", boundEdit(h, "fhrmc"));
     m_senderPhoneLabel = static_cast<QLabel *>(
-        addControl(shipment, QStringLiteral("联系电话"), "fhrlxdh", edit(h, "fhrlxdh")));
-    addControl(shipment, QStringLiteral("发货地址"), "fhdz", edit(h, "fhdz"));
-    addControl(shipment, QStringLiteral("备注"), "fhmemo", edit(h, "fhmemo"));
+        addControl(shipment, QStringLiteral("联系电话"), "fhrlxdh", boundEdit(h, "fhrlxdh")));
+    addControl(shipment, QStringLiteral("发货地址"), "fhdz", boundEdit(h, "fhdz"));
+    addControl(shipment, QStringLiteral("备注"), "fhmemo", boundEdit(h, "fhmemo"));
     for (const char *field :
         { "yjfs", "cys", "kdh", "fhrq", "yf", "fhrmc", "fhrlxdh", "fhdz", "fhmemo" })
         m_groups[Shipment].append(control(QString::fromLatin1(field)));
 
     QGroupBox *confirmation = group(page, QStringLiteral("主机厂确认"));
-    addControl(confirmation, QStringLiteral("确认人"), "qrrmc", edit(h, "qrrmc"));
-    addControl(confirmation, QStringLiteral("确认日期"), "qrrq", edit(h, "qrrq"));
-    addControl(confirmation, QStringLiteral("备注"), "qrmemo", edit(h, "qrmemo"));
-    addControl(confirmation, QStringLiteral("运费"), "yf2", edit(h, "yf2"));
+    addControl(confirmation, QStringLiteral("确认人"), "qrrmc", boundEdit(h, "qrrmc"));
+    addControl(confirmation, QStringLiteral("确认日期"), "qrrq", boundEdit(h, "qrrq"));
+    addControl(confirmation, QStringLiteral("备注"), "qrmemo", boundEdit(h, "qrmemo"));
+    addControl(confirmation, QStringLiteral("运费"), "yf2", boundEdit(h, "yf2"));
     auto *freight = new DataGrid(confirmation);
     freight->setObjectName(QStringLiteral("freight_grid"));
     freight->setColumns({
@@ -289,9 +246,9 @@ void TForm_tqfj::buildForm()
                            << control(QStringLiteral("qrmemo"));
 
     QGroupBox *adjustment = group(page, QStringLiteral("保修服务部-费用调整"));
-    addControl(adjustment, QStringLiteral("调整金额"), "yftzje", edit(h, "yftzje"));
-    addControl(adjustment, QStringLiteral("调整日期"), "tzrq", edit(h, "tzrq"));
-    addControl(adjustment, QStringLiteral("调整说明"), "tzyy", edit(h, "tzyy"));
+    addControl(adjustment, QStringLiteral("调整金额"), "yftzje", boundEdit(h, "yftzje"));
+    addControl(adjustment, QStringLiteral("调整日期"), "tzrq", boundEdit(h, "tzrq"));
+    addControl(adjustment, QStringLiteral("调整说明"), "tzyy", boundEdit(h, "tzyy"));
     m_reviewMark = new QLabel;
     addControl(adjustment, QStringLiteral("审核结果"), "shbz", m_reviewMark)->hide();
     m_reviewMark->hide();
@@ -307,7 +264,7 @@ void TForm_tqfj::buildForm()
              std::tuple { waybill, "zdzrq", "终点站日期" },
              std::tuple { waybill, "khqsrq", "签收日期" },
          }) {
-        DataLineEdit *readOnly = edit(h, field);
+        DataLineEdit *readOnly = boundEdit(h, field);
         readOnly->setReadOnly(true);
         addControl(box, QString::fromUtf8(label), field, readOnly);
     }

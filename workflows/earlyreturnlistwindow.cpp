@@ -2,7 +2,6 @@
 #include "ui_earlyreturnlistwindow.h"
 
 #include "core/connection/datamodule.h"
-#include "core/services/excelexport.h"
 #include "core/services/logfiles.h"
 #include "core/shell/signinstate.h"
 #include "core/shell/windowregistry.h"
@@ -11,6 +10,7 @@
 #include "platform/dialogs/errorroute.h"
 #include "platform/remote/remoteconnection.h"
 #include "platform/text/dateparse.h"
+#include "workflows/documentlist.h"
 #include "workflows/earlyreturncolumns.h"
 #include "workflows/earlyreturnrules.h"
 #include "workflows/stationpicker.h"
@@ -95,15 +95,7 @@ void TForm_tqfjgl::setUpGrids()
         tabGrid->setReadOnly(true);
         tabGrid->setCellHook(earlyreturn::listCellHook());
         connect(tabGrid, &DataGrid::titleClicked, this, [this](int, const QString &fieldName) {
-            ErrorRoute::guard([&] {
-                if (!cds_tqfj->isActive() || cds_tqfj->isEmpty())
-                    return;
-                // The station's short name is ordered by its station.
-                cds_tqfj->setIndexFieldNames(
-                    fieldName.compare(QLatin1String("fwzjc"), Qt::CaseInsensitive) == 0
-                        ? QStringLiteral("fwzh")
-                        : fieldName);
-            });
+            ErrorRoute::guard([&] { sortDocumentList(*cds_tqfj, fieldName); });
         });
         connect(tabGrid, &DataGrid::cellDoubleClicked, this, &TForm_tqfjgl::open_btnClick);
     }
@@ -325,17 +317,8 @@ void TForm_tqfjgl::dc_btnClick()
     ErrorRoute::guard([this] {
         if (!cds_tqfj->isActive() || cds_tqfj->isEmpty())
             return;
-        ExcelExportOptions options;
-        FileRequest dialog;
-        dialog.filter = QStringLiteral(
-            "Microsoft Office Excel (*.xls)|*.xls|Microsoft Office Excel (*.xlsx)|*.xlsx");
-        // A name typed without an extension takes the chosen entry's, never another format's.
-        dialog.defaultExt = QStringLiteral("xls");
-        dialog.overwritePrompt = true;
-        options.saveDialog = dialog;
-        options.waitArea = m_ui->wait_pbx;
+        ExcelExportOptions options = documentListExportOptions(m_ui->wait_pbx);
         options.removeLineBreaksAndQuotes = false;
-        options.messages.missingTitle = QStringLiteral("提示");
         ExportToExcel(cds_tqfj, grid(m_ui->PageControl1->currentIndex() + 1), options);
     });
 }

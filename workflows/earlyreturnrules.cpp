@@ -112,6 +112,13 @@ QString stateText(const QString &zt, const QString &spbz)
     return QString();
 }
 
+QString stateText(const QString &zt, const QString &spbz, const QString &shbz)
+{
+    if (zt == QLatin1String("5") && shbz == QLatin1String("0"))
+        return QStringLiteral("已拒赔");
+    return stateText(zt, spbz);
+}
+
 QString approvalMark(const QString &spbz)
 {
     if (spbz == QLatin1String("0"))

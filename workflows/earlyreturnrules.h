@@ -42,6 +42,8 @@ QString tabCountText(int rows); // after a tab change: "共【n】份"
 
 // The state of a request as the list shows it: 已拒批 for an approval refused.
 QString stateText(const QString &zt, const QString &spbz);
+// The same with the review: a refused review (state 5, shbz "0") shows 已拒赔.
+QString stateText(const QString &zt, const QString &spbz, const QString &shbz);
 // "√" approved, "×" refused, nothing otherwise.
 QString approvalMark(const QString &spbz);
 // The sender's phone of a request once it is confirmed, reviewed or settled is never shown.

@@ -7,6 +7,8 @@
 #include "workflows/earlyreturnlistwindow.h"
 #include "workflows/routewindow.h"
 #include "workflows/stationpicker.h"
+#include "workflows/transferlistwindow.h"
+#include "workflows/workorderlistwindow.h"
 
 #include <stdexcept>
 
@@ -35,4 +37,11 @@ void registerWorkflowWindows(Tdm &dm)
         [](const WindowArguments &) -> QWidget * { return new Ttqfjzp; });
     WindowRegistry::registerFactory(QStringLiteral("Ttsscxqdbzp"),
         [](const WindowArguments &) -> QWidget * { return new Ttsscxqdbzp; });
+    // The work-order list, and the transfer list with what its creation call passes.
+    WindowRegistry::registerFactory(QStringLiteral("TForm_fzgdgl"),
+        [&dm](const WindowArguments &) -> QWidget * { return new TForm_fzgdgl(dm); });
+    WindowRegistry::registerFactory(
+        QStringLiteral("Ttsscxqdbgl_f"), [&dm](const WindowArguments &arguments) -> QWidget * {
+            return new Ttsscxqdbgl_f(dm, arguments);
+        });
 }

@@ -116,6 +116,17 @@ def early_return_photos(db):
         root + ["tqfj"])
 
 
+def transfer_photos(db):
+    """The path parts of every photo that a special-market transfer's url1 to url4 name,
+    below the photo root (parameter zp) as the document photo download builds them."""
+    root = safe_parts(parameter(db, "zp"))
+    if root is None:
+        return []
+    return _document_photos(
+        db, "select zyh, fwzh, url1, url2, url3, url4 from tsscxqdb order by zyh, fwzh",
+        root + ["tsscxqdb"])
+
+
 def message_attachments(db):
     """The path parts of the online messages' attachments."""
     attachments = []

@@ -96,3 +96,20 @@ TEST(DemoFiles, aPartPictureIsSeededInThePictureFolder)
     EXPECT_FALSE(QImage(root + QStringLiteral("/xev/tp/zz1.jpg")).isNull());
     EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/xev/zz2.jpg")));
 }
+
+// A special-market transfer's photo name becomes a picture where the transfer viewer's photo
+// button fetches it: below the photo root, the transfer's month and its station.
+TEST(DemoFiles, aTransferPhotoIsSeededBelowItsMonthAndStation)
+{
+    TestServer server(true);
+    server.execute(
+        QStringLiteral("insert into tsscxqdb (fwzh, zyh, url3) values "
+                       "('37001', '202612TX', ' t3.jpg '), ('37001', '202612TY', '../t.jpg')"));
+    const QString root = testfolders::freshFolder(QStringLiteral("demofiles-transfers"));
+    ASSERT_FALSE(runScript(QStringLiteral("seed-demo-files"),
+        { QStringLiteral("--db"), server.databaseFile(), QStringLiteral("--root"), root })
+                     .isNull());
+    EXPECT_FALSE(
+        QImage(root + QStringLiteral("/xev/zhaopian/tsscxqdb/202612/37001/t3.jpg")).isNull());
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/xev/zhaopian/tsscxqdb/202612/t.jpg")));
+}
