@@ -4,6 +4,7 @@
 #include "quality/appeallistwindow.h"
 #include "quality/claimapplicationlist.h"
 #include "quality/qualityreportlist.h"
+#include "quality/repaircasewindow.h"
 #include "quality/technicalassistancelistwindow.h"
 
 void registerQualityWindows(Tdm &dm)
@@ -18,4 +19,9 @@ void registerQualityWindows(Tdm &dm)
         [&dm](const WindowArguments &) -> QWidget * { return new Tform_jsyzgl(dm); });
     WindowRegistry::registerFactory(QStringLiteral("Tbjcspssf"),
         [&dm](const WindowArguments &) -> QWidget * { return new Tbjcspssf(dm); });
+    // The repair case over the case list's dataset: texts = { mode }, "yl" or "xj".
+    WindowRegistry::registerFactory(
+        QStringLiteral("Tgzal_yl"), [&dm](const WindowArguments &arguments) -> QWidget * {
+            return new Tgzal_yl(dm, arguments.texts.value(0));
+        });
 }

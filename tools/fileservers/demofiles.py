@@ -147,6 +147,16 @@ def appeal_attachments(db):
     return attachments
 
 
+def repair_case_attachments(db):
+    """The path parts of the repair cases' attached documents (url), as the FTP server stores them."""
+    attachments = []
+    for (name,) in db.execute("select url from gzal order by bh"):
+        parts = safe_parts(name or "")
+        if parts is not None:
+            attachments.append(parts)
+    return attachments
+
+
 def part_pictures(db):
     """The path parts of the parts' pictures: the picture folder (parameter PI) and the name."""
     folder = safe_parts(parameter(db, "PI"))
