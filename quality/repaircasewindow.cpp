@@ -51,11 +51,11 @@ const FieldCell kFieldCells[] = {
     { Case, "附件", "url", 6, 0, 6, FieldControl::Plain },
     { Case, "备注", "memo", 7, 0, 7 },
     { Report, "上报人", "xlg", 0, 0 },
-    { Report, "上报单位", "bmmc", 0, 2 },
-    { Report, "单位代码", "fwzh", 0, 4 },
-    { Report, "上报日期", "rq", 1, 0 },
-    { Report, "审批人", "shr", 1, 2 },
-    { Report, "审批日期", "shrq", 1, 4 },
+    { Report, "上报单位", "bmmc", 0, 2, 5 },
+    { Report, "单位代码", "fwzh", 1, 0 },
+    { Report, "上报日期", "rq", 1, 2 },
+    { Report, "审批人", "shr", 1, 4 },
+    { Report, "审批日期", "shrq", 1, 6 },
 };
 
 const char *const kUpperCaseEdits[]
@@ -63,11 +63,6 @@ const char *const kUpperCaseEdits[]
 
 const QString kWarning = QStringLiteral("警告");
 const QString kSaveFailed = QStringLiteral("信息保存出错，请检查编号是否重复或者信息是否完整！");
-
-bool editing(const ClientDataSet &dataSet)
-{
-    return dataSet.state() == DataSetState::Edit || dataSet.state() == DataSetState::Insert;
-}
 
 QString rowText(const ClientDataSet &dataSet, const QString &field)
 {
@@ -127,6 +122,9 @@ void Tgzal_yl::buildFields()
         return classes;
     };
     buildFieldGrid(kFieldCells, groups, m_cases, options);
+    for (QWidget *group : groups)
+        for (int column = 1; column < 8; column += 2)
+            static_cast<QGridLayout *>(group->layout())->setColumnStretch(column, 1);
     for (const char *name : kUpperCaseEdits)
         findChild<DataLineEdit *>(QLatin1String(name))->setUpperCase(true);
     m_attachment = findChild<QLineEdit *>(QStringLiteral("Edit_url"));
@@ -353,7 +351,7 @@ void Tgzal_yl::save()
     }
     bool stored = false;
     try {
-        if (!editing(*m_cases))
+        if (!isEditing(*m_cases))
             m_cases->edit();
         // Uploaded now or before, or unchanged: the stored name; emptied: none.
         Field *url = m_cases->fieldByName(QStringLiteral("url"));
@@ -484,7 +482,7 @@ void Tgzal_yl::SelectPictureClick(int index)
             inform(QStringLiteral("警告信息"), load.refusal);
             return;
         }
-        if (!editing(*m_cases))
+        if (!isEditing(*m_cases))
             m_cases->edit();
         m_cases->fieldByName(repaircase::pictureField(index))->setValue(load.jpeg);
         showPicture(index, load.image, load.jpeg);
@@ -497,7 +495,7 @@ void Tgzal_yl::ClearPictureClick(int index)
         if (!picturesEditable())
             return;
         // The row stays in editing until 保存, so that what is typed still goes to it.
-        if (!editing(*m_cases))
+        if (!isEditing(*m_cases))
             m_cases->edit();
         m_cases->fieldByName(repaircase::pictureField(index))->setValue(QByteArray(kNoPhotoMark));
         showPicture(index, QImage(), QByteArray());
@@ -506,18 +504,9 @@ void Tgzal_yl::ClearPictureClick(int index)
 
 void Tgzal_yl::SavePictureAsClick(int index)
 {
-    ErrorRoute::guard([&] {
-        if (m_pictures[index].isNull())
-            return;
-        FileRequest request;
-        request.title = QStringLiteral("图片另存为");
-        request.filter
-            = QStringLiteral("JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg");
-        request.defaultExt = QStringLiteral(".jpg");
-        request.overwritePrompt = true;
-        if (const std::optional<FileChoice> choice = Dialogs::saveFile(request))
-            writePictureFile(choice->fileName, m_jpegs[index], m_pictures[index]);
-    });
+    if (m_pictures[index].isNull())
+        return;
+    ErrorRoute::guard([&] { savePictureAsJpeg(m_jpegs[index], m_pictures[index]); });
 }
 
 void Tgzal_yl::ActualSizeClick(int index)
@@ -538,7 +527,7 @@ void Tgzal_yl::reject()
             QStringLiteral("提示"), QStringLiteral("您确实要放弃修改吗？"), DialogIcon::Question);
         if (!closing)
             return;
-        if (editing(*m_cases))
+        if (isEditing(*m_cases))
             m_cases->cancel();
         // A case the server refused is posted but not stored: dropping it undoes it too.
         if (!m_cases->isEmpty() && m_cases->updateStatus() != RowState::Unchanged)

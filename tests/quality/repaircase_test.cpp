@@ -119,6 +119,8 @@ TEST(RepairCase, AttachmentUploadsAndItsSafeName)
     for (const char *unsafe : { "../x", "a/b", "a\\b", "", "案例1", "a b" })
         EXPECT_TRUE(repaircase::attachmentName(u("/xev/fj/"), u(unsafe), u("a.doc")).isEmpty())
             << unsafe;
+    EXPECT_EQ(repaircase::numberCountSql(u(" A01'x ")),
+        u("select count(*) as num from gzal where bh='A01''x'"));
     for (const char *unsafe : { "/tmp/a.报告", "/tmp/a.d oc", "/tmp/a." })
         EXPECT_TRUE(repaircase::attachmentName(u("/xev/fj/"), u("A01"), u(unsafe)).isEmpty())
             << unsafe;

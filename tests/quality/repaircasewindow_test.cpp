@@ -27,26 +27,25 @@
 
 namespace {
 
-QByteArray jpegBytes(QColor colour, int width = 64, int height = 48)
+QByteArray encoded(QColor colour, const char *format)
 {
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image(64, 48, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
+    image.save(&buffer, format);
     return bytes;
+}
+
+QByteArray jpegBytes(QColor colour)
+{
+    return encoded(colour, "JPG");
 }
 
 QByteArray bitmapBytes(QColor colour)
 {
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
+    return encoded(colour, "BMP");
 }
 
 // A JPEG's colour comes back only close to the one encoded.
