@@ -1,8 +1,7 @@
 #include "quality/repaircase.h"
 #include "tests/support/fileservers.h"
 #include "tests/support/testfolders.h"
-
-#include <QBuffer>
+#include "tests/support/testpictures.h"
 
 #include <gtest/gtest.h>
 
@@ -53,17 +52,6 @@ TEST(RepairCase, PictureFilesAreTakenUpToTheirLimits)
     EXPECT_TRUE(repaircase::pictureRefusal(PictureFile::Jpeg).isEmpty());
 }
 
-QByteArray encoded(const char *format)
-{
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
 TEST(RepairCase, PictureFilesAreDecodedAndStoredAsJpeg)
 {
     struct Case
@@ -84,7 +72,8 @@ TEST(RepairCase, PictureFilesAreDecodedAndStoredAsJpeg)
     const QString folder = testfolders::freshFolder(u("repaircase-pictures"));
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.size));
-        QByteArray bytes = c.format ? encoded(c.format) : QByteArray("<html>404</html>");
+        QByteArray bytes
+            = c.format ? encodedPicture(Qt::darkGreen, c.format) : QByteArray("<html>404</html>");
         if (c.size > bytes.size())
             bytes.append(QByteArray(c.size - bytes.size(), '\0'));
         const QString path = folder + u("/") + u(c.name);

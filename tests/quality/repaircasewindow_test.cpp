@@ -3,6 +3,7 @@
 #include "tests/quality/assistanceappealfixture.h"
 #include "tests/support/fileservers.h"
 #include "tests/support/testfolders.h"
+#include "tests/support/testpictures.h"
 
 #include "core/services/filetransferjob.h"
 #include "core/services/viewform.h"
@@ -14,7 +15,6 @@
 #include "platform/widgets/datamemo.h"
 #include "quality/qualitywindows.h"
 
-#include <QBuffer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,25 +27,14 @@
 
 namespace {
 
-QByteArray encoded(QColor colour, const char *format)
-{
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
 QByteArray jpegBytes(QColor colour)
 {
-    return encoded(colour, "JPG");
+    return encodedPicture(colour, "JPG");
 }
 
 QByteArray bitmapBytes(QColor colour)
 {
-    return encoded(colour, "BMP");
+    return encodedPicture(colour, "BMP");
 }
 
 // A JPEG's colour comes back only close to the one encoded.
