@@ -371,6 +371,11 @@ void Tgzal_yl::save()
     } catch (const ServerError &) {
     } catch (const DataSetError &) { }
     if (!stored) {
+        // The refused row stays in the change log, open again for the operator to correct.
+        try {
+            if (!isEditing(*m_cases))
+                m_cases->edit();
+        } catch (const DataSetError &) { }
         inform(QStringLiteral("提示"), kSaveFailed);
         return;
     }

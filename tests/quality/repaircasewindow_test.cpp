@@ -11,7 +11,9 @@
 #include "platform/dialogs/dialogscript.h"
 #include "platform/dialogs/errorroute.h"
 #include "platform/process/recordinglauncher.h"
+#include "platform/sheet/xlsreader.h"
 #include "platform/widgets/datacombobox.h"
+#include "platform/widgets/datagrid.h"
 #include "platform/widgets/datamemo.h"
 #include "quality/qualitywindows.h"
 
@@ -358,6 +360,23 @@ TEST_F(RepairCaseWindowTest, NewCaseNeverOverwritesAnotherCasesDocument)
     EXPECT_EQ(stored(u("select count(*) from gzal")).toInt(), 3);
 }
 
+TEST_F(RepairCaseWindowTest, NumberTheServerRefusesCanBeCorrectedAndSavedAgain)
+{
+    Tgzal_yl &window = openWindow("xj");
+    type(edit("bh"), u("A010302"));
+    type(edit("gzmc"), u("驻车制动失效"));
+    save("提示", "信息保存出错，请检查编号是否重复或者信息是否完整！");
+    EXPECT_EQ(window.editingKind(), u("1"));
+    EXPECT_FALSE(edit("bh")->isReadOnly());
+    type(edit("bh"), u("A010396"));
+    save("提示", "信息已成功保存！");
+    EXPECT_EQ(
+        stored(u("select gzmc from gzal where bh = 'A010396'")).toString(), u("驻车制动失效"));
+    EXPECT_EQ(
+        stored(u("select gzmc from gzal where bh = 'A010302'")).toString(), u("ABS故障灯常亮"));
+    EXPECT_EQ(m_dm.cds_gzal->changeCount(), 0);
+}
+
 TEST_F(RepairCaseWindowTest, ChangedCaseLoadedWithoutPicturesKeepsThemAndUploadsOnlyANewDocument)
 {
     Tgzal_yl &window = openWindow("yl", false);
@@ -444,6 +463,39 @@ TEST_F(RepairCaseWindowTest, DocumentOpensInTheBrowserOrIsSaidToBeMissing)
         .withIcon(DialogIcon::Warning);
     window.SpeedButton11Click();
     EXPECT_EQ(launcher.launches().size(), 1);
+}
+
+TEST_F(RepairCaseWindowTest, ExportWritesTheCasesAsTheListsGridShowsThem)
+{
+    Tgzal_yl &window = openWindow("yl");
+    // The list window's grid, as the list shows it.
+    QWidget list;
+    list.setObjectName(u("Form_gzal"));
+    auto *grid = new DataGrid(&list);
+    grid->setObjectName(u("DBGrid1"));
+    grid->setDataSet(m_dm.cds_gzal);
+    grid->setColumns(
+        { GridColumn { u("bh"), u("编号") }, GridColumn { u("gzmc"), u("故障名称") } });
+    list.show();
+
+    const QString file = testfolders::freshFolder(u("repaircase-export")) + u("/维修案例.xls");
+    {
+        DialogScript dialogs;
+        dialogs.expectSaveFile(file).withTitle(u("导出到Excel"));
+        dialogs.expectMessage()
+            .withTitle(u("提示"))
+            .withText(file + u("文件保存成功！"))
+            .withIcon(DialogIcon::Information);
+        window.SpeedButton9Click();
+        ASSERT_FALSE(dialogs.calls().isEmpty());
+        EXPECT_EQ(dialogs.calls().first().file.fileName, u("维修案例"));
+    }
+    sheet::XlsReader reader;
+    ASSERT_TRUE(reader.open(file)) << reader.errorString().toStdString();
+    const QList<sheet::Row> rows = reader.readSheet(0);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows.at(0).value(1).toString(), u("故障名称"));
+    EXPECT_EQ(rows.at(3).value(0).toString(), u("A010303"));
 }
 
 TEST_F(RepairCaseWindowTest, ClosingAChangedCaseAsksAndNoKeepsItOpen)
