@@ -261,6 +261,9 @@ void Tgzal_yl::FormShow()
 void Tgzal_yl::startEditing(const QString &kind)
 {
     m_kind = kind;
+    m_uploadedFile.clear();
+    m_uploadedNumber.clear();
+    m_uploadedName.clear();
     m_ui->SpeedButton3->setEnabled(true);
     m_ui->SpeedButton1->setEnabled(false);
     m_ui->SpeedButton2->setEnabled(false);
@@ -319,10 +322,11 @@ void Tgzal_yl::save()
     }
     const bool newCase = m_kind == QLatin1String("1");
     const QString attachment = text::Trim(m_attachment->text());
-    // A document uploaded by an earlier try is not uploaded again; an emptied field drops it.
-    const bool upload = !attachment.isEmpty()
-        && repaircase::uploadsAttachment(
-            newCase && attachment != m_storedUrl, attachment, m_storedUrl);
+    // A document an earlier try stored under this number is not uploaded again.
+    const bool uploaded
+        = !m_uploadedFile.isEmpty() && attachment == m_uploadedFile && number == m_uploadedNumber;
+    const bool upload = !attachment.isEmpty() && !uploaded
+        && repaircase::uploadsAttachment(newCase, attachment, m_storedUrl);
     if (upload && newCase && !QFileInfo(attachment).isFile()) {
         Dialogs::warning(kWarning, QStringLiteral("找不到指定的附件，请检查路径！"));
         m_attachment->setFocus();
@@ -346,16 +350,19 @@ void Tgzal_yl::save()
             Dialogs::warning(kWarning, QStringLiteral("附件上传失败，请检查网络是否畅通！"));
             return;
         }
-        m_storedUrl = remote;
-        m_attachment->setText(remote);
+        m_uploadedFile = attachment;
+        m_uploadedNumber = number;
+        m_uploadedName = remote;
     }
     bool stored = false;
     try {
         if (!isEditing(*m_cases))
             m_cases->edit();
-        // Uploaded now or before, or unchanged: the stored name; emptied: none.
+        // Uploaded now or by an earlier try, unchanged, or emptied: no document.
         Field *url = m_cases->fieldByName(QStringLiteral("url"));
-        const QString storedName = attachment.isEmpty() ? QString() : m_storedUrl;
+        const QString storedName = attachment.isEmpty() ? QString()
+            : upload || uploaded                        ? m_uploadedName
+                                                        : m_storedUrl;
         if (url->asString() != storedName)
             url->setValue(storedName);
         if (newCase) {

@@ -87,10 +87,14 @@ private:
     ClientDataSet *m_cases;
     QString m_mode;
     QString m_kind;
-    // The attachment stored with the row when editing began, or uploaded since, and the
-    // row's number then: a save uploads only what differs from it.
+    // The attachment stored with the row and its number when editing began: a changed
+    // case uploads only an attachment that differs from it.
     QString m_storedUrl;
     QString m_storedNumber;
+    // What a try of this editing uploaded: the local file, under which number, as what.
+    QString m_uploadedFile;
+    QString m_uploadedNumber;
+    QString m_uploadedName;
     QLineEdit *m_attachment = nullptr;
     QToolButton *m_browse = nullptr;
     QVector<QLabel *> m_images;

@@ -377,6 +377,26 @@ TEST_F(RepairCaseWindowTest, NumberTheServerRefusesCanBeCorrectedAndSavedAgain)
     EXPECT_EQ(m_dm.cds_gzal->changeCount(), 0);
 }
 
+TEST_F(RepairCaseWindowTest, DocumentFollowsANumberChangedAfterARefusal)
+{
+    run("create trigger refuse_case before insert on gzal when new.gzmc = '待定' "
+        "begin select raise(abort, 'refused'); end");
+    Tgzal_yl &window = openWindow("xj");
+    type(edit("bh"), u("A010395"));
+    type(edit("gzmc"), u("待定"));
+    child<QLineEdit>("Edit_url")->setText(localFile(u("r.pdf"), QByteArrayLiteral("%PDF r")));
+    save("提示", "信息保存出错，请检查编号是否重复或者信息是否完整！");
+    EXPECT_EQ(window.editingKind(), u("1"));
+
+    // The same document and number are not sent twice; under a new number it goes again.
+    type(edit("gzmc"), u("制动液渗漏"));
+    type(edit("bh"), u("A010394"));
+    save("提示", "信息已成功保存！");
+    EXPECT_EQ(stored(u("select url from gzal where bh = 'A010394'")).toString(),
+        u("/xev/fj/gzalA010394.pdf"));
+    EXPECT_EQ(fileservers::readFile(m_ftp.root() + u("/xev/fj/gzalA010394.pdf")), "%PDF r");
+}
+
 TEST_F(RepairCaseWindowTest, ChangedCaseLoadedWithoutPicturesKeepsThemAndUploadsOnlyANewDocument)
 {
     Tgzal_yl &window = openWindow("yl", false);
