@@ -88,6 +88,18 @@ void writePictureFile(const QString &fileName, const QByteArray &bytes, const QI
                                      .toStdString());
 }
 
+void savePictureAsJpeg(const QByteArray &bytes, const QImage &image)
+{
+    FileRequest request;
+    request.title = QStringLiteral("图片另存为");
+    request.filter
+        = QStringLiteral("JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg");
+    request.defaultExt = QStringLiteral(".jpg");
+    request.overwritePrompt = true;
+    if (const std::optional<FileChoice> choice = Dialogs::saveFile(request))
+        writePictureFile(choice->fileName, bytes, image);
+}
+
 void showNoPhotos()
 {
     MessageRequest request;
@@ -202,21 +214,7 @@ void ClaimPhotoDialog::SavePictureAsClick()
 {
     if (!holdsPicture(m_current))
         return;
-    ErrorRoute::guard([&] { savePictureAs(); });
-}
-
-void ClaimPhotoDialog::savePictureAs()
-{
-    FileRequest request;
-    request.title = QStringLiteral("图片另存为");
-    request.filter
-        = QStringLiteral("JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg");
-    request.defaultExt = QStringLiteral(".jpg");
-    request.overwritePrompt = true;
-    const std::optional<FileChoice> choice = Dialogs::saveFile(request);
-    if (!choice)
-        return;
-    writePictureFile(choice->fileName, m_jpegs[m_current - 1], picture(m_current));
+    ErrorRoute::guard([&] { savePictureAsJpeg(m_jpegs[m_current - 1], picture(m_current)); });
 }
 
 // --- Tspzpf

@@ -48,6 +48,10 @@ std::optional<ShownPhoto> loadCachedPhoto(
 // as a JPEG. Throws when the file cannot be written.
 void writePictureFile(const QString &fileName, const QByteArray &bytes, const QImage &image);
 
+// "图片另存为 … ": the save dialog for a JPEG file (asking before overwriting), then the
+// picture written there as writePictureFile writes it; nothing when it is cancelled.
+void savePictureAsJpeg(const QByteArray &bytes, const QImage &image);
+
 // "此报告中没有照片！" (信息, system-modal): a claim or report without photos.
 void showNoPhotos();
 
@@ -92,8 +96,6 @@ protected:
     void setPicture(int number, const QImage &image, const QByteArray &jpeg);
 
 private:
-    void savePictureAs();
-
     QVector<QLabel *> m_boxes;
     QVector<QImage> m_pictures;
     QVector<QByteArray> m_jpegs;

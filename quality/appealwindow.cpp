@@ -15,6 +15,7 @@
 #include "quality/appeal.h"
 #include "quality/appealletter.h"
 #include "quality/attachmentupload.h"
+#include "quality/qualitycontrols.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -48,11 +49,6 @@ const FieldCell kFieldCells[] = {
 };
 
 const QString kFailedUpload = QStringLiteral("附件上传失败，请检查网络是否畅通！");
-
-bool editing(const ClientDataSet &dataSet)
-{
-    return dataSet.state() == DataSetState::Edit || dataSet.state() == DataSetState::Insert;
-}
 
 } // namespace
 
@@ -185,7 +181,7 @@ void Tbjcspssxbf::save()
     }
     bool stored = false;
     try {
-        if (!editing(*m_appeals))
+        if (!isEditing(*m_appeals))
             m_appeals->edit();
         if (!attachment.isEmpty())
             m_appeals->fieldByName(QStringLiteral("fjlj"))->setValue(attachment);
@@ -300,7 +296,7 @@ bool Tbjcspssxbf::unsaved() const
     if (!m_appeals->isActive())
         return false;
     // A new appeal the server refused is posted but not stored: it counts as not saved.
-    return editing(*m_appeals)
+    return isEditing(*m_appeals)
         || (m_mode.isEmpty() && !m_appeals->isEmpty()
             && m_appeals->updateStatus() == RowState::Inserted);
 }
@@ -315,7 +311,7 @@ void Tbjcspssxbf::reject()
             QStringLiteral("    信息还未保存，您真的要放弃该操作吗？    "), DialogIcon::Question);
         if (!closing)
             return;
-        if (editing(*m_appeals))
+        if (isEditing(*m_appeals))
             m_appeals->cancel();
         if (!m_appeals->isEmpty() && m_appeals->updateStatus() == RowState::Inserted)
             m_appeals->revertRecord();

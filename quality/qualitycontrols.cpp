@@ -18,6 +18,11 @@ void setEditorColour(QWidget *editor, bool editable)
     editor->setPalette(palette);
 }
 
+bool isEditing(const ClientDataSet &dataSet)
+{
+    return dataSet.state() == DataSetState::Edit || dataSet.state() == DataSetState::Insert;
+}
+
 QList<QByteArray> storedPictures(const ClientDataSet &pictures)
 {
     QList<QByteArray> blobs;

@@ -12,6 +12,9 @@ class QWidget;
 // Editable controls are white, read-only ones the classic desktop's scroll-bar grey.
 void setEditorColour(QWidget *editor, bool editable);
 
+// The dataset's current row is being changed or entered.
+bool isEditing(const ClientDataSet &dataSet);
+
 // The picture fields pic, pic1 ... pic7 of the dataset's current row, in frame order;
 // empty for a closed or empty dataset.
 QList<QByteArray> storedPictures(const ClientDataSet &pictures);

@@ -5,6 +5,7 @@
 #include "quality/claimapplicationlist.h"
 #include "quality/qualityreportlist.h"
 #include "quality/repaircaselistwindow.h"
+#include "quality/repaircasewindow.h"
 #include "quality/technicalassistancelistwindow.h"
 
 void registerQualityWindows(Tdm &dm)
@@ -22,4 +23,9 @@ void registerQualityWindows(Tdm &dm)
     // The repair case list.
     WindowRegistry::registerFactory(QStringLiteral("TForm_gzal"),
         [&dm](const WindowArguments &) -> QWidget * { return new TForm_gzal(dm); });
+    // The repair case over the case list's dataset: texts = { mode }, "yl" or "xj".
+    WindowRegistry::registerFactory(
+        QStringLiteral("Tgzal_yl"), [&dm](const WindowArguments &arguments) -> QWidget * {
+            return new Tgzal_yl(dm, arguments.texts.value(0));
+        });
 }

@@ -4,6 +4,8 @@
 #include "platform/text/trim.h"
 #include "quality/appeal.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -13,7 +15,8 @@ namespace repaircase {
 
 QString proposedNumber(const QString &operatorCode, const QDateTime &now)
 {
-    return operatorCode + now.toString(QStringLiteral("MMss"));
+    const QString number = operatorCode + now.toString(QStringLiteral("MMss"));
+    return number.size() > kNumberWidth ? QString() : number;
 }
 
 PictureFile checkPictureFile(const QString &fileName, qint64 size)
@@ -42,6 +45,36 @@ QString pictureRefusal(PictureFile check)
     return {};
 }
 
+PictureLoad loadPictureFile(const QString &path)
+{
+    PictureLoad load;
+    const PictureFile check = checkPictureFile(path, QFileInfo(path).size());
+    load.refusal = pictureRefusal(check);
+    if (!load.refusal.isEmpty())
+        return load;
+    QFile file(path);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (check == PictureFile::Jpeg && load.image.loadFromData(bytes, "JPG")) {
+        load.jpeg = bytes;
+        return load;
+    }
+    QImage bitmap;
+    if (check == PictureFile::Bitmap && bitmap.loadFromData(bytes, "BMP")) {
+        QBuffer buffer(&load.jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        if (bitmap.save(&buffer, "JPG", 90) && load.image.loadFromData(load.jpeg, "JPG"))
+            return load;
+    }
+    load = PictureLoad();
+    load.refusal = QStringLiteral("图片文件无法识别，请选择完好的JPG或BMP图片！");
+    return load;
+}
+
+QString pictureField(int index)
+{
+    return index == 0 ? QStringLiteral("pic") : QStringLiteral("pic%1").arg(index);
+}
+
 bool uploadsAttachment(bool newCase, const QString &attachment, const QString &storedAttachment)
 {
     if (newCase)
@@ -52,10 +85,18 @@ bool uploadsAttachment(bool newCase, const QString &attachment, const QString &s
 QString attachmentName(const QString &ftpDir, const QString &number, const QString &localFile)
 {
     static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    static const QRegularExpression safeExtension(QStringLiteral("^(\\.[A-Za-z0-9]+)?$"));
     const QString trimmed = text::Trim(number);
-    if (!safe.match(trimmed).hasMatch())
+    const QString extension = appeal::get_file(QFileInfo(text::Trim(localFile)).fileName());
+    if (!safe.match(trimmed).hasMatch() || !safeExtension.match(extension).hasMatch())
         return {};
-    return ftpDir + QStringLiteral("gzal") + trimmed + appeal::get_file(localFile);
+    return ftpDir + QStringLiteral("gzal") + trimmed + extension;
+}
+
+QString numberCountSql(const QString &number)
+{
+    return QStringLiteral("select count(*) as num from gzal where bh=")
+        + datamodule::sqlQuoted(text::Trim(number));
 }
 
 static QString selectCases(bool withPictures)
@@ -63,7 +104,7 @@ static QString selectCases(bool withPictures)
     QString sql = QStringLiteral("select bh,rq,bmmc,xlg,czydm,czymc,shr,shrq,zt,xh,xslc,gzmc,gzxx,"
                                  "gzyy,zd,jb,dl,xl,dph,fwzh,url,memo");
     for (int n = 0; n < 8; ++n) {
-        const QString picture = n == 0 ? QStringLiteral("pic") : QStringLiteral("pic%1").arg(n);
+        const QString picture = pictureField(n);
         sql += withPictures ? QLatin1Char(',') + picture
                             : QStringLiteral(",cast(null as image) as ") + picture;
     }

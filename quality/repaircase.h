@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QImage>
 #include <QString>
 #include <QVariant>
 
@@ -12,7 +14,9 @@
 namespace repaircase {
 
 // The operator code followed by the client clock's two-digit month and two-digit second:
-// A01 in March at second 7 proposes A010307.
+// A01 in March at second 7 proposes A010307. Empty when that is longer than the 10
+// characters of a number (an operator code over six characters): the operator types one.
+inline constexpr int kNumberWidth = 10;
 QString proposedNumber(const QString &operatorCode, const QDateTime &now);
 
 // A picture file by its extension (any case) and size: a JPEG up to 204800 bytes, a bitmap
@@ -24,15 +28,30 @@ PictureFile checkPictureFile(const QString &fileName, qint64 size);
 // The refusal the operator sees for a file not taken; empty for one that is.
 QString pictureRefusal(PictureFile check);
 
+// A picture file as a case stores it: a JPEG as it is, a bitmap converted to JPEG. A file
+// over its limit, of another kind, or whose content does not decode as what its name says
+// is refused with the reason, so that no case ever holds a picture it cannot show.
+struct PictureLoad
+{
+    QByteArray jpeg;
+    QImage image;
+    QString refusal; // empty when taken
+};
+PictureLoad loadPictureFile(const QString &path);
+// The picture fields pic, pic1 ... pic7 by position 0 ... 7.
+QString pictureField(int index);
+
 // A new case uploads an attachment when a path is given, a changed one when the attachment
 // field no longer equals the stored name.
 bool uploadsAttachment(bool newCase, const QString &attachment, const QString &storedAttachment);
 
 // Where a case's attachment is stored: the FTP folder, "gzal", the trimmed case number and
-// the local file's extension. Empty when the number is empty or holds anything but ASCII
-// letters, digits, "-" and "_": the operator types the number, and it must never name
-// another folder.
+// the extension of the local file's name (from its last "." on). Empty when the number is
+// empty or holds anything but ASCII letters, digits, "-" and "_", or the extension anything
+// but letters and digits: the operator types both, and they must never name another folder.
 QString attachmentName(const QString &ftpDir, const QString &number, const QString &localFile);
+// The number of stored cases under the trimmed number, as the column "num".
+QString numberCountSql(const QString &number);
 
 // The supplier's cases under its own departments (bmmc begins with its full name), those
 // whose fault name contains the trimmed text when one is given, by number. Without

@@ -24,7 +24,7 @@ namespace {
 const QString kCaseWindow = QStringLiteral("Tgzal_yl");
 const QString kImporting = QStringLiteral("正在导入数据，请稍候…… ");
 const QString kCounting = QStringLiteral("正在统计数据，请稍候…… ");
-// The Part's own filter entry keeps its spelling; the second one lets newer workbooks in.
+// The first entry keeps the spelling operators know; the second lets .xlsx workbooks in.
 const QString kImportFilter
     = QStringLiteral("Miscrosoft Excel(*.xls)|*.xls|Microsoft Excel 工作簿(*.xlsx)|*.xlsx");
 

@@ -82,10 +82,10 @@ void openAttachments(const QString &host, const QStringList &paths)
         ShowWarning(noAttachment);
 }
 
-void openAttachment(const QString &host, const QString &path)
+void openAttachment(const QString &host, const QString &path, const QString &missingText)
 {
     if (path.isEmpty())
-        ShowWarning(noAttachment);
+        ShowWarning(missingText);
     else
         openAt(host, path);
 }

@@ -27,7 +27,8 @@ QStringList attachmentPaths(const ClientDataSet &notices);
 // program, one call each; without any, "此通知没有附件！" titled "警告".
 void openAttachments(const QString &host, const QStringList &paths);
 
-// The same for one attachment, whose path may be empty.
-void openAttachment(const QString &host, const QString &path);
+// The same for one attachment, whose path may be empty; without one, missingText.
+void openAttachment(const QString &host, const QString &path,
+    const QString &missingText = QStringLiteral("此通知没有附件！"));
 
 } // namespace notices

@@ -1,4 +1,7 @@
 #include "quality/repaircase.h"
+#include "tests/support/fileservers.h"
+#include "tests/support/testfolders.h"
+#include "tests/support/testpictures.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,9 @@ TEST(RepairCase, ProposedNumberIsOperatorMonthAndSecond)
     EXPECT_EQ(
         repaircase::proposedNumber(u("600002"), QDateTime(QDate(2026, 12, 1), QTime(9, 0, 59))),
         u("6000021259"));
+    // Longer than a number: the operator types one.
+    EXPECT_EQ(repaircase::proposedNumber(u("A0123456"), QDateTime(QDate(2026, 3, 18), QTime())),
+        QString());
 }
 
 TEST(RepairCase, PictureFilesAreTakenUpToTheirLimits)
@@ -46,6 +52,44 @@ TEST(RepairCase, PictureFilesAreTakenUpToTheirLimits)
     EXPECT_TRUE(repaircase::pictureRefusal(PictureFile::Jpeg).isEmpty());
 }
 
+TEST(RepairCase, PictureFilesAreDecodedAndStoredAsJpeg)
+{
+    struct Case
+    {
+        const char *name;
+        const char *format; // nullptr: bytes that are no picture
+        qint64 size; // padded up to it
+        bool taken;
+    };
+    const Case cases[] = {
+        { "a.jpg", "JPG", 204800, true },
+        { "a.jpg", "JPG", 204801, false },
+        { "a.BMP", "BMP", 2048000, true },
+        { "a.BMP", "BMP", 2048001, false },
+        { "a.jpeg", nullptr, 100, false },
+        { "a.bmp", "JPG", 0, false },
+    };
+    const QString folder = testfolders::freshFolder(u("repaircase-pictures"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.size));
+        QByteArray bytes
+            = c.format ? encodedPicture(Qt::darkGreen, c.format) : QByteArray("<html>404</html>");
+        if (c.size > bytes.size())
+            bytes.append(QByteArray(c.size - bytes.size(), '\0'));
+        const QString path = folder + u("/") + u(c.name);
+        ASSERT_TRUE(fileservers::writeFile(path, bytes));
+        const repaircase::PictureLoad load = repaircase::loadPictureFile(path);
+        EXPECT_EQ(load.refusal.isEmpty(), c.taken) << load.refusal.toStdString();
+        EXPECT_EQ(load.image.isNull(), !c.taken);
+        if (c.taken && QByteArray(c.format) == "JPG") {
+            EXPECT_EQ(load.jpeg, bytes); // a JPEG as it is
+        }
+        if (c.taken) {
+            EXPECT_TRUE(load.jpeg.startsWith("\xff\xd8"));
+        }
+    }
+}
+
 TEST(RepairCase, AttachmentUploadsAndItsSafeName)
 {
     EXPECT_TRUE(repaircase::uploadsAttachment(true, u("/tmp/a.doc"), QString()));
@@ -58,8 +102,16 @@ TEST(RepairCase, AttachmentUploadsAndItsSafeName)
         u("/xev/fj/gzalA010307.docx"));
     EXPECT_EQ(repaircase::attachmentName(u("/xev/fj/"), u("A01"), u("/tmp/report")),
         u("/xev/fj/gzalA01"));
+    // A dot in a folder is no extension of the file.
+    EXPECT_EQ(repaircase::attachmentName(u("/xev/fj/"), u("A01"), u("/tmp/v1.2/report")),
+        u("/xev/fj/gzalA01"));
     for (const char *unsafe : { "../x", "a/b", "a\\b", "", "案例1", "a b" })
         EXPECT_TRUE(repaircase::attachmentName(u("/xev/fj/"), u(unsafe), u("a.doc")).isEmpty())
+            << unsafe;
+    EXPECT_EQ(repaircase::numberCountSql(u(" A01'x ")),
+        u("select count(*) as num from gzal where bh='A01''x'"));
+    for (const char *unsafe : { "/tmp/a.报告", "/tmp/a.d oc", "/tmp/a." })
+        EXPECT_TRUE(repaircase::attachmentName(u("/xev/fj/"), u("A01"), u(unsafe)).isEmpty())
             << unsafe;
 }
 

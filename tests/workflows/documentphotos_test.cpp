@@ -4,10 +4,10 @@
 #include "platform/dialogs/dialogscript.h"
 #include "platform/files/programfolders.h"
 #include "tests/support/fileservers.h"
+#include "tests/support/testpictures.h"
 #include "workflows/documentphotos.h"
 #include "workflows/documentphotowindows.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QTcpServer>
@@ -50,13 +50,7 @@ TEST(DocumentPhotoPath, MonthFolderStationAndNameBelowTheKind)
 
 QByteArray picture(QRgb colour, const char *format)
 {
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
+    return encodedPicture(QColor::fromRgb(colour), format);
 }
 
 class DocumentPhotoTest : public WorkflowServerTest

@@ -148,14 +148,24 @@ def notice_attachments(db):
     return attachments
 
 
-def appeal_attachments(db):
-    """The path parts of the claim appeals' attachments (fjlj), as the FTP server stores them."""
+def _attachments(db, query):
+    """The path parts of the attachment names the query selects, as the FTP server stores them."""
     attachments = []
-    for (name,) in db.execute("select fjlj from bjcspss order by ssdh"):
+    for (name,) in db.execute(query):
         parts = safe_parts(name or "")
         if parts is not None:
             attachments.append(parts)
     return attachments
+
+
+def appeal_attachments(db):
+    """The claim appeals' attachments (fjlj)."""
+    return _attachments(db, "select fjlj from bjcspss order by ssdh")
+
+
+def repair_case_attachments(db):
+    """The repair cases' attached documents (url)."""
+    return _attachments(db, "select url from gzal order by bh")
 
 
 def part_pictures(db):

@@ -113,3 +113,23 @@ TEST(DemoFiles, aTransferPhotoIsSeededBelowItsMonthAndStation)
         QImage(root + QStringLiteral("/xev/zhaopian/tsscxqdb/202612/37001/t3.jpg")).isNull());
     EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/xev/zhaopian/tsscxqdb/202612/t.jpg")));
 }
+
+// The demo's repair cases hold pictures the case window shows, and their documents lie on
+// the file server under the names the case window stores.
+TEST(DemoFiles, aRepairCaseHasItsPicturesAndItsDocumentOnTheFileServer)
+{
+    TestServer server(true);
+    const DataPacket cases = server.query(
+        QStringLiteral("select url, pic from gzal where fwzh = '100856' order by bh"));
+    ASSERT_EQ(cases.rows.size(), 2);
+    const QString root = testfolders::freshFolder(QStringLiteral("demofiles-cases"));
+    ASSERT_FALSE(runScript(QStringLiteral("seed-demo-files"),
+        { QStringLiteral("--db"), server.databaseFile(), QStringLiteral("--root"), root })
+                     .isNull());
+    for (const PacketRow &row : cases.rows) {
+        const QString url = row.values.at(0).toString();
+        EXPECT_TRUE(url.startsWith(QStringLiteral("/xev/fj/gzal"))) << qPrintable(url);
+        EXPECT_GT(fileservers::readFile(root + url).size(), 100) << qPrintable(url);
+        EXPECT_FALSE(QImage::fromData(row.values.at(1).toByteArray(), "JPEG").isNull());
+    }
+}
