@@ -93,7 +93,42 @@ void GroupingModel::setGroupFields(const QStringList &fieldNames)
 
 void GroupingModel::setSumFields(const QStringList &fieldNames)
 {
-    m_sumFields = fieldNames;
+    m_summaries.clear();
+    for (const QString &name : fieldNames)
+        m_summaries.insert(name.toLower(), Summary::Sum);
+    rebuild();
+}
+
+void GroupingModel::setSummary(const QString &fieldName, Summary summary)
+{
+    if (summary == Summary::None)
+        m_summaries.remove(fieldName.toLower());
+    else
+        m_summaries.insert(fieldName.toLower(), summary);
+    rebuild();
+}
+
+GroupingModel::Summary GroupingModel::summary(const QString &fieldName) const
+{
+    return m_summaries.value(fieldName.toLower(), Summary::None);
+}
+
+void GroupingModel::setRecordOrder(const QString &fieldName, bool descending)
+{
+    m_orderField = fieldName;
+    m_orderDescending = descending;
+    rebuild();
+}
+
+void GroupingModel::setFooterVisible(bool visible)
+{
+    m_footerVisible = visible;
+    rebuild();
+}
+
+void GroupingModel::setGroupFootersVisible(bool visible)
+{
+    m_groupFootersVisible = visible;
     rebuild();
 }
 
@@ -127,8 +162,10 @@ void GroupingModel::rebuild()
         QVector<int> rows(m_dataSet->recordCount());
         std::iota(rows.begin(), rows.end(), 0);
         m_records.fill(nullptr, rows.size());
+        orderRecords(rows);
         build(m_root.get(), rows, 0);
-        m_root->add(footer(RowKind::Footer, rows));
+        if (m_footerVisible)
+            m_root->add(footer(RowKind::Footer, rows));
     }
     endResetModel();
 }
@@ -166,6 +203,8 @@ void GroupingModel::build(Node *parent, const QVector<int> &rows, int level)
               return c.field.compare(field->name(), Qt::CaseInsensitive) == 0;
           }) - m_columns.begin());
     const QString title = column < m_columns.size() ? titleOf(column) : field->displayLabel();
+    if (m_orderDescending && field->name().compare(m_orderField, Qt::CaseInsensitive) == 0)
+        std::reverse(groups.begin(), groups.end());
     for (const QVector<int> &members : groups) {
         auto group = std::make_unique<Node>();
         group->kind = RowKind::Group;
@@ -175,7 +214,8 @@ void GroupingModel::build(Node *parent, const QVector<int> &rows, int level)
                                  m_countPrefix, QString::number(members.size()));
         Node *node = parent->add(std::move(group));
         build(node, members, level + 1);
-        node->add(footer(RowKind::GroupFooter, members));
+        if (m_groupFootersVisible)
+            node->add(footer(RowKind::GroupFooter, members));
     }
 }
 
@@ -186,27 +226,56 @@ std::unique_ptr<GroupingModel::Node> GroupingModel::footer(
     node->kind = kind;
     node->count = int(rows.size());
     for (int column = 0; column < m_columns.size(); ++column)
-        node->cells.append(sumText(column, rows));
+        node->cells.append(summaryText(column, rows));
     return node;
 }
 
-QString GroupingModel::sumText(int column, const QVector<int> &rows) const
+void GroupingModel::orderRecords(QVector<int> &rows) const
+{
+    const Field *field = m_orderField.isEmpty() ? nullptr : m_dataSet->findField(m_orderField);
+    if (!field)
+        return;
+    // The keys are read once; a stable sort keeps the dataset's order among equal values.
+    QVector<QVariant> keys(m_dataSet->recordCount());
+    for (int row : rows)
+        keys[row] = m_dataSet->valueAt(row, field->index());
+    const bool descending = m_orderDescending;
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        const int order = compareKeys(keys[a], keys[b]);
+        return descending ? order > 0 : order < 0;
+    });
+}
+
+QString GroupingModel::summaryText(int column, const QVector<int> &rows) const
 {
     const int fieldIndex = m_fieldIndexes.value(column, -1);
-    const bool summed
-        = std::any_of(m_sumFields.begin(), m_sumFields.end(), [&](const QString &name) {
-              return name.compare(m_columns[column].field, Qt::CaseInsensitive) == 0;
-          });
-    if (fieldIndex < 0 || !summed)
+    const Summary kind = summary(m_columns[column].field);
+    if (fieldIndex < 0 || kind == Summary::None)
         return {};
     const Field *field = m_dataSet->field(fieldIndex);
+    if (kind == Summary::Min || kind == Summary::Max) {
+        QVariant best;
+        for (int row : rows) {
+            const QVariant value = m_dataSet->valueAt(row, fieldIndex);
+            if (value.isNull())
+                continue;
+            const int order = best.isNull() ? 0 : compareKeys(value, best);
+            if (best.isNull() || (kind == Summary::Min ? order < 0 : order > 0))
+                best = value;
+        }
+        return best.isNull() ? QString() : field->formatValue(best, true);
+    }
     // Integers and decimals add up exactly; only float fields add as doubles.
     qint64 integer = 0;
     Decimal decimal;
     double real = 0;
+    qint64 count = 0;
     for (int row : rows) {
         const QVariant value = m_dataSet->valueAt(row, fieldIndex);
         if (value.isNull())
+            continue;
+        ++count;
+        if (kind == Summary::Count)
             continue;
         if (field->type() == FieldType::Integer)
             integer += value.toLongLong();
@@ -214,6 +283,16 @@ QString GroupingModel::sumText(int column, const QVector<int> &rows) const
             decimal = decimal + value.value<Decimal>();
         else
             real += value.toDouble();
+    }
+    if (kind == Summary::Count)
+        return QString::number(count);
+    if (kind == Summary::Average) {
+        if (count == 0)
+            return {};
+        const double total = field->type() == FieldType::Integer ? double(integer)
+            : field->type() == FieldType::Decimal                ? decimal.toDouble()
+                                                                 : real;
+        return QString::number(total / double(count), 'f', 2);
     }
     switch (field->type()) {
     case FieldType::Integer:
