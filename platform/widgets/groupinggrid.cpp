@@ -69,12 +69,27 @@ void GroupingGrid::setDataSet(ClientDataSet *dataSet)
     layOut();
 }
 
+void GroupingGrid::spanGroupRows(const QModelIndex &parent)
+{
+    // A level holds either groups or records (then a footer), so the records are never walked.
+    for (int row = 0; row < m_model->rowCount(parent); ++row) {
+        const QModelIndex index = m_model->index(row, 0, parent);
+        if (m_model->rowKind(index) != GroupingModel::RowKind::Group)
+            return;
+        setFirstColumnSpanned(row, parent, true); // the caption is wider than any column
+        spanGroupRows(index);
+    }
+}
+
 void GroupingGrid::layOut()
 {
+    spanGroupRows({});
     expandAll();
+    // Each change of the header lays the rows out again: change only what differs.
     for (int column = 0; column < m_columns.size(); ++column) {
-        setColumnHidden(column, !m_columns[column].visible);
-        if (m_columns[column].width > 0)
+        if (isColumnHidden(column) == m_columns[column].visible)
+            setColumnHidden(column, !m_columns[column].visible);
+        if (m_columns[column].width > 0 && columnWidth(column) != m_columns[column].width)
             setColumnWidth(column, m_columns[column].width);
     }
     followDataSet();

@@ -51,6 +51,7 @@ protected:
 
 private:
     void layOut();
+    void spanGroupRows(const QModelIndex &parent);
     void followDataSet();
     void showHeaderMenu(const QPoint &position);
     void groupBy(const QString &fieldName, bool grouped);

@@ -77,7 +77,11 @@ private:
     std::unique_ptr<Node> footer(RowKind kind, const QVector<int> &rows) const;
     QString summaryText(int column, const QVector<int> &rows) const;
     void orderRecords(QVector<int> &rows) const;
+    void readSummaryValues();
     Node *nodeOf(const QModelIndex &index) const;
+    // The node whose record the index is; nullptr for the other rows.
+    Node *ownerOfRecord(const QModelIndex &index) const;
+    QModelIndex recordIndex(int row, int column, const Node *owner) const;
     QString titleOf(int column) const;
 
     QPointer<ClientDataSet> m_dataSet;
@@ -91,5 +95,12 @@ private:
     bool m_groupFootersVisible = true;
     QVector<int> m_fieldIndexes; // per column; -1 when the dataset has no such field
     std::unique_ptr<Node> m_root;
-    QVector<Node *> m_records; // record node per dataset view row
+    struct Place
+    {
+        Node *node = nullptr;
+        int position = 0;
+    };
+    QVector<Place> m_places; // where each dataset view row is shown
+    // While rebuilding: the values of each summarised column, by dataset view row.
+    QHash<int, QVector<QVariant>> m_summaryValues;
 };
