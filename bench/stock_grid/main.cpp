@@ -371,10 +371,7 @@ int main(int argc, char **argv)
     });
     std::printf("%-44s %8.1f ms   (target under 300 ms)\n", "regroup in the shown window, painted",
         paintedNs / 1e6);
-    const qint64 modelNs
-        = shortest(runs, [&] { view->groupingModel()->setGroupFields(fields[next++ % 2]); });
-    const qint64 expandNs = shortest(runs, [&] { view->expandAll(); });
-    std::printf("  of which the model %8.1f ms, opening the groups %8.1f ms\n", modelNs / 1e6,
-        expandNs / 1e6);
+    const qint64 unpaintedNs = shortest(runs, [&] { view->setGroupFields(fields[next++ % 2]); });
+    std::printf("%-44s %8.1f ms\n", "  of which the regroup before painting", unpaintedNs / 1e6);
     return 0;
 }
