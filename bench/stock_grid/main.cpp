@@ -8,6 +8,7 @@
 // runs (default 5); ratios are taken within this run.
 //
 //   bench_stock_grid [--rows N] [--runs R]
+#include "bench/common/shortest.h"
 #include "core/connection/datamodule.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/widgets/groupinggrid.h"
@@ -131,25 +132,6 @@ DataPacket makePacket(int rows, std::vector<PlainRow> &plain)
         packet.rows.append(std::move(row));
     }
     return packet;
-}
-
-template <typename Prepare, typename Run> qint64 shortest(int runs, Prepare prepare, Run run)
-{
-    qint64 best = std::numeric_limits<qint64>::max();
-    QElapsedTimer timer;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        timer.start();
-        run();
-        best = std::min(best, timer.nsecsElapsed());
-    }
-    return best;
-}
-
-template <typename Run> qint64 shortest(int runs, Run run)
-{
-    return shortest(
-        runs, [] {}, run);
 }
 
 void report(const char *what, qint64 clientNs, qint64 plainNs, const char *check)
