@@ -2,10 +2,14 @@
 
 #include "core/shell/windowregistry.h"
 #include "supply/accountstatementwindow.h"
+#include "supply/materialwindow.h"
 #include "supply/orderlistwindow.h"
+#include "supply/packagingwindow.h"
 #include "supply/partlabelwindow.h"
 #include "supply/partpicturewindow.h"
 #include "supply/planlistwindow.h"
+#include "supply/purchaserwindow.h"
+#include "supply/stockquerywindow.h"
 #include "supply/warehouseorderlistwindow.h"
 
 #include <memory>
@@ -18,6 +22,15 @@ void registerSupplyWindows(Tdm &dm)
         [&dm](const WindowArguments &) -> QWidget * { return new Tzbddf(dm); });
     WindowRegistry::registerFactory(QStringLiteral("Tdhjhf"),
         [&dm](const WindowArguments &) -> QWidget * { return new Tdhjhf(dm); });
+    // The parts data and the purchaser stock.
+    WindowRegistry::registerFactory(QStringLiteral("Tclcxf"),
+        [&dm](const WindowArguments &) -> QWidget * { return new Tclcxf(dm); });
+    WindowRegistry::registerFactory(QStringLiteral("Tbzxxptf"),
+        [&dm](const WindowArguments &) -> QWidget * { return new Tbzxxptf(dm); });
+    WindowRegistry::registerFactory(QStringLiteral("Tcgywhf"),
+        [&dm](const WindowArguments &) -> QWidget * { return new Tcgywhf(dm); });
+    WindowRegistry::registerFactory(QStringLiteral("Tclcgcxf"),
+        [&dm](const WindowArguments &) -> QWidget * { return new Tclcgcxf(dm); });
     // The part picture viewer: the first text is the picture file, the second the part
     // number of its caption. No viewer (nullptr) when the file holds no readable picture.
     WindowRegistry::registerFactory(

@@ -2,6 +2,7 @@
 // columns filtered by a two-condition expression, ordered by a text field under the
 // server's collation, and read cell by cell as a grid reads them; memory per row against
 // the row's UTF-8 size.
+#include "bench/common/shortest.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasetmodel.h"
 #include "platform/dataset/fieldvalues.h"
@@ -133,27 +134,6 @@ DataPacket makePacket(qint64 &utf8Bytes)
         packet.rows.append(std::move(row));
     }
     return packet;
-}
-
-// The shortest of a few runs, each after prepare (not timed): the machine is shared, and a
-// run that was interrupted says nothing about the code.
-template <typename Prepare, typename Run> qint64 shortest(int runs, Prepare prepare, Run run)
-{
-    qint64 best = std::numeric_limits<qint64>::max();
-    QElapsedTimer timer;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        timer.start();
-        run();
-        best = std::min(best, timer.nsecsElapsed());
-    }
-    return best;
-}
-
-template <typename Run> qint64 shortest(int runs, Run run)
-{
-    return shortest(
-        runs, [] {}, run);
 }
 
 void report(const char *what, qint64 dataSetNs, qint64 plainNs)

@@ -502,7 +502,7 @@ void bindNode(Node *node, const std::function<int(const QString &)> &columnOf)
 // general way, so both ways give one answer.
 struct FilterExpression::Test
 {
-    enum class Kind : quint8 { And, Or, Not, TextEquals, IntegerOrder, Evaluate };
+    enum class Kind : quint8 { And, Or, Not, TextEquals, IntegerOrder, NumberOrder, Evaluate };
     Kind kind = Kind::Evaluate;
     Op op = Op::Eq; // IntegerOrder: the stored value on the left
     bool negated = false; // TextEquals: <>
@@ -541,6 +541,97 @@ Op mirrored(Op op)
     }
 }
 
+// Arithmetic the exact path can take: integer fields and number literals under + - *.
+bool isExactArithmetic(const Node &node)
+{
+    switch (node.kind) {
+    case Node::Kind::Field:
+        return true;
+    case Node::Kind::Literal:
+        return !node.text
+            && (node.literal.metaType().id() == QMetaType::LongLong
+                || node.literal.metaType() == QMetaType::fromType<Decimal>());
+    case Node::Kind::Operator:
+        break;
+    }
+    switch (node.op) {
+    case Op::Add:
+    case Op::Sub:
+    case Op::Mul:
+        return isExactArithmetic(*node.left) && isExactArithmetic(*node.right);
+    case Op::Neg:
+        return isExactArithmetic(*node.left);
+    default:
+        return false;
+    }
+}
+
+// An exact number: mantissa and decimal digits, as the decimals of the general way add
+// and multiply them.
+struct Exact
+{
+    Decimal::Mantissa mantissa = 0;
+    int scale = 0;
+};
+
+bool rescaled(Exact &value, int scale)
+{
+    while (value.scale < scale) {
+        if (__builtin_mul_overflow(value.mantissa, Decimal::Mantissa(10), &value.mantissa))
+            return false;
+        ++value.scale;
+    }
+    return true;
+}
+
+// The value of the arithmetic from the record's integers; false when a field holds anything
+// but an integer (a null included) or a step leaves the range, so that the general way
+// decides.
+bool exactValue(const Node &node, const PackedRecord &values, Exact &result)
+{
+    switch (node.kind) {
+    case Node::Kind::Field: {
+        const PackedRecord::Cell cell = values.cell(node.column);
+        if (cell.kind != PackedRecord::Kind::Integer)
+            return false;
+        result = { cell.integer(), 0 };
+        return true;
+    }
+    case Node::Kind::Literal:
+        if (node.literal.metaType().id() == QMetaType::LongLong) {
+            result = { node.literal.toLongLong(), 0 };
+        } else {
+            const Decimal decimal = node.literal.value<Decimal>();
+            result = { decimal.mantissa(), decimal.scale() };
+        }
+        return true;
+    case Node::Kind::Operator:
+        break;
+    }
+    Exact left;
+    if (!exactValue(*node.left, values, left))
+        return false;
+    if (node.op == Op::Neg) {
+        result = { -left.mantissa, left.scale };
+        return true;
+    }
+    Exact right;
+    if (!exactValue(*node.right, values, right))
+        return false;
+    if (node.op == Op::Mul) {
+        result.scale = left.scale + right.scale;
+        return result.scale <= Decimal::kMaxDigits
+            && !__builtin_mul_overflow(left.mantissa, right.mantissa, &result.mantissa);
+    }
+    const int scale = std::max(left.scale, right.scale);
+    if (!rescaled(left, scale) || !rescaled(right, scale))
+        return false;
+    result.scale = scale;
+    return node.op == Op::Add
+        ? !__builtin_add_overflow(left.mantissa, right.mantissa, &result.mantissa)
+        : !__builtin_sub_overflow(left.mantissa, right.mantissa, &result.mantissa);
+}
+
 std::unique_ptr<Test> compileNode(const Node &node)
 {
     auto test = std::make_unique<Test>();
@@ -570,8 +661,11 @@ std::unique_ptr<Test> compileNode(const Node &node)
         std::swap(field, literal);
         op = mirrored(op);
     }
-    if (field->kind != Node::Kind::Field || literal->kind != Node::Kind::Literal)
+    if (field->kind != Node::Kind::Field || literal->kind != Node::Kind::Literal) {
+        if (isExactArithmetic(*node.left) && isExactArithmetic(*node.right))
+            test->kind = Test::Kind::NumberOrder;
         return test;
+    }
     test->column = field->column;
     if (literal->text && (op == Op::Eq || op == Op::Ne)) {
         test->kind = Test::Kind::TextEquals;
@@ -627,6 +721,31 @@ bool passes(const Test &test, const PackedRecord &values)
         if (cell.kind != PackedRecord::Kind::Integer)
             break;
         return ordered(test.op, cell.integer(), test.integer);
+    }
+    case Test::Kind::NumberOrder: {
+        Exact left;
+        Exact right;
+        if (!exactValue(*test.node->left, values, left)
+            || !exactValue(*test.node->right, values, right))
+            break;
+        const int scale = std::max(left.scale, right.scale);
+        if (!rescaled(left, scale) || !rescaled(right, scale))
+            break;
+        const int order = left.mantissa < right.mantissa ? -1 : (right.mantissa < left.mantissa);
+        switch (test.node->op) {
+        case Op::Eq:
+            return order == 0;
+        case Op::Ne:
+            return order != 0;
+        case Op::Lt:
+            return order < 0;
+        case Op::Gt:
+            return order > 0;
+        case Op::Le:
+            return order <= 0;
+        default:
+            return order >= 0;
+        }
     }
     case Test::Kind::Evaluate:
         break;

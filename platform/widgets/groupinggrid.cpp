@@ -3,7 +3,30 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/errorroute.h"
 
+#include <QActionGroup>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMenu>
+
+namespace {
+
+using Summary = GroupingModel::Summary;
+
+struct SummaryChoice
+{
+    Summary summary;
+    const char *text;
+};
+constexpr SummaryChoice kSummaryChoices[] = {
+    { Summary::Sum, "求和" },
+    { Summary::Min, "最小值" },
+    { Summary::Max, "最大值" },
+    { Summary::Count, "计数" },
+    { Summary::Average, "平均值" },
+    { Summary::None, "无" },
+};
+
+} // namespace
 
 GroupingGrid::GroupingGrid(QWidget *parent)
     : QTreeView(parent)
@@ -13,6 +36,8 @@ GroupingGrid::GroupingGrid(QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
+    header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header(), &QWidget::customContextMenuRequested, this, &GroupingGrid::showHeaderMenu);
 }
 
 void GroupingGrid::setDataSet(ClientDataSet *dataSet)
@@ -27,8 +52,12 @@ void GroupingGrid::setDataSet(ClientDataSet *dataSet)
         auto *model = new GroupingModel(dataSet, this);
         model->setColumns(m_columns);
         model->setGroupFields(m_groupFields);
-        model->setSumFields(m_sumFields);
+        for (auto it = m_summaries.cbegin(); it != m_summaries.cend(); ++it)
+            model->setSummary(it.key(), it.value());
         model->setCountPrefix(m_countPrefix);
+        model->setRecordOrder(m_orderField, m_orderDescending);
+        model->setFooterVisible(m_footerVisible);
+        model->setGroupFootersVisible(m_groupFootersVisible);
         m_model = model;
     }
     setModel(m_model);
@@ -40,12 +69,27 @@ void GroupingGrid::setDataSet(ClientDataSet *dataSet)
     layOut();
 }
 
+void GroupingGrid::spanGroupRows(const QModelIndex &parent)
+{
+    // A level holds either groups or records (then a footer), so the records are never walked.
+    for (int row = 0; row < m_model->rowCount(parent); ++row) {
+        const QModelIndex index = m_model->index(row, 0, parent);
+        if (m_model->rowKind(index) != GroupingModel::RowKind::Group)
+            return;
+        setFirstColumnSpanned(row, parent, true); // the caption is wider than any column
+        spanGroupRows(index);
+    }
+}
+
 void GroupingGrid::layOut()
 {
+    spanGroupRows({});
     expandAll();
+    // Each change of the header lays the rows out again: change only what differs.
     for (int column = 0; column < m_columns.size(); ++column) {
-        setColumnHidden(column, !m_columns[column].visible);
-        if (m_columns[column].width > 0)
+        if (isColumnHidden(column) == m_columns[column].visible)
+            setColumnHidden(column, !m_columns[column].visible);
+        if (m_columns[column].width > 0 && columnWidth(column) != m_columns[column].width)
             setColumnWidth(column, m_columns[column].width);
     }
     followDataSet();
@@ -67,9 +111,18 @@ void GroupingGrid::setGroupFields(const QStringList &fieldNames)
 
 void GroupingGrid::setSumFields(const QStringList &fieldNames)
 {
-    m_sumFields = fieldNames;
+    m_summaries.clear();
+    for (const QString &name : fieldNames)
+        m_summaries.insert(name, Summary::Sum);
     if (m_model)
         m_model->setSumFields(fieldNames);
+}
+
+void GroupingGrid::setSummary(const QString &fieldName, Summary summary)
+{
+    m_summaries.insert(fieldName, summary);
+    if (m_model)
+        m_model->setSummary(fieldName, summary);
 }
 
 void GroupingGrid::setCountPrefix(const QString &prefix)
@@ -77,6 +130,148 @@ void GroupingGrid::setCountPrefix(const QString &prefix)
     m_countPrefix = prefix;
     if (m_model)
         m_model->setCountPrefix(prefix);
+}
+
+void GroupingGrid::setRecordOrder(const QString &fieldName, bool descending)
+{
+    m_orderField = fieldName;
+    m_orderDescending = descending;
+    if (m_model)
+        m_model->setRecordOrder(fieldName, descending);
+}
+
+void GroupingGrid::setFooterVisible(bool visible)
+{
+    m_footerVisible = visible;
+    if (m_model)
+        m_model->setFooterVisible(visible);
+}
+
+void GroupingGrid::setGroupFootersVisible(bool visible)
+{
+    m_groupFootersVisible = visible;
+    if (m_model)
+        m_model->setGroupFootersVisible(visible);
+}
+
+int GroupingGrid::columnOf(const QString &fieldName) const
+{
+    for (int column = 0; column < m_columns.size(); ++column)
+        if (m_columns[column].field.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return column;
+    return -1;
+}
+
+void GroupingGrid::groupBy(const QString &fieldName, bool grouped)
+{
+    QStringList fields = m_groupFields;
+    fields.removeIf(
+        [&](const QString &name) { return name.compare(fieldName, Qt::CaseInsensitive) == 0; });
+    if (grouped)
+        fields.append(fieldName);
+    setGroupFields(fields);
+}
+
+void GroupingGrid::fitColumns(int first, int last)
+{
+    for (int column = first; column <= last; ++column)
+        if (!isColumnHidden(column))
+            resizeColumnToContents(column);
+}
+
+QMenu *GroupingGrid::makeHeaderMenu(int column, QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    if (column < 0 || column >= m_columns.size())
+        return menu;
+    const QString field = m_columns[column].field;
+    const bool ordered = m_orderField.compare(field, Qt::CaseInsensitive) == 0;
+    const auto orderAction = [&](const QString &text, bool descending) {
+        QAction *action = menu->addAction(
+            text, this, [this, field, descending] { setRecordOrder(field, descending); });
+        action->setCheckable(true);
+        action->setChecked(ordered && m_orderDescending == descending);
+    };
+    orderAction(QStringLiteral("升序排序"), false);
+    orderAction(QStringLiteral("降序排序"), true);
+    menu->addAction(QStringLiteral("清除排序"), this, [this] { setRecordOrder({}, false); })
+        ->setEnabled(!m_orderField.isEmpty());
+    menu->addSeparator();
+    const bool grouped = m_groupFields.contains(field, Qt::CaseInsensitive);
+    menu->addAction(QStringLiteral("按此列分组"), this, [this, field] { groupBy(field, true); })
+        ->setEnabled(!grouped);
+    menu->addAction(QStringLiteral("取消此列分组"), this, [this, field] { groupBy(field, false); })
+        ->setEnabled(grouped);
+    menu->addAction(QStringLiteral("取消全部分组"), this, [this] { setGroupFields({}); })
+        ->setEnabled(!m_groupFields.isEmpty());
+    menu->addSeparator();
+    QAction *footer = menu->addAction(
+        QStringLiteral("显示页脚"), this, [this](bool on) { setFooterVisible(on); });
+    footer->setCheckable(true);
+    footer->setChecked(m_footerVisible);
+    QAction *groupFooters = menu->addAction(
+        QStringLiteral("显示分组页脚"), this, [this](bool on) { setGroupFootersVisible(on); });
+    groupFooters->setCheckable(true);
+    groupFooters->setChecked(m_groupFootersVisible);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("隐藏此列"), this, [this, column] {
+        m_columns[column].visible = false;
+        setColumnHidden(column, true);
+    });
+    QMenu *chooser = menu->addMenu(QStringLiteral("选择显示列"));
+    for (int other = 0; other < m_columns.size(); ++other) {
+        QAction *action
+            = chooser->addAction(m_model ? m_model->headerData(other, Qt::Horizontal).toString()
+                                         : m_columns[other].title,
+                this, [this, other](bool on) {
+                    m_columns[other].visible = on;
+                    setColumnHidden(other, !on);
+                });
+        action->setCheckable(true);
+        action->setChecked(m_columns[other].visible);
+    }
+    menu->addAction(
+        QStringLiteral("最佳宽度"), this, [this, column] { fitColumns(column, column); });
+    menu->addAction(
+        QStringLiteral("全部最佳宽度"), this, [this] { fitColumns(0, int(m_columns.size()) - 1); });
+    return menu;
+}
+
+QMenu *GroupingGrid::makeFooterMenu(const QModelIndex &index, QWidget *parent)
+{
+    if (!m_model || !index.isValid() || index.column() >= m_columns.size())
+        return nullptr;
+    const GroupingModel::RowKind kind = m_model->rowKind(index);
+    if (kind != GroupingModel::RowKind::Footer && kind != GroupingModel::RowKind::GroupFooter)
+        return nullptr;
+    const QString field = m_columns[index.column()].field;
+    const Summary current = m_model->summary(field);
+    auto *menu = new QMenu(parent);
+    auto *choices = new QActionGroup(menu);
+    for (const SummaryChoice &choice : kSummaryChoices) {
+        QAction *action = menu->addAction(QString::fromUtf8(choice.text), this,
+            [this, field, summary = choice.summary] { setSummary(field, summary); });
+        action->setCheckable(true);
+        action->setChecked(choice.summary == current);
+        choices->addAction(action);
+    }
+    return menu;
+}
+
+void GroupingGrid::showHeaderMenu(const QPoint &position)
+{
+    QMenu *menu = makeHeaderMenu(header()->logicalIndexAt(position), this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(header()->mapToGlobal(position));
+}
+
+void GroupingGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = makeFooterMenu(indexAt(viewport()->mapFromGlobal(event->globalPos())), this);
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void GroupingGrid::followDataSet()

@@ -5,19 +5,28 @@
 
 #include <QFont>
 
+#include <QHash>
+
 #include <algorithm>
+#include <map>
 #include <numeric>
 
+// A group, a footer or the root. A node's rows are its records (the dataset rows of a
+// group of the last level, or of the root without grouping), then its child nodes. The
+// records get no node of their own: their indexes carry their node's address with the
+// lowest bit set (nodes are aligned), so that a list of many rows costs one number per row.
 struct GroupingModel::Node
 {
-    RowKind kind = RowKind::Record;
-    int record = -1;
+    RowKind kind = RowKind::Group;
     int count = 0;
     QString caption;
     QStringList cells; // footer texts per column
     Node *parent = nullptr;
-    int position = 0;
+    int position = 0; // among the parent's child nodes
+    QVector<int> records;
     std::vector<std::unique_ptr<Node>> children;
+
+    int rowInParent() const { return int(parent->records.size()) + position; }
 
     Node *add(std::unique_ptr<Node> child)
     {
@@ -93,7 +102,42 @@ void GroupingModel::setGroupFields(const QStringList &fieldNames)
 
 void GroupingModel::setSumFields(const QStringList &fieldNames)
 {
-    m_sumFields = fieldNames;
+    m_summaries.clear();
+    for (const QString &name : fieldNames)
+        m_summaries.insert(name.toLower(), Summary::Sum);
+    rebuild();
+}
+
+void GroupingModel::setSummary(const QString &fieldName, Summary summary)
+{
+    if (summary == Summary::None)
+        m_summaries.remove(fieldName.toLower());
+    else
+        m_summaries.insert(fieldName.toLower(), summary);
+    rebuild();
+}
+
+GroupingModel::Summary GroupingModel::summary(const QString &fieldName) const
+{
+    return m_summaries.value(fieldName.toLower(), Summary::None);
+}
+
+void GroupingModel::setRecordOrder(const QString &fieldName, bool descending)
+{
+    m_orderField = fieldName;
+    m_orderDescending = descending;
+    rebuild();
+}
+
+void GroupingModel::setFooterVisible(bool visible)
+{
+    m_footerVisible = visible;
+    rebuild();
+}
+
+void GroupingModel::setGroupFootersVisible(bool visible)
+{
+    m_groupFootersVisible = visible;
     rebuild();
 }
 
@@ -116,7 +160,8 @@ void GroupingModel::rebuild()
 {
     beginResetModel();
     m_root = std::make_unique<Node>();
-    m_records.clear();
+    m_places.clear();
+    m_summaryValues.clear();
     m_fieldIndexes.clear();
     const bool active = m_dataSet && m_dataSet->isActive();
     for (const GridColumn &column : m_columns) {
@@ -126,10 +171,14 @@ void GroupingModel::rebuild()
     if (active) {
         QVector<int> rows(m_dataSet->recordCount());
         std::iota(rows.begin(), rows.end(), 0);
-        m_records.fill(nullptr, rows.size());
+        m_places.fill({}, rows.size());
+        readSummaryValues();
+        orderRecords(rows);
         build(m_root.get(), rows, 0);
-        m_root->add(footer(RowKind::Footer, rows));
+        if (m_footerVisible)
+            m_root->add(footer(RowKind::Footer, rows));
     }
+    m_summaryValues.clear();
     endResetModel();
 }
 
@@ -140,32 +189,58 @@ void GroupingModel::build(Node *parent, const QVector<int> &rows, int level)
     if (!field) {
         if (level < m_groupFields.size())
             return build(parent, rows, level + 1); // an unknown field groups nothing
-        for (int row : rows) {
-            auto node = std::make_unique<Node>();
-            node->record = row;
-            m_records[row] = parent->add(std::move(node));
-        }
+        parent->records = rows;
+        for (int at = 0; at < rows.size(); ++at)
+            m_places[rows[at]] = { parent, at };
         return;
     }
-    // Groups in value order, each keeping the dataset's order of its rows.
-    QVector<QVector<int>> groups;
+    // Groups in value order, each keeping the order of its rows. Each distinct value is
+    // looked up once per row (hashed for texts, the usual case) and only the distinct values
+    // are sorted, so a column of many rows and few values groups in one pass, and one of
+    // distinct values (a part number) still takes no more than a sort.
     QVector<QVariant> keys;
+    QVector<QVector<int>> members;
+    QHash<QString, int> textSlots;
+    int nullSlot = -1;
+    std::map<QVariant, int, bool (*)(const QVariant &, const QVariant &)> otherSlots(
+        [](const QVariant &a, const QVariant &b) { return compareKeys(a, b) < 0; });
+    const bool text = field->type() == FieldType::String || field->type() == FieldType::Memo;
     for (int row : rows) {
         const QVariant key = m_dataSet->valueAt(row, field->index());
-        const auto at = std::lower_bound(keys.begin(), keys.end(), key,
-            [](const QVariant &a, const QVariant &b) { return compareKeys(a, b) < 0; });
-        const auto slot = at - keys.begin();
-        if (at == keys.end() || compareKeys(*at, key) != 0) {
-            keys.insert(slot, key);
-            groups.insert(slot, {});
+        int slot = -1;
+        if (key.isNull()) {
+            if (nullSlot < 0)
+                nullSlot = int(keys.size());
+            slot = nullSlot;
+        } else if (text) {
+            slot = textSlots.value(key.toString(), -1);
+            if (slot < 0)
+                textSlots.insert(key.toString(), slot = int(keys.size()));
+        } else {
+            const auto found = otherSlots.try_emplace(key, int(keys.size())).first;
+            slot = found->second;
         }
-        groups[slot].append(row);
+        if (slot == keys.size()) {
+            keys.append(key);
+            members.append(QVector<int>());
+        }
+        members[slot].append(row);
     }
+    QVector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+        [&](int a, int b) { return compareKeys(keys[a], keys[b]) < 0; });
+    QVector<QVector<int>> groups;
+    groups.reserve(order.size());
+    for (int slot : order)
+        groups.append(std::move(members[slot]));
     const int column
         = int(std::find_if(m_columns.begin(), m_columns.end(), [&](const GridColumn &c) {
               return c.field.compare(field->name(), Qt::CaseInsensitive) == 0;
           }) - m_columns.begin());
     const QString title = column < m_columns.size() ? titleOf(column) : field->displayLabel();
+    if (m_orderDescending && field->name().compare(m_orderField, Qt::CaseInsensitive) == 0)
+        std::reverse(groups.begin(), groups.end());
     for (const QVector<int> &members : groups) {
         auto group = std::make_unique<Node>();
         group->kind = RowKind::Group;
@@ -175,7 +250,8 @@ void GroupingModel::build(Node *parent, const QVector<int> &rows, int level)
                                  m_countPrefix, QString::number(members.size()));
         Node *node = parent->add(std::move(group));
         build(node, members, level + 1);
-        node->add(footer(RowKind::GroupFooter, members));
+        if (m_groupFootersVisible)
+            node->add(footer(RowKind::GroupFooter, members));
     }
 }
 
@@ -186,27 +262,78 @@ std::unique_ptr<GroupingModel::Node> GroupingModel::footer(
     node->kind = kind;
     node->count = int(rows.size());
     for (int column = 0; column < m_columns.size(); ++column)
-        node->cells.append(sumText(column, rows));
+        node->cells.append(summaryText(column, rows));
     return node;
 }
 
-QString GroupingModel::sumText(int column, const QVector<int> &rows) const
+void GroupingModel::readSummaryValues()
+{
+    // One pass over the rows reads every summarised value, so each row's storage is visited
+    // once however many footers add it up.
+    QVector<int> summarised;
+    for (int column = 0; column < m_columns.size(); ++column)
+        if (m_fieldIndexes[column] >= 0 && summary(m_columns[column].field) != Summary::None)
+            summarised.append(column);
+    if (summarised.isEmpty())
+        return;
+    const int count = m_dataSet->recordCount();
+    for (int column : summarised)
+        m_summaryValues[column].resize(count);
+    QVector<QVector<QVariant> *> targets;
+    for (int column : summarised)
+        targets.append(&m_summaryValues[column]);
+    for (int row = 0; row < count; ++row)
+        for (qsizetype at = 0; at < summarised.size(); ++at)
+            (*targets[at])[row] = m_dataSet->valueAt(row, m_fieldIndexes[summarised[at]]);
+}
+
+void GroupingModel::orderRecords(QVector<int> &rows) const
+{
+    const Field *field = m_orderField.isEmpty() ? nullptr : m_dataSet->findField(m_orderField);
+    if (!field)
+        return;
+    // The keys are read once; a stable sort keeps the dataset's order among equal values.
+    QVector<QVariant> keys(m_dataSet->recordCount());
+    for (int row : rows)
+        keys[row] = m_dataSet->valueAt(row, field->index());
+    const bool descending = m_orderDescending;
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        const int order = compareKeys(keys[a], keys[b]);
+        return descending ? order > 0 : order < 0;
+    });
+}
+
+QString GroupingModel::summaryText(int column, const QVector<int> &rows) const
 {
     const int fieldIndex = m_fieldIndexes.value(column, -1);
-    const bool summed
-        = std::any_of(m_sumFields.begin(), m_sumFields.end(), [&](const QString &name) {
-              return name.compare(m_columns[column].field, Qt::CaseInsensitive) == 0;
-          });
-    if (fieldIndex < 0 || !summed)
+    const Summary kind = summary(m_columns[column].field);
+    if (fieldIndex < 0 || kind == Summary::None)
         return {};
     const Field *field = m_dataSet->field(fieldIndex);
+    const QVector<QVariant> values = m_summaryValues.value(column);
+    if (kind == Summary::Min || kind == Summary::Max) {
+        QVariant best;
+        for (int row : rows) {
+            const QVariant &value = values[row];
+            if (value.isNull())
+                continue;
+            const int order = best.isNull() ? 0 : compareKeys(value, best);
+            if (best.isNull() || (kind == Summary::Min ? order < 0 : order > 0))
+                best = value;
+        }
+        return best.isNull() ? QString() : field->formatValue(best, true);
+    }
     // Integers and decimals add up exactly; only float fields add as doubles.
     qint64 integer = 0;
     Decimal decimal;
     double real = 0;
+    qint64 count = 0;
     for (int row : rows) {
-        const QVariant value = m_dataSet->valueAt(row, fieldIndex);
+        const QVariant &value = values[row];
         if (value.isNull())
+            continue;
+        ++count;
+        if (kind == Summary::Count)
             continue;
         if (field->type() == FieldType::Integer)
             integer += value.toLongLong();
@@ -214,6 +341,16 @@ QString GroupingModel::sumText(int column, const QVector<int> &rows) const
             decimal = decimal + value.value<Decimal>();
         else
             real += value.toDouble();
+    }
+    if (kind == Summary::Count)
+        return QString::number(count);
+    if (kind == Summary::Average) {
+        if (count == 0)
+            return {};
+        const double total = field->type() == FieldType::Integer ? double(integer)
+            : field->type() == FieldType::Decimal                ? decimal.toDouble()
+                                                                 : real;
+        return QString::number(total / double(count), 'f', 2);
     }
     switch (field->type()) {
     case FieldType::Integer:
@@ -225,57 +362,88 @@ QString GroupingModel::sumText(int column, const QVector<int> &rows) const
     }
 }
 
+namespace {
+
+constexpr quintptr kRecordTag = 1;
+
+} // namespace
+
+GroupingModel::Node *GroupingModel::ownerOfRecord(const QModelIndex &index) const
+{
+    if (!index.isValid() || !(index.internalId() & kRecordTag))
+        return nullptr;
+    return reinterpret_cast<Node *>(index.internalId() & ~kRecordTag);
+}
+
+QModelIndex GroupingModel::recordIndex(int row, int column, const Node *owner) const
+{
+    return createIndex(row, column, reinterpret_cast<quintptr>(owner) | kRecordTag);
+}
+
 GroupingModel::Node *GroupingModel::nodeOf(const QModelIndex &index) const
 {
-    return index.isValid() ? static_cast<Node *>(index.internalPointer()) : m_root.get();
+    if (!index.isValid())
+        return m_root.get();
+    if (Node *owner = ownerOfRecord(index))
+        return owner;
+    return reinterpret_cast<Node *>(index.internalId());
 }
 
 GroupingModel::RowKind GroupingModel::rowKind(const QModelIndex &index) const
 {
-    return nodeOf(index)->kind;
+    return ownerOfRecord(index) ? RowKind::Record : nodeOf(index)->kind;
 }
 
 int GroupingModel::recordRow(const QModelIndex &index) const
 {
-    const Node *node = nodeOf(index);
-    return index.isValid() && node->kind == RowKind::Record ? node->record : -1;
+    const Node *owner = ownerOfRecord(index);
+    return owner ? owner->records.value(index.row(), -1) : -1;
 }
 
 QModelIndex GroupingModel::indexOfRecord(int row, int column) const
 {
-    if (row < 0 || row >= m_records.size() || !m_records[row])
+    if (row < 0 || row >= m_places.size() || !m_places[row].node)
         return {};
-    Node *node = m_records[row];
-    return createIndex(node->position, column, node);
+    const Place &place = m_places[row];
+    return recordIndex(place.position, column, place.node);
 }
 
 int GroupingModel::recordCount(const QModelIndex &index) const
 {
-    const Node *node = nodeOf(index);
-    return node->kind == RowKind::Record ? 1 : node->count;
+    return ownerOfRecord(index) ? 1 : nodeOf(index)->count;
 }
 
 QModelIndex GroupingModel::index(int row, int column, const QModelIndex &parent) const
 {
-    const Node *node = nodeOf(parent);
-    if (row < 0 || row >= int(node->children.size()) || column < 0 || column >= m_columns.size())
+    if (ownerOfRecord(parent) || column < 0 || column >= m_columns.size() || row < 0)
         return {};
-    return createIndex(row, column, node->children[row].get());
+    Node *node = nodeOf(parent);
+    const int records = int(node->records.size());
+    if (row < records)
+        return recordIndex(row, column, node);
+    if (row - records >= int(node->children.size()))
+        return {};
+    return createIndex(
+        row, column, reinterpret_cast<quintptr>(node->children[size_t(row - records)].get()));
 }
 
 QModelIndex GroupingModel::parent(const QModelIndex &child) const
 {
-    const Node *node = nodeOf(child);
-    if (!child.isValid() || node->parent == m_root.get())
+    if (!child.isValid())
         return {};
-    return createIndex(node->parent->position, 0, node->parent);
+    const Node *owner = ownerOfRecord(child);
+    const Node *node = owner ? owner : nodeOf(child)->parent;
+    if (!node || node == m_root.get())
+        return {};
+    return createIndex(node->rowInParent(), 0, reinterpret_cast<quintptr>(node));
 }
 
 int GroupingModel::rowCount(const QModelIndex &parent) const
 {
-    if (parent.isValid() && parent.column() != 0)
+    if (parent.isValid() && (parent.column() != 0 || ownerOfRecord(parent)))
         return 0;
-    return int(nodeOf(parent)->children.size());
+    const Node *node = nodeOf(parent);
+    return int(node->records.size() + node->children.size());
 }
 
 int GroupingModel::columnCount(const QModelIndex &) const
@@ -288,13 +456,15 @@ QVariant GroupingModel::data(const QModelIndex &index, int role) const
     if (!index.isValid())
         return {};
     const Node *node = nodeOf(index);
+    const RowKind kind = rowKind(index);
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
-        switch (node->kind) {
+        switch (kind) {
         case RowKind::Record: {
             const int fieldIndex = m_fieldIndexes.value(column, -1);
-            return fieldIndex < 0 ? QString() : m_dataSet->displayTextAt(node->record, fieldIndex);
+            return fieldIndex < 0 ? QString()
+                                  : m_dataSet->displayTextAt(recordRow(index), fieldIndex);
         }
         case RowKind::Group:
             return column == 0 ? node->caption : QString();
@@ -313,7 +483,7 @@ QVariant GroupingModel::data(const QModelIndex &index, int role) const
             Qt::Alignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     }
     case Qt::FontRole:
-        if (node->kind != RowKind::Record) {
+        if (kind != RowKind::Record) {
             QFont bold;
             bold.setBold(true);
             return bold;

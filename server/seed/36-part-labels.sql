@@ -1,6 +1,6 @@
--- The demo parts as labels print them (drawing number, English name, pieces per pack) and
--- which supplier delivers which; two parts have no pack quantity, so they print one label
--- per piece.
+-- The demo parts as labels print them (drawing number, English name, pieces per pack); two
+-- parts have no pack quantity, so they print one label per piece. Which supplier delivers
+-- which part is in the parts data (bzk_cgj).
 update bzk set th = 'T5-3501010', ywm = 'FRONT BRAKE ASSY', bzl = '4' where clh = '3501010-K08';
 update bzk set th = 'T5-3502010', ywm = 'REAR BRAKE ASSY', bzl = '4' where clh = '3502010-K08';
 update bzk set th = 'T3-3501110', ywm = 'FRONT BRAKE DISC', bzl = '10' where clh = '3501110-K00';
@@ -14,18 +14,3 @@ update bzk set th = 'T7-4121010', ywm = 'FRONT COMBINATION LAMP LH', bzl = '1' w
 update bzk set th = 'T7-4121020', ywm = 'FRONT COMBINATION LAMP RH', bzl = '1' where clh = '4121020-E02';
 update bzk set th = 'T3-4133010', ywm = 'REAR LAMP LH', bzl = '8' where clh = '4133010-E02';
 update bzk set th = 'T3-3735010', ywm = 'VOLTAGE REGULATOR', bzl = '' where clh = '3735010-E00';
-
-insert into cgj (bjzzcdm, clh, cgdj) values
-    ('100856', '3501010-K08', 965.00),
-    ('100856', '3502010-K08', 820.00),
-    ('100856', '3501110-K00', 132.00),
-    ('100856', '3501120-K00', 79.00),
-    ('100856', '3502120-K00', 68.50),
-    ('100856', '3550010-K16', 2865.00),
-    ('100856', '3540010-K00', 412.00),
-    ('100931', '3701010-E01', 1180.00),
-    ('100931', '3708010-E01', 890.00),
-    ('100931', '4121010-E02', 615.00),
-    ('100931', '4121020-E02', 615.00),
-    ('100931', '4133010-E02', 238.00),
-    ('100931', '3735010-E00', 96.00);

@@ -51,7 +51,7 @@ protected:
         run("update bzk set ywm = 'DISC', th = 'T-2', bzl = '' where clh = 'P2'");
         run("update bzk set ywm = 'PAD', th = 'T-3', bzl = '0' where clh = 'P3'");
         run("insert into bzk (clh, clmc, bzl) values ('P4', '制动鼓', '2')");
-        run("insert into cgj (bjzzcdm, clh) values ('100856', 'P1'), ('100856', 'P2'), "
+        run("insert into bzk_cgj (bjzzcdm, clh) values ('100856', 'P1'), ('100856', 'P2'), "
             "('100856', 'P3'), ('100999', 'P4')");
         m_window = std::make_unique<Tbqdyf>(m_dm);
         m_window->show();

@@ -179,3 +179,16 @@ def part_pictures(db):
         if name is not None:
             pictures.append(folder + [name])
     return pictures
+
+
+def packing_instructions(db):
+    """The path parts of the packing instruction documents the packaging data name (guideURL,
+    a path from the HTTP server's root); paths the client would refuse are left out."""
+    documents = []
+    for (path,) in db.execute("select distinct guideURL from bzxxpt order by guideURL"):
+        if not (path or "").startswith("/"):
+            continue
+        parts = safe_parts(path)
+        if parts is not None:
+            documents.append(parts)
+    return documents

@@ -95,6 +95,26 @@ TEST_F(TypedFilterTest, StoredKindsOtherThanTheLiteralsGoTheGeneralWay)
     }
 }
 
+TEST_F(TypedFilterTest, ArithmeticOnIntegersIsExactAndNullsOrOverflowGoTheGeneralWay)
+{
+    const struct
+    {
+        const char *expression;
+        const char *ids;
+    } cases[] = {
+        { "id-sl<0", "1,2" }, // the null row is no match
+        { "sl<=0.6*id", "4,5" }, // a decimal literal keeps its digits
+        { "(sl*2-id)=3", "1" }, { "-sl>-2", "4,5" }, { "sl<>id-1", "1,2,4,5" },
+        { "je-sl>1", "1,5" }, // a stored decimal goes the general way
+        { "id*9223372036854775807*9223372036854775807*100>0", "1,2,3,4,5" }, // past the range
+    };
+    ds.setFiltered(true);
+    for (const auto &c : cases) {
+        ds.setFilter(QString::fromUtf8(c.expression));
+        EXPECT_EQ(ids(), QString::fromLatin1(c.ids)) << c.expression;
+    }
+}
+
 TEST_F(TypedFilterTest, DeletedRowsStayOutOfAFilteredView)
 {
     ds.setFilter(QStringLiteral("zt = '2'"));

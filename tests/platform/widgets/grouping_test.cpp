@@ -3,6 +3,8 @@
 #include "platform/widgets/groupinggrid.h"
 #include "tests/platform/widgets/widgetfixture.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -81,6 +83,97 @@ TEST_F(GroupingTest, NestedGroupsAndRebuildOnChange)
     EXPECT_EQ(text(model->index(model->rowCount() - 1, 0), 3), QStringLiteral("19"));
     ds.close();
     EXPECT_EQ(model->rowCount(), 0);
+}
+
+// The action of a menu (or of its submenus) by its text; nullptr when there is none.
+QAction *actionOf(const QMenu *menu, const QString &text)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+        if (action->menu())
+            if (QAction *found = actionOf(action->menu(), text))
+                return found;
+    }
+    return nullptr;
+}
+
+TEST_F(GroupingTest, FooterMenuChoosesTheSummaryOfAColumn)
+{
+    const GroupingModel *model = grid.groupingModel();
+    const auto footerCell = [&] { return model->index(model->rowCount() - 1, 3); };
+    const auto wangFooterCell = [&] { return model->index(2, 3, model->index(1, 0)); };
+    EXPECT_EQ(grid.makeFooterMenu(model->index(0, 3), &grid), nullptr); // a group row
+    struct Case
+    {
+        const char *choice;
+        const char *total;
+        const char *wang; // 5 and 0
+    };
+    const Case cases[] = {
+        { "最小值", "0", "0" },
+        { "最大值", "7", "5" },
+        { "计数", "4", "2" },
+        { "平均值", "3.50", "2.50" },
+        { "无", "", "" },
+        { "求和", "14", "5" },
+    };
+    for (const Case &c : cases) {
+        std::unique_ptr<QMenu> menu(grid.makeFooterMenu(footerCell(), nullptr));
+        ASSERT_TRUE(menu);
+        QAction *action = actionOf(menu.get(), QString::fromUtf8(c.choice));
+        ASSERT_TRUE(action) << c.choice;
+        action->trigger();
+        EXPECT_EQ(text(footerCell(), 3), QString::fromUtf8(c.total)) << c.choice;
+        EXPECT_EQ(text(wangFooterCell(), 3), QString::fromUtf8(c.wang)) << c.choice;
+        std::unique_ptr<QMenu> again(grid.makeFooterMenu(wangFooterCell(), nullptr));
+        EXPECT_TRUE(actionOf(again.get(), QString::fromUtf8(c.choice))->isChecked());
+    }
+    // A summary chosen here survives a new dataset.
+    grid.setDataSet(&ds);
+    EXPECT_EQ(text(grid.groupingModel()->index(grid.groupingModel()->rowCount() - 1, 3), 3),
+        QStringLiteral("14"));
+}
+
+TEST_F(GroupingTest, HeaderMenuGroupsOrdersAndHidesWithoutTouchingTheDataSet)
+{
+    const auto trigger = [&](int column, const char *text) {
+        std::unique_ptr<QMenu> menu(grid.makeHeaderMenu(column, nullptr));
+        QAction *action = actionOf(menu.get(), QString::fromUtf8(text));
+        ASSERT_TRUE(action) << text;
+        ASSERT_TRUE(action->isEnabled()) << text;
+        action->trigger();
+    };
+    const GroupingModel *model = grid.groupingModel();
+    trigger(0, "取消此列分组");
+    EXPECT_TRUE(grid.groupFields().isEmpty());
+    ASSERT_EQ(model->rowCount(), 5); // the records and the footer
+    EXPECT_EQ(model->rowKind(model->index(0, 0)), Kind::Record);
+
+    trigger(3, "降序排序"); // kcl
+    QStringList order;
+    for (int row = 0; row < 4; ++row)
+        order << text(model->index(row, 0), 1);
+    EXPECT_EQ(order, QStringList({ "B200", "A100", "D400", "C300" }));
+    EXPECT_EQ(ds.recNo(), 1); // the dataset keeps its own order and row
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("clh"))->asString(), QStringLiteral("A100"));
+
+    trigger(0, "按此列分组");
+    trigger(0, "降序排序"); // groups of the ordering field follow its direction
+    EXPECT_EQ(text(model->index(0, 0)), QStringLiteral("采购员 : 王  共计数量：2"));
+    trigger(0, "清除排序");
+    EXPECT_EQ(text(model->index(0, 0)), QStringLiteral("采购员 : 李  共计数量：2"));
+
+    trigger(0, "显示分组页脚");
+    EXPECT_EQ(model->rowCount(model->index(0, 0)), 2); // the records alone
+    trigger(0, "显示页脚");
+    EXPECT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->rowKind(model->index(1, 0)), Kind::Group);
+
+    trigger(2, "隐藏此列");
+    EXPECT_TRUE(grid.isColumnHidden(2));
+    trigger(0, "状态"); // the column chooser shows it again
+    EXPECT_FALSE(grid.isColumnHidden(2));
 }
 
 TEST_F(GroupingTest, SharesTheCursorWithAPlainGrid)

@@ -3,6 +3,7 @@
 #include "tests/support/testfolders.h"
 #include "tests/support/testserver.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -132,4 +133,22 @@ TEST(DemoFiles, aRepairCaseHasItsPicturesAndItsDocumentOnTheFileServer)
         EXPECT_GT(fileservers::readFile(root + url).size(), 100) << qPrintable(url);
         EXPECT_FALSE(QImage::fromData(row.values.at(1).toByteArray(), "JPEG").isNull());
     }
+}
+
+TEST(DemoFiles, packingInstructionsAreSeededAtTheirPathsAndOnlyThere)
+{
+    TestServer server(true);
+    server.execute(QStringLiteral("insert into bzxxpt (clh, guideURL) values ('ZZ-1', "
+                                  "'/xev/bzzds/zz1.pdf'), ('ZZ-2', 'xev/zz2.pdf'), "
+                                  "('ZZ-3', '/xev/../zz3.pdf')"));
+    const QString root = testfolders::freshFolder(QStringLiteral("demofiles-packing"));
+    ASSERT_FALSE(runScript(QStringLiteral("seed-demo-files"),
+        { QStringLiteral("--db"), server.databaseFile(), QStringLiteral("--root"), root })
+                     .isNull());
+    QFile document(root + QStringLiteral("/xev/bzzds/zz1.pdf"));
+    ASSERT_TRUE(document.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(document.read(5).startsWith("%PDF"));
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/xev/bzzds/BZ-3501-01.pdf")));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/xev/zz2.pdf")));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/zz3.pdf")));
 }
