@@ -11,6 +11,7 @@
 #include "bench/claim_query/claimquerytext.h"
 #include "bench/common/appserverprocess.h"
 #include "bench/common/median.h"
+#include "bench/common/processmemory.h"
 #include "bench/common/sqlitedirect.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
@@ -25,7 +26,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -65,26 +65,6 @@ qint64 utf8Size(const ClientDataSet &dataSet)
         for (int field = 0; field < dataSet.fieldCount(); ++field)
             size += utf8Size(dataSet.valueAt(row, field));
     return size;
-}
-
-// A line of /proc/self/status in bytes ("VmHWM", "VmRSS"); -1 where there is none.
-qint64 statusBytes(const char *name)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(name) + ':';
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-
-// Makes the peak resident size start again from the present one.
-bool resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 } // namespace

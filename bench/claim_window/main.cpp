@@ -6,15 +6,17 @@
 // SQL the dialog built: (b) into a dataset without the window's fields and handlers, as the
 // claim query benchmark opens it, and into the connection's plain packet. Prints the medians
 // (wall, and the client's and the server's processor time), the ratio of the window to (b),
-// the count, and the longest time the GUI thread could not answer a 10 ms timer.
+// the count, the longest time the GUI thread could not answer a 10 ms timer, and the client's
+// resident memory at the peak of each search.
 //
 //   bench_claim_window [--cache DIR] [--claims N] [--runs R]
 //
 // The database is generated once into the cache folder and reused while the file exists.
-#include "bench/common/appserverprocess.h"
 #include "bench/claim_window/benchdialogs.h"
 #include "bench/claim_window/claimdatabase.h"
 #include "bench/claim_window/windowsearch.h"
+#include "bench/common/appserverprocess.h"
+#include "bench/common/processmemory.h"
 #include "claims/claimquerysql.h"
 #include "claims/claimquerystate.h"
 #include "claims/claimquerywindow.h"
@@ -107,22 +109,33 @@ struct Series
     void add(const CallTimes &times) { add(times.wall, times.cpu, times.server); }
 };
 
+// The client's resident memory during one search, in megabytes; -1 where it is not known.
+struct SearchMemory
+{
+    double before = -1; // at the press, the previous rows closed
+    double peak = -1;
+};
+
 struct Figures
 {
-    std::vector<double> started, loaded, accepted, gaps, closed;
+    std::vector<double> started, loaded, accepted, gaps, closed, peaks, peakGrowths;
+    // The untimed first search's: the SELECTs alone, which leave their heap resident, have not
+    // run yet, so its growth is the window's own.
+    SearchMemory first;
     Series shown, dataSet, packet;
 };
 
 void printRun(int run, const SearchTimes &search, double searchServer, double closeMs,
-    const CallTimes &dataSet, const CallTimes &packet)
+    const SearchMemory &memory, const CallTimes &dataSet, const CallTimes &packet)
 {
     std::printf("run %d: close %6.1f | press->open %6.1f, ->rows %8.1f, ->accepted %8.1f, "
-                "->shown %8.1f%s (cpu %7.1f, server %7.1f), longest gap %8.1f | (b) dataset "
-                "%8.1f (cpu %7.1f, server %7.1f) | packet %8.1f (cpu %7.1f, server %7.1f)\n",
+                "->shown %8.1f%s (cpu %7.1f, server %7.1f), longest gap %8.1f, peak %7.1f MB "
+                "(from %7.1f) | (b) dataset %8.1f (cpu %7.1f, server %7.1f) | packet %8.1f "
+                "(cpu %7.1f, server %7.1f)\n",
         run, closeMs, search.queryStarted, search.queryLoaded, search.accepted, search.shown,
         search.shownByFlush ? "" : " (label paint)", search.cpuShown, searchServer,
-        search.longestGap, dataSet.wall, dataSet.cpu, dataSet.server, packet.wall, packet.cpu,
-        packet.server);
+        search.longestGap, memory.peak, memory.before, dataSet.wall, dataSet.cpu, dataSet.server,
+        packet.wall, packet.cpu, packet.server);
     std::fflush(stdout);
 }
 
@@ -149,6 +162,14 @@ void printFigures(const Figures &figures, int runs)
     const double bCpu = median(figures.dataSet.cpu);
     std::printf("ratio w/b: %.2f wall, %.2f client processor time\n", b > 0 ? w / b : 0.0,
         bCpu > 0 ? wCpu / bCpu : 0.0);
+    if (figures.first.peak >= 0)
+        std::printf("client's resident memory at the peak of the first search: %.1f MB, %.1f MB "
+                    "above what it held at the press\n",
+            figures.first.peak, figures.first.peak - figures.first.before);
+    if (!figures.peaks.empty())
+        std::printf("client's resident memory at the peak of a timed search: %.1f MB, %.1f MB "
+                    "above what it held at the press\n",
+            median(figures.peaks), median(figures.peakGrowths));
     std::printf("closing the previous search's rows (before the press, untimed): %.1f\n",
         median(figures.closed));
     std::printf("GUI thread blocked at most: %.1f ms (the longest gap between 10 ms ticks; the "
@@ -241,8 +262,15 @@ int runBenchmark(const QString &cacheFolder, int claims, int runs)
             dm.CDS_spcx->close();
             const double closeMs = double(timer.nsecsElapsed()) / 1e6;
 
+            SearchMemory memory;
+            const qint64 residentBefore = statusBytes("VmRSS");
+            const bool peakKnown = resetPeak() && residentBefore >= 0;
             const double serverBefore = server.processorMs();
             const SearchTimes search = windowSearch.run(QString::number(days), kSearchTimeoutMs);
+            if (peakKnown) {
+                memory.before = double(residentBefore) / 1e6;
+                memory.peak = double(statusBytes("VmHWM")) / 1e6;
+            }
             const double searchServer = serverBefore < 0 ? -1 : server.processorMs() - serverBefore;
             if (!search.ok || errors > 0 || dialogs.unexpected() > 0) {
                 std::fprintf(stderr, "search %d failed\n", run);
@@ -267,8 +295,9 @@ int runBenchmark(const QString &cacheFolder, int claims, int runs)
                     dm.SocketConnection1.open(dm.CDS_spcx->providerName(), sql, {}).rows.size());
             });
 
-            printRun(run, search, searchServer, closeMs, dataSet, packet);
+            printRun(run, search, searchServer, closeMs, memory, dataSet, packet);
             if (run == 0) {
+                figures.first = memory;
                 std::printf("the dialog's SQL: %s\n", qUtf8Printable(sql));
                 continue;
             }
@@ -277,6 +306,10 @@ int runBenchmark(const QString &cacheFolder, int claims, int runs)
             figures.accepted.push_back(search.accepted);
             figures.gaps.push_back(search.longestGap);
             figures.closed.push_back(closeMs);
+            if (memory.peak >= 0) {
+                figures.peaks.push_back(memory.peak);
+                figures.peakGrowths.push_back(memory.peak - memory.before);
+            }
             figures.shown.add(search.shown, search.cpuShown, searchServer);
             figures.dataSet.add(dataSet);
             figures.packet.add(packet);
