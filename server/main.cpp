@@ -9,6 +9,7 @@
 // benchmarks. The limits: connections served at once, seconds a connection may stay idle,
 // seconds a request's statements may run (0: no limit).
 #include "server/core/appserver.h"
+#include "server/core/heapsettings.h"
 #include "server/methods/servermethods.h"
 #include "server/sql/claimgenerator.h"
 #include "server/sql/schema.h"
@@ -26,9 +27,6 @@
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
 #include <unistd.h>
-#endif
-#ifdef __GLIBC__
-#include <malloc.h>
 #endif
 
 namespace {
@@ -78,13 +76,7 @@ int fail(const QString &message)
 
 int main(int argc, char **argv)
 {
-#ifdef __GLIBC__
-    // Each connection builds its results on its own thread, whose heap glibc would otherwise
-    // hand back to the system after every request and fault in again for the next one; that
-    // made a query several times slower than the same query on the main thread.
-    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-#endif
+    useServerHeapSettings();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("appserver"));
 

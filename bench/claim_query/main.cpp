@@ -1,9 +1,11 @@
 // Benchmark of the claim query (not a test): on a generated database, the claim SELECT with no
-// condition but the supplier, (a) straight on SQLite with the translated text and (b) through
-// appserver over loopback into a client dataset, opened as a window opens it. Prints both
-// medians, the ratio b/a (target <= 2.0), the same for the connection's plain packet of
-// QVariants, and the client's memory for the opened dataset against the UTF-8 size of its data
-// (target <= 3x): at its peak during the open and as it stays afterwards.
+// condition but the supplier, (a) straight on SQLite with the translated text, each value read
+// in its stored form as the server reads it, and (b) through appserver over loopback into a
+// client dataset, opened as a window opens it. Prints the medians of wall time and of processor
+// time (client and server apart) and their ratios to SQLite's own (targets: wall <= 1.1x,
+// processor <= 1.5x), the same for the connection's plain packet of QVariants, and the client's
+// memory for the opened dataset against the UTF-8 size of its data (target <= 3x): at its peak
+// during the open and as it stays afterwards.
 //
 //   bench_claim_query [--db FILE] [--claims N] [--runs R]
 //
@@ -12,9 +14,11 @@
 #include "bench/common/appserverprocess.h"
 #include "bench/common/median.h"
 #include "bench/common/processmemory.h"
+#include "bench/common/processortime.h"
 #include "bench/common/sqlitedirect.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
+#include "server/core/heapsettings.h"
 #include "server/sql/claimgenerator.h"
 #include "server/sql/schema.h"
 #include "server/sql/schematypes.h"
@@ -67,16 +71,48 @@ qint64 utf8Size(const ClientDataSet &dataSet)
     return size;
 }
 
+// Wall and processor time of the runs of one side, in milliseconds.
+struct Runs
+{
+    std::vector<double> wall;
+    std::vector<double> client;
+    std::vector<double> server;
+};
+
+// Times run() as one run of runs: this process's processor time as the client's, the server's
+// (when there is one) as the server's.
+template <typename Run> void timeRun(Runs &runs, const AppServerProcess *server, Run run)
+{
+    const double serverBefore = server ? server->processorMs() : 0;
+    const double clientBefore = ownProcessorMs();
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    runs.wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+    runs.client.push_back(ownProcessorMs() - clientBefore);
+    runs.server.push_back(server ? server->processorMs() - serverBefore : 0);
+}
+
+void printRuns(const char *what, const Runs &runs, const Runs &sqlite)
+{
+    std::vector<double> total;
+    for (size_t i = 0; i < runs.client.size(); ++i)
+        total.push_back(runs.client[i] + runs.server[i]);
+    const double wall = median(runs.wall);
+    const double processor = median(total);
+    std::printf("%-30s wall %9.1f ms (%.2fx)   processor %9.1f ms (%.2fx): client %9.1f, "
+                "server %9.1f\n",
+        what, wall, wall / median(sqlite.wall), processor, processor / median(sqlite.client),
+        median(runs.client), median(runs.server));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-#ifdef __GLIBC__
     // The same heap settings as appserver's: without them a large result freed before the next
     // run is handed back to the system and faulted in again, and the medians measure that.
-    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-#endif
+    useServerHeapSettings();
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("Database file."),
@@ -132,15 +168,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "translation failed: %s\n", error.what());
         return 1;
     }
-    std::vector<double> direct;
+    Runs direct;
     qint64 directRows = 0;
     qint64 directBytes = 0;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        directRows = runDirect(db, translated, &directBytes);
-        direct.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
+    for (int i = 0; i < runs; ++i)
+        timeRun(direct, nullptr, [&] { directRows = runDirect(db, translated, &directBytes); });
     sqlite3_close(db);
 
     // (b) Through appserver over loopback, into a dataset as a window opens it.
@@ -150,8 +182,8 @@ int main(int argc, char **argv)
     SocketConnection connection;
     connection.setReadTimeout(600000);
     connection.broker().addServer(QStringLiteral("127.0.0.1"), server.port());
-    std::vector<double> remote;
-    std::vector<double> packets;
+    Runs remote;
+    Runs packets;
     qint64 remoteRows = 0;
     qint64 heapForRows = -1;
     qint64 peakForRows = -1;
@@ -178,33 +210,26 @@ int main(int argc, char **argv)
         claims.close();
 
         for (int i = 0; i < runs; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            claims.open();
-            remote.push_back(double(timer.nsecsElapsed()) / 1e6);
+            timeRun(remote, &server, [&] { claims.open(); });
             remoteRows = claims.recordCount();
             claims.close();
         }
-        for (int i = 0; i < runs; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            const DataPacket packet = connection.open(QStringLiteral("DSP_spcx"), clientSql, {});
-            packets.push_back(double(timer.nsecsElapsed()) / 1e6);
-        }
+        for (int i = 0; i < runs; ++i)
+            timeRun(packets, &server,
+                [&] { connection.open(QStringLiteral("DSP_spcx"), clientSql, {}); });
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
 
-    const double a = median(direct);
-    const double b = median(remote);
-    const double p = median(packets);
     std::printf("rows: %lld direct, %lld through appserver (%lld bytes of column text)\n",
         directRows, remoteRows, directBytes);
-    std::printf("(a) SQLite, translated text:      median %10.1f ms over %d runs\n", a, runs);
-    std::printf("(b) appserver into a dataset:     median %10.1f ms over %d runs\n", b, runs);
-    std::printf("    appserver into a packet:      median %10.1f ms over %d runs\n", p, runs);
-    std::printf("ratio b/a: %.2f (target <= 2.0); packet/a: %.2f\n", b / a, p / a);
+    std::printf("medians over %d runs; ratios to SQLite's own (targets: wall <= 1.10x, "
+                "processor <= 1.50x)\n",
+        runs);
+    printRuns("(a) SQLite, translated text", direct, direct);
+    printRuns("(b) appserver into a dataset", remote, direct);
+    printRuns("    appserver into a packet", packets, direct);
     const double utf8 = double(qMax<qint64>(1, textBytes));
     std::printf("UTF-8 size of the data: %lld bytes\n", textBytes);
     if (peakForRows >= 0)

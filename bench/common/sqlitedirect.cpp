@@ -40,9 +40,26 @@ qint64 runDirect(sqlite3 *db, const QByteArray &sql, qint64 *bytes)
     const int columns = sqlite3_column_count(statement);
     while (sqlite3_step(statement) == SQLITE_ROW) {
         ++rows;
+        // Each value in its stored form, as the server reads it: a number is not made text.
         for (int c = 0; c < columns; ++c) {
-            sqlite3_column_text(statement, c);
-            total += sqlite3_column_bytes(statement, c);
+            switch (sqlite3_column_type(statement, c)) {
+            case SQLITE_INTEGER:
+                sqlite3_column_int64(statement, c);
+                break;
+            case SQLITE_FLOAT:
+                sqlite3_column_double(statement, c);
+                break;
+            case SQLITE_BLOB:
+                sqlite3_column_blob(statement, c);
+                total += sqlite3_column_bytes(statement, c);
+                break;
+            case SQLITE_TEXT:
+                sqlite3_column_text(statement, c);
+                total += sqlite3_column_bytes(statement, c);
+                break;
+            default:
+                break;
+            }
         }
     }
     sqlite3_finalize(statement);

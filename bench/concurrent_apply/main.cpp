@@ -1,13 +1,16 @@
-// Soak benchmark of concurrent applies (not a test): one appserver in process on an ephemeral
-// loopback port over a fresh database, and N clients (default 32), each on a thread and a
-// connection of its own. Every client owns the cssz rows whose code starts with its prefix and,
-// until the time is up, opens them and applies one change: an update of one column with the
-// values as fetched, an insert or a delete. Afterwards each client's rows in the database must
-// equal what it last applied. Prints the figures and exits non-zero on any error or lost update.
+// Soak benchmark of concurrent applies (not a test): one appserver in process, with appserver's
+// heap settings, on an ephemeral loopback port over a fresh database, and N clients (default
+// 32, any number), each on a thread and a connection of its own. Every client owns the cssz rows
+// whose code starts with its prefix and, until the time is up, opens them and applies one
+// change: an update of one column with the values as fetched, an insert or a delete. Afterwards
+// each client's rows in the database must equal what it last applied. Prints throughput, the
+// apply latency (p50, p99, max), errors and lost updates, and exits non-zero on any error or
+// lost update.
 //
 //   bench_concurrent_apply [--seconds N] [--clients N]
 #include "platform/remote/socketconnection.h"
 #include "server/core/appserver.h"
+#include "server/core/heapsettings.h"
 #include "server/methods/servermethods.h"
 #include "server/sql/schema.h"
 #include "server/sql/sqlengine.h"
@@ -19,8 +22,11 @@
 #include <QMutex>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <latch>
 #include <thread>
@@ -78,6 +84,7 @@ struct Client
     int nextCode = 0; // the number of the next row it inserts
     qint64 applies = 0;
     qint64 errors = 0;
+    std::vector<double> latencies; // of each apply, in milliseconds
     bool uncertain = false; // an apply failed in a way that leaves its outcome unknown
 };
 
@@ -139,7 +146,10 @@ void runClient(
             Rows expected;
             const ApplyRequest request = nextChange(client, fetched, turn, expected);
             const bool inserting = request.delta.rows[0].state == RowState::Inserted;
+            const auto sent = Clock::now();
             const ApplyResult result = connection.apply({ request }, 0);
+            client.latencies.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
             ++client.applies;
             if (result.errorCount > 0) {
                 // Rolled back whole (no errors allowed), so the rows are as before.
@@ -175,21 +185,31 @@ int lostUpdates(const Client &client, const Rows &stored)
     return lost;
 }
 
+// The value below which the given share of the sorted values lies (nearest rank); 0 without any.
+double percentile(const std::vector<double> &sorted, double share)
+{
+    if (sorted.empty())
+        return 0;
+    const auto rank = size_t(std::ceil(share * double(sorted.size())));
+    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    useServerHeapSettings();
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption secondsOption(QStringLiteral("seconds"),
         QStringLiteral("How long the clients apply."), QStringLiteral("N"), QStringLiteral("30"));
     const QCommandLineOption clientsOption(QStringLiteral("clients"),
-        QStringLiteral("Clients at once (1-99)."), QStringLiteral("N"), QStringLiteral("32"));
+        QStringLiteral("Clients at once."), QStringLiteral("N"), QStringLiteral("32"));
     parser.addOptions({ secondsOption, clientsOption });
     parser.addHelpOption();
     parser.process(app);
     const int seconds = qBound(1, parser.value(secondsOption).toInt(), 3600);
-    const int clientCount = qBound(1, parser.value(clientsOption).toInt(), 99);
+    const int clientCount = qMax(1, parser.value(clientsOption).toInt());
 
     QTemporaryDir folder;
     if (!folder.isValid()) {
@@ -221,6 +241,7 @@ int main(int argc, char **argv)
         options.address = QStringLiteral("127.0.0.1");
         options.port = 0;
         options.databaseFile = databaseFile;
+        options.maxConnections = std::max(options.maxConnections, clientCount);
         options.logSink = [](const QString &) {}; // the figures, not the log, are the output
         server = std::make_unique<AppServer>(options, dataModuleProviders(), methods, procedures);
         server->start();
@@ -250,11 +271,13 @@ int main(int argc, char **argv)
     qint64 errors = 0;
     qint64 lost = 0;
     int unchecked = 0;
+    std::vector<double> latencies;
     try {
         SqlEngine engine(databaseFile, procedures);
         for (const Client &client : clients) {
             applies += client.applies;
             errors += client.errors;
+            latencies.insert(latencies.end(), client.latencies.begin(), client.latencies.end());
             if (client.uncertain) {
                 ++unchecked;
                 continue;
@@ -273,6 +296,10 @@ int main(int argc, char **argv)
     std::printf("seconds:         %.1f\n", elapsed);
     std::printf("applies:         %lld\n", applies);
     std::printf("applies/second:  %.1f\n", elapsed > 0 ? double(applies) / elapsed : 0.0);
+    std::sort(latencies.begin(), latencies.end());
+    std::printf("apply latency:   p50 %.1f ms, p99 %.1f ms, max %.1f ms\n",
+        percentile(latencies, 0.50), percentile(latencies, 0.99),
+        latencies.empty() ? 0.0 : latencies.back());
     std::printf("errors:          %lld\n", errors);
     std::printf("lost updates:    %lld\n", lost);
     if (unchecked > 0)

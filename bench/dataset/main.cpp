@@ -224,15 +224,26 @@ int main(int argc, char **argv)
             for (int c = 0; c < model.columnCount(); ++c)
                 characters += model.data(model.index(r, c)).toString().size();
     });
-    const DataPacket copy = claims.data();
+    // The floor holds each text as its UTF-8 bytes, as the dataset stores it, and decodes it for
+    // every cell as the dataset must; the numbers it turns into text as the grid's values do.
+    std::vector<std::array<QByteArray, kTextColumns>> utf8Texts(kRows);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kTextColumns; ++c)
+            utf8Texts[size_t(r)][size_t(c)] = plainClaims[size_t(r)].texts[size_t(c)].toUtf8();
     qint64 plainCharacters = 0;
     const qint64 plainGridNs = shortest(5, [&] {
         plainCharacters = 0;
-        for (const PacketRow &row : copy.rows)
-            for (const QVariant &value : row.values)
-                plainCharacters += value.metaType() == QMetaType::fromType<Decimal>()
-                    ? value.value<Decimal>().toString().size()
-                    : value.toString().size();
+        for (int r = 0; r < kRows; ++r) {
+            const PlainClaim &claim = plainClaims[size_t(r)];
+            for (const QByteArray &text : utf8Texts[size_t(r)])
+                plainCharacters += QString::fromUtf8(text).size();
+            for (qint64 value : claim.integers)
+                plainCharacters += QVariant(value).toString().size();
+            for (const Decimal &value : claim.decimals)
+                plainCharacters += value.toString().size();
+            for (double value : claim.floats)
+                plainCharacters += QVariant(value).toString().size();
+        }
     });
     std::printf("grid characters %lld (plain %lld)\n", static_cast<long long>(characters),
         static_cast<long long>(plainCharacters));

@@ -4,37 +4,68 @@
 #include <QCborValue>
 #include <QtEndian>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 namespace wire {
 
 namespace {
 
+// Level 1 of a whole-buffer deflate: the frames are mostly repetitive row data, where speed
+// matters more than the last few per cent of size, and it still packs tighter than zlib's
+// level 1. One compressor per thread, since making one allocates its tables.
 QByteArray deflateBytes(const QByteArray &plain)
 {
-    z_stream stream {};
-    // Level 1: the frames are mostly repetitive row data, where speed matters more than the
-    // last few per cent of size.
-    if (deflateInit(&stream, 1) != Z_OK)
+    struct Compressor
+    {
+        libdeflate_compressor *handle = libdeflate_alloc_compressor(1);
+        ~Compressor() { libdeflate_free_compressor(handle); }
+    };
+    thread_local Compressor compressor;
+    if (!compressor.handle)
         throw FrameError(QStringLiteral("cannot start compression"));
-    QByteArray out;
-    out.resize(qsizetype(deflateBound(&stream, uLong(plain.size()))));
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(plain.constData()));
-    stream.avail_in = uInt(plain.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = uInt(out.size());
-    const int status = deflate(&stream, Z_FINISH);
-    const qsizetype written = qsizetype(stream.total_out);
-    deflateEnd(&stream);
-    if (status != Z_STREAM_END)
+    QByteArray out(
+        qsizetype(libdeflate_zlib_compress_bound(compressor.handle, size_t(plain.size()))),
+        Qt::Uninitialized);
+    const size_t written = libdeflate_zlib_compress(
+        compressor.handle, plain.constData(), size_t(plain.size()), out.data(), size_t(out.size()));
+    if (written == 0)
         throw FrameError(QStringLiteral("compression failed"));
-    out.resize(written);
+    out.resize(qsizetype(written));
+    return out;
+}
+
+// The common case, inflated in one pass into a buffer of a likely size: a whole, valid stream
+// that fits it and ends with the body. Anything else (a larger message, a damaged or hostile
+// frame) is left to the streaming inflate, which applies the ceiling and names the fault.
+std::optional<QByteArray> inflateWhole(const QByteArray &packed, qsizetype limit)
+{
+    struct Decompressor
+    {
+        libdeflate_decompressor *handle = libdeflate_alloc_decompressor();
+        ~Decompressor() { libdeflate_free_decompressor(handle); }
+    };
+    thread_local Decompressor decompressor;
+    if (!decompressor.handle)
+        return std::nullopt;
+    QByteArray out(
+        qMin<qsizetype>(qMax<qsizetype>(4096, packed.size() * 8), limit), Qt::Uninitialized);
+    size_t consumed = 0;
+    size_t written = 0;
+    const libdeflate_result result
+        = libdeflate_zlib_decompress_ex(decompressor.handle, packed.constData(),
+            size_t(packed.size()), out.data(), size_t(out.size()), &consumed, &written);
+    if (result != LIBDEFLATE_SUCCESS || consumed != size_t(packed.size()))
+        return std::nullopt;
+    out.resize(qsizetype(written));
     return out;
 }
 
 // Inflates with a ceiling, so that a small hostile frame cannot claim unbounded memory.
 QByteArray inflateBytes(const QByteArray &packed, qsizetype limit)
 {
+    if (std::optional<QByteArray> whole = inflateWhole(packed, limit))
+        return std::move(*whole);
     z_stream stream {};
     if (inflateInit(&stream) != Z_OK)
         throw FrameError(QStringLiteral("cannot start decompression"));

@@ -142,8 +142,10 @@ template <typename Visit> void forEachCodePoint(const QString &text, Visit visit
     }
 }
 
-// The GBK code of a character: 0 when there is none, else a value below 0x100 for one
-// byte or the two bytes in big-endian order.
+} // namespace
+
+namespace text {
+
 unsigned gbkCode(char32_t codePoint)
 {
     if (codePoint < 0x80)
@@ -152,10 +154,6 @@ unsigned gbkCode(char32_t codePoint)
         return 0;
     return tables().encode[codePoint];
 }
-
-} // namespace
-
-namespace text {
 
 QByteArray toGbk(const QString &text)
 {

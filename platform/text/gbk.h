@@ -19,6 +19,10 @@ QByteArray toGbk(const QString &text);
 // that GBK leaves unassigned becomes one U+FFFD.
 QString fromGbk(const QByteArray &bytes);
 
+// The GBK code of one character: below 0x100 for a single byte, else the two bytes in
+// big-endian order; 0 when GBK has none (and for U+0000). A table look-up, for hot loops.
+unsigned gbkCode(char32_t codePoint);
+
 // The length of toGbk(text) in bytes: 1 for ASCII and for '?', 2 for a Chinese character.
 qsizetype gbkLength(const QString &text);
 

@@ -7,6 +7,7 @@
 #include "server/sql/sqlfunctions.h"
 #include "server/sql/sqlvalues.h"
 #include "server/sql/textcollation.h"
+#include "server/sql/writergate.h"
 
 #include <sqlite3.h>
 
@@ -56,6 +57,8 @@ struct Statement
 // prepared once per connection, up to this many.
 constexpr int kCachedStatements = 200;
 
+constexpr std::chrono::milliseconds kBusyTimeout { 10000 };
+
 } // namespace
 
 struct SqlEngine::Private
@@ -80,6 +83,10 @@ struct SqlEngine::Private
     int typesVersion = -1;
 
     QHash<QString, sqlite3_stmt *> cache;
+
+    // Held from begin() to the end of the transaction (writergate.h).
+    std::timed_mutex *gate = nullptr;
+    std::unique_lock<std::timed_mutex> writing;
 
     explicit Private(const ProcedureRegistry &registry)
         : procedures(registry)
@@ -534,7 +541,8 @@ SqlEngine::SqlEngine(const QString &databaseFile, const ProcedureRegistry &proce
     sqlite3_extended_result_codes(d->db, 1);
     // Several clients write at once, each on its own connection: wait for a lock rather than
     // failing at once.
-    sqlite3_busy_timeout(d->db, 10000);
+    sqlite3_busy_timeout(d->db, int(kBusyTimeout.count()));
+    d->gate = &writerGate(databaseFile);
     registerTextCollation(d->db);
     registerSqlFunctions(d->db, &d->now);
     sqlite3_set_authorizer(d->db, &Private::authorize, d.get());
@@ -776,18 +784,32 @@ void SqlEngine::executeScript(const QString &sql)
 
 void SqlEngine::begin()
 {
-    nativeExecute(QStringLiteral("begin immediate"));
+    // A gate not free within the time-out (say, another engine of this thread holds it) is
+    // left to SQLite's lock, which then answers as it would without the gate.
+    if (!inTransaction() && !d->writing.owns_lock())
+        d->writing = std::unique_lock(*d->gate, kBusyTimeout);
+    try {
+        nativeExecute(QStringLiteral("begin immediate"));
+    } catch (...) {
+        if (!inTransaction() && d->writing.owns_lock())
+            d->writing.unlock();
+        throw;
+    }
 }
 
 void SqlEngine::commit()
 {
     nativeExecute(QStringLiteral("commit"));
+    if (d->writing.owns_lock())
+        d->writing.unlock();
 }
 
 void SqlEngine::rollback()
 {
     if (inTransaction())
         nativeExecute(QStringLiteral("rollback"));
+    if (!inTransaction() && d->writing.owns_lock())
+        d->writing.unlock();
 }
 
 bool SqlEngine::inTransaction() const

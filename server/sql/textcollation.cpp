@@ -1,69 +1,91 @@
 #include "server/sql/textcollation.h"
 
-#include "platform/remote/remoteconnection.h"
+#include "platform/text/gbk.h"
 
 #include <sqlite3.h>
 
 #include <QByteArray>
 
-#include <cerrno>
 #include <cstring>
-#include <iconv.h>
 
 namespace {
 
-// One converter per thread: iconv descriptors keep state and are not shared.
-class GbkEncoder
+bool isContinuation(unsigned char c)
 {
-public:
-    GbkEncoder()
-        : m_cd(iconv_open("CP936", "UTF-8"))
-    { }
-    ~GbkEncoder()
-    {
-        if (m_cd != reinterpret_cast<iconv_t>(-1))
-            iconv_close(m_cd);
-    }
-    GbkEncoder(const GbkEncoder &) = delete;
-    GbkEncoder &operator=(const GbkEncoder &) = delete;
+    return (c & 0xC0) == 0x80;
+}
 
-    // The sort key of a text: its GBK bytes; a character GBK lacks sorts after every GBK
-    // character, by its UTF-8 bytes behind a 0xFF mark.
-    void encode(const char *text, int length, QByteArray &out)
-    {
-        out.clear();
-        if (m_cd == reinterpret_cast<iconv_t>(-1))
-            throw ServerError("the system has no CP936 converter");
-        out.resize(length * 2 + 8);
-        char *in = const_cast<char *>(text);
-        size_t inLeft = size_t(length);
-        char *dst = out.data();
-        size_t outLeft = size_t(out.size());
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        while (inLeft > 0) {
-            if (iconv(m_cd, &in, &inLeft, &dst, &outLeft) != size_t(-1))
-                break;
-            if (errno != EILSEQ && errno != EINVAL)
-                break;
-            // Copy the unconvertible UTF-8 sequence behind the mark.
-            size_t sequence = 1;
-            while (sequence < inLeft && (static_cast<unsigned char>(in[sequence]) & 0xC0) == 0x80)
-                ++sequence;
-            if (outLeft < sequence + 1)
-                break;
-            *dst++ = char(0xFF);
-            std::memcpy(dst, in, sequence);
-            dst += sequence;
-            outLeft -= sequence + 1;
-            in += sequence;
-            inLeft -= sequence;
+// The code point of the well-formed UTF-8 character at text (no overlong form, no surrogate,
+// nothing past U+10FFFF) and its length in bytes; length 0 when the bytes are ill-formed.
+char32_t decodeUtf8(const unsigned char *text, int available, int &length)
+{
+    const unsigned char lead = text[0];
+    int count = 0;
+    char32_t codePoint = 0;
+    unsigned char low = 0x80; // the bounds of the second byte, which rule out the bad forms
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        count = 2;
+        codePoint = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        count = 3;
+        codePoint = lead & 0x0F;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        count = 4;
+        codePoint = lead & 0x07;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    }
+    length = 0;
+    if (count == 0 || count > available || text[1] < low || text[1] > high)
+        return 0;
+    for (int i = 1; i < count; ++i) {
+        if (!isContinuation(text[i]))
+            return 0;
+        codePoint = (codePoint << 6) | (text[i] & 0x3F);
+    }
+    length = count;
+    return codePoint;
+}
+
+// The sort key of a text: its GBK bytes; a character GBK lacks, and any ill-formed UTF-8, sorts
+// after every GBK character, by its UTF-8 bytes (the lead byte and the continuation bytes that
+// follow it) behind a 0xFF mark. The code page is a table, so no comparison converts.
+void sortKey(const char *text, int length, QByteArray &out)
+{
+    out.resize(qsizetype(length) * 2 + 8);
+    const auto *in = reinterpret_cast<const unsigned char *>(text);
+    auto *dst = reinterpret_cast<unsigned char *>(out.data());
+    int i = 0;
+    while (i < length) {
+        const unsigned char c = in[i];
+        if (c < 0x80) {
+            *dst++ = c;
+            ++i;
+            continue;
         }
-        out.resize(dst - out.data());
+        int width = 0;
+        const char32_t codePoint = decodeUtf8(in + i, length - i, width);
+        const unsigned code = width > 0 ? text::gbkCode(codePoint) : 0;
+        if (code != 0) {
+            if (code >= 0x100)
+                *dst++ = static_cast<unsigned char>(code >> 8);
+            *dst++ = static_cast<unsigned char>(code & 0xFF);
+            i += width;
+            continue;
+        }
+        int sequence = 1;
+        while (i + sequence < length && isContinuation(in[i + sequence]))
+            ++sequence;
+        *dst++ = 0xFF;
+        std::memcpy(dst, in + i, size_t(sequence));
+        dst += sequence;
+        i += sequence;
     }
-
-private:
-    iconv_t m_cd;
-};
+    out.resize(reinterpret_cast<char *>(dst) - out.data());
+}
 
 int trimmedLength(const char *text, int length)
 {
@@ -109,10 +131,9 @@ int compareTexts(const char *a, int aLength, const char *b, int bLength)
     if (aLength == bLength && std::memcmp(a + i, b + i, size_t(aLength - i)) == 0)
         return 0;
 
-    thread_local GbkEncoder encoder;
     thread_local QByteArray x, y;
-    encoder.encode(a + i, aLength - i, x);
-    encoder.encode(b + i, bLength - i, y);
+    sortKey(a + i, aLength - i, x);
+    sortKey(b + i, bLength - i, y);
     // Walk the two keys character by character (they agree up to k, so their characters line
     // up): only a single-byte character is an ASCII letter; the second byte of a GBK character
     // may look like one and must not be folded.

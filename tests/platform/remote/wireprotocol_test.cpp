@@ -25,14 +25,41 @@ QByteArray withPrefix(const QByteArray &body)
     return frame + body;
 }
 
-QByteArray zlibOf(const QByteArray &plain)
+QByteArray zlibOf(const QByteArray &plain, int level = Z_DEFAULT_COMPRESSION)
 {
     uLongf size = compressBound(uLong(plain.size()));
     QByteArray out(qsizetype(size), Qt::Uninitialized);
-    compress(reinterpret_cast<Bytef *>(out.data()), &size,
-        reinterpret_cast<const Bytef *>(plain.constData()), uLong(plain.size()));
+    compress2(reinterpret_cast<Bytef *>(out.data()), &size,
+        reinterpret_cast<const Bytef *>(plain.constData()), uLong(plain.size()), level);
     out.resize(qsizetype(size));
     return out;
+}
+
+QByteArray zlibInflated(const QByteArray &packed, qsizetype size)
+{
+    QByteArray out(size, Qt::Uninitialized);
+    uLongf written = uLongf(size);
+    if (uncompress(reinterpret_cast<Bytef *>(out.data()), &written,
+            reinterpret_cast<const Bytef *>(packed.constData()), uLong(packed.size()))
+        != Z_OK)
+        return {};
+    out.resize(qsizetype(written));
+    return out;
+}
+
+// A reply's worth of claim-like rows: codes, dates, Chinese names, amounts.
+QCborMap rowsMessage()
+{
+    QCborArray rows;
+    for (int r = 0; r < 3000; ++r)
+        rows.append(QCborArray { 0,
+            QCborArray { QStringLiteral("SP%1").arg(r * 7919 % 100000, 8, 10, QLatin1Char('0')),
+                QStringLiteral("2026-%1-%2").arg(r % 12 + 1).arg(r % 28 + 1),
+                QStringLiteral("上海汽车服务站%1").arg(r % 97), r * 13 % 100000 / 100.0,
+                QStringLiteral("发动机异响，更换总成") } });
+    QCborMap message = sampleMessage();
+    message.insert(wire::key::rows, rows);
+    return message;
 }
 
 } // namespace
@@ -45,6 +72,25 @@ TEST(WireProtocol, FrameIsBigEndianLengthAndZlibStream)
         qFromBigEndian<quint32>(frame.constData()), quint32(frame.size() - wire::kLengthBytes));
     EXPECT_EQ(quint8(frame.at(wire::kLengthBytes)), 0x78); // zlib header
     EXPECT_EQ(wire::decodeFrameBody(frame.mid(wire::kLengthBytes)), sampleMessage());
+}
+
+TEST(WireProtocol, FramesAreZlibStreamsThatAnyPeerReads)
+{
+    // Ours inflate with zlib itself, no larger than zlib's fastest level makes them.
+    const QCborMap message = rowsMessage();
+    const QByteArray cbor = message.toCborValue().toCbor();
+    const QByteArray body = wire::encodeFrame(message).mid(wire::kLengthBytes);
+    EXPECT_EQ(zlibInflated(body, cbor.size()), cbor);
+    EXPECT_LE(body.size(), zlibOf(cbor, 1).size());
+    EXPECT_LT(body.size(), cbor.size() / 3);
+    // A peer's, at any level: stored, fastest, best, and one inflating far beyond its size.
+    QCborMap repetitive = sampleMessage();
+    repetitive.insert(wire::key::sql, QString(200000, u'x'));
+    for (const QCborMap &sent : { message, repetitive })
+        for (int level : { 0, 1, 9 }) {
+            SCOPED_TRACE(level);
+            EXPECT_EQ(wire::decodeFrameBody(zlibOf(sent.toCborValue().toCbor(), level)), sent);
+        }
 }
 
 TEST(WireProtocol, ReaderWaitsForWholeFramesAndSplitsJoinedOnes)
@@ -90,6 +136,7 @@ TEST(WireProtocol, BadFramesAreRefusedWithAReason)
         { "not zlib", withPrefix(QByteArray("plain CBOR is not accepted")) },
         { "corrupt zlib", flipped },
         { "truncated zlib", withPrefix(good.mid(wire::kLengthBytes, 6)) },
+        { "bytes after the stream", withPrefix(good.mid(wire::kLengthBytes) + '\0') },
         { "not CBOR", withPrefix(zlibOf(QByteArray("\xff\xff\xff", 3))) },
         { "not a map", withPrefix(zlibOf(QCborValue(pair).toCbor())) },
     };
