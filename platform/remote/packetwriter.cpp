@@ -238,6 +238,17 @@ void appendPacket(QByteArray &out, const DataPacket &packet)
 
 namespace {
 
+// The keys and values of a map, without its head.
+void appendEntries(Sink &sink, const QCborMap &entries)
+{
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        const QByteArray key = it.key().toCbor();
+        const QByteArray value = it.value().toCbor();
+        sink.append(key.constData(), key.size());
+        sink.append(value.constData(), value.size());
+    }
+}
+
 // The entries, then one last entry written by `last`.
 template <typename Last>
 QByteArray encodeMessage(const QCborMap &entries, qsizetype rows, qsizetype columns, Last last)
@@ -248,12 +259,7 @@ QByteArray encodeMessage(const QCborMap &entries, qsizetype rows, qsizetype colu
     {
         Sink sink(out);
         appendHead(sink, Map, quint64(entries.size() + 1));
-        for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
-            const QByteArray key = it.key().toCbor();
-            const QByteArray value = it.value().toCbor();
-            sink.append(key.constData(), key.size());
-            sink.append(value.constData(), value.size());
-        }
+        appendEntries(sink, entries);
         last(sink);
     }
     return out;
@@ -288,15 +294,7 @@ QByteArray encodeApplyMessage(
     {
         Sink sink(out);
         appendHead(sink, Map, quint64(before.size() + 1 + after.size()));
-        auto appendEntries = [&](const QCborMap &entries) {
-            for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
-                const QByteArray key = it.key().toCbor();
-                const QByteArray value = it.value().toCbor();
-                sink.append(key.constData(), key.size());
-                sink.append(value.constData(), value.size());
-            }
-        };
-        appendEntries(before);
+        appendEntries(sink, before);
         appendText(sink, key::requests);
         appendHead(sink, Array, quint64(requests.size()));
         for (const ApplyRequest &request : requests) {
@@ -311,7 +309,7 @@ QByteArray encodeApplyMessage(
             appendText(sink, key::delta);
             appendPacket(sink, request.delta);
         }
-        appendEntries(after);
+        appendEntries(sink, after);
     }
     return out;
 }
