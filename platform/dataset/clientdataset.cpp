@@ -256,6 +256,10 @@ PacketRow ClientDataSet::packetRow(const Row &row, bool changesOnly) const
 {
     PacketRow result;
     result.state = row.state;
+    // A large change log packs a row for each change: no regrowth of its values on the way.
+    result.values.reserve(m_fields.size());
+    if (row.state == RowState::Modified)
+        result.original.reserve(m_fields.size());
     for (const Field *field : m_fields) {
         if (!field->isData())
             continue;

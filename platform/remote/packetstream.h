@@ -23,6 +23,12 @@ QByteArray encodeMessageWithPacket(const QCborMap &entries, const DataPacket &pa
 // A later message of a reply in several: the entries, then "rows" with the batch's rows.
 QByteArray encodeMessageWithRows(const QCborMap &entries, const DataPacket &batch);
 
+// An apply message: the entries of `before`, "requests" (the apply requests, their deltas
+// written straight from the packets), then the entries of `after`; the bytes of the same
+// message built as a tree.
+QByteArray encodeApplyMessage(
+    const QCborMap &before, const QVector<ApplyRequest> &requests, const QCborMap &after);
+
 // Writes row items one value at a time, for a reply written straight from a database without
 // building a QVariant per cell. The bytes are those appendValue() writes for the same values.
 class RowWriter

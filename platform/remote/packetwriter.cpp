@@ -238,6 +238,17 @@ void appendPacket(QByteArray &out, const DataPacket &packet)
 
 namespace {
 
+// The keys and values of a map, without its head.
+void appendEntries(Sink &sink, const QCborMap &entries)
+{
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        const QByteArray key = it.key().toCbor();
+        const QByteArray value = it.value().toCbor();
+        sink.append(key.constData(), key.size());
+        sink.append(value.constData(), value.size());
+    }
+}
+
 // The entries, then one last entry written by `last`.
 template <typename Last>
 QByteArray encodeMessage(const QCborMap &entries, qsizetype rows, qsizetype columns, Last last)
@@ -248,12 +259,7 @@ QByteArray encodeMessage(const QCborMap &entries, qsizetype rows, qsizetype colu
     {
         Sink sink(out);
         appendHead(sink, Map, quint64(entries.size() + 1));
-        for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
-            const QByteArray key = it.key().toCbor();
-            const QByteArray value = it.value().toCbor();
-            sink.append(key.constData(), key.size());
-            sink.append(value.constData(), value.size());
-        }
+        appendEntries(sink, entries);
         last(sink);
     }
     return out;
@@ -275,6 +281,37 @@ QByteArray encodeMessageWithRows(const QCborMap &entries, const DataPacket &batc
         appendText(sink, key::rows);
         appendRows(sink, batch.rows);
     });
+}
+
+QByteArray encodeApplyMessage(
+    const QCborMap &before, const QVector<ApplyRequest> &requests, const QCborMap &after)
+{
+    qsizetype values = 0;
+    for (const ApplyRequest &request : requests)
+        values += request.delta.rows.size() * request.delta.fields.size();
+    QByteArray out;
+    out.reserve(64 + values * 10);
+    {
+        Sink sink(out);
+        appendHead(sink, Map, quint64(before.size() + 1 + after.size()));
+        appendEntries(sink, before);
+        appendText(sink, key::requests);
+        appendHead(sink, Array, quint64(requests.size()));
+        for (const ApplyRequest &request : requests) {
+            appendHead(sink, Map, 4);
+            appendText(sink, key::provider);
+            appendText(sink, request.provider);
+            appendText(sink, key::sql);
+            appendText(sink, request.commandText);
+            appendText(sink, key::params);
+            const QByteArray params = QCborValue(encodeParams(request.params)).toCbor();
+            sink.append(params.constData(), params.size());
+            appendText(sink, key::delta);
+            appendPacket(sink, request.delta);
+        }
+        appendEntries(sink, after);
+    }
+    return out;
 }
 
 QByteArray encodeMessageWithRowItems(const QCborMap &entries, const QVector<FieldDesc> *fields,

@@ -144,15 +144,22 @@ QByteArray SocketConnection::readExactly(qsizetype count)
 
 qint64 SocketConnection::sendRequest(QCborMap request)
 {
+    return sendFrame([&](qint64 id) {
+        request.insert(wire::key::id, id);
+        return wire::encodeFrame(request);
+    });
+}
+
+qint64 SocketConnection::sendFrame(const std::function<QByteArray(qint64 id)> &encode)
+{
     if (!connected()) {
         close();
         throw NetworkError(socketMessage(QStringLiteral("not connected"), {}, 0).toStdString());
     }
     const qint64 id = ++m_nextRequestId;
-    request.insert(wire::key::id, id);
 
     // An unencodable request is the caller's fault; the connection stays as it is.
-    const QByteArray frame = wire::encodeFrame(request);
+    const QByteArray frame = encode(id);
     if (m_socket->write(frame) != frame.size())
         fail(describe(*m_socket));
     while (m_socket->bytesToWrite() > 0)
@@ -187,7 +194,11 @@ void SocketConnection::checkReply(const QCborMap &entries, qint64 id)
 
 wire::MessageWithPacket SocketConnection::roundTrip(QCborMap request)
 {
-    const qint64 id = sendRequest(std::move(request));
+    return awaitReply(sendRequest(std::move(request)));
+}
+
+wire::MessageWithPacket SocketConnection::awaitReply(qint64 id)
+{
     wire::MessageWithPacket reply;
     const QByteArray message = readMessage();
     try {
@@ -304,14 +315,17 @@ qint64 SocketConnection::execute(
 
 ApplyResult SocketConnection::apply(const QVector<ApplyRequest> &requests, int maxErrors)
 {
-    QCborArray encoded;
-    for (const ApplyRequest &request : requests)
-        encoded.append(wire::encodeApplyRequest(request));
-    QCborMap request;
-    request.insert(wire::key::op, wire::op::apply);
-    request.insert(wire::key::requests, encoded);
-    request.insert(wire::key::maxErrors, maxErrors);
-    const QCborMap reply = roundTrip(std::move(request)).entries;
+    // The deltas go straight from the packets into the message: a large change log built as a
+    // tree first would cost a value and an allocation for every cell.
+    QCborMap before;
+    before.insert(wire::key::op, wire::op::apply);
+    const qint64 id = sendFrame([&](qint64 requestId) {
+        QCborMap after;
+        after.insert(wire::key::maxErrors, maxErrors);
+        after.insert(wire::key::id, requestId);
+        return wire::encodeFrameFromCbor(wire::encodeApplyMessage(before, requests, after));
+    });
+    const QCborMap reply = awaitReply(id).entries;
     try {
         ApplyResult result;
         result.errorCount = int(wire::integerOf(reply, wire::key::errorCount));

@@ -74,7 +74,10 @@ private:
     std::unique_ptr<QTcpSocket> tryConnect(const QString &address, quint16 port, QString *error);
     void becomeConnected(std::unique_ptr<QTcpSocket> socket, quint16 port);
     wire::MessageWithPacket roundTrip(QCborMap request);
+    wire::MessageWithPacket awaitReply(qint64 id);
     qint64 sendRequest(QCborMap request);
+    // Sends the frame that encode makes for the request's id; answers the id.
+    qint64 sendFrame(const std::function<QByteArray(qint64 id)> &encode);
     QByteArray readMessage();
     void checkReply(const QCborMap &entries, qint64 id);
     QByteArray readExactly(qsizetype count);

@@ -4,6 +4,7 @@
 #include "server/core/providerregistry.h"
 #include "server/sql/sqlengine.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <optional>
@@ -42,6 +43,8 @@ struct Target
     QVector<int> keyFields; // field index of each key column
     QStringList columnOf; // per field: the table's column, empty when not a column
     QVector<const NestedDetail *> detailOf; // per field: the nested detail it carries, if any
+    // The INSERT statements made so far, by the fields a row fills ('1' or '0' for each).
+    mutable QHash<QByteArray, QString> insertSql;
 };
 
 Target resolveTarget(SqlEngine &engine, const QString &table, QStringList key,
@@ -143,25 +146,40 @@ private:
         QVariantList values = row.values;
         if (master && masterTarget)
             fillLinks(target, values, *master, *masterTarget);
-        QStringList columns;
-        QStringList marks;
+        // The rows of a delta mostly fill the same columns: the statement's text is built once
+        // for each set of them, not once for each row.
+        QByteArray filled;
+        filled.reserve(target.columnOf.size());
         QVariantList binds;
+        binds.reserve(target.columnOf.size());
         for (int i = 0; i < target.columnOf.size(); ++i) {
             // Columns left empty take the table's defaults (code texts default to '').
+            const bool taken = !target.columnOf[i].isEmpty() && !values.value(i).isNull();
+            filled.append(taken ? '1' : '0');
+            if (taken)
+                binds.append(values[i]);
+        }
+        auto sql = target.insertSql.constFind(filled);
+        if (sql == target.insertSql.constEnd())
+            sql = target.insertSql.insert(filled, insertSql(target, values));
+        m_engine.nativeExecute(*sql, binds);
+    }
+
+    static QString insertSql(const Target &target, const QVariantList &values)
+    {
+        QStringList columns;
+        QStringList marks;
+        for (int i = 0; i < target.columnOf.size(); ++i) {
             if (target.columnOf[i].isEmpty() || values.value(i).isNull())
                 continue;
             columns.append(quoted(target.columnOf[i]));
             marks.append(QStringLiteral("?"));
-            binds.append(values[i]);
         }
         if (columns.isEmpty())
-            m_engine.nativeExecute(
-                QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(target.table)));
-        else
-            m_engine.nativeExecute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(quoted(target.table), columns.join(QLatin1Char(',')),
-                                           marks.join(QLatin1Char(','))),
-                binds);
+            return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(target.table));
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(
+                quoted(target.table), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     }
 
     void updateRow(const Target &target, const PacketRow &row)

@@ -66,7 +66,10 @@ struct SqlEngine::Private
     sqlite3 *db = nullptr;
     const ProcedureRegistry &procedures;
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
-    QDateTime now; // what getdate() answers during the current statement
+    // What getdate() answers during the current statement: read from the clock at its first
+    // use, so that the statements that never ask (every row of an apply) cost no reading of
+    // the local time, which looks at the zone file each time.
+    std::optional<QDateTime> now;
     bool clientMode = false;
     // While a batched result is read, the server's own statements between its batches keep the
     // time of that result's statement.
@@ -544,7 +547,11 @@ SqlEngine::SqlEngine(const QString &databaseFile, const ProcedureRegistry &proce
     sqlite3_busy_timeout(d->db, int(kBusyTimeout.count()));
     d->gate = &writerGate(databaseFile);
     registerTextCollation(d->db);
-    registerSqlFunctions(d->db, &d->now);
+    registerSqlFunctions(d->db, [p = d.get()]() -> const QDateTime & {
+        if (!p->now)
+            p->now = p->clock();
+        return *p->now;
+    });
     sqlite3_set_authorizer(d->db, &Private::authorize, d.get());
     try {
         nativeQuery(QStringLiteral("pragma journal_mode = wal"));
@@ -609,7 +616,7 @@ SqlEngine::Outcome SqlEngine::run(
 SqlEngine::Outcome SqlEngine::runWith(
     const QString &clientSql, const Params &params, const RowBatches *batches, qsizetype batchRows)
 {
-    d->now = d->clock();
+    d->now.reset();
     d->armDeadline();
     const Translation translation = translateClientSql(clientSql, d->schemaTypes());
     if (d->queriesOnly && translation.kind == Translation::Kind::Conditional)
@@ -702,7 +709,7 @@ SqlEngine::Outcome SqlEngine::runWith(
 SqlEngine::Outcome SqlEngine::runEncoded(const QString &clientSql, const Params &params,
     const EncodedBatches &batches, qsizetype batchRows)
 {
-    d->now = d->clock();
+    d->now.reset();
     d->armDeadline();
     const Translation translation = translateClientSql(clientSql, d->schemaTypes());
     if (translation.kind == Translation::Kind::Conditional)
@@ -750,7 +757,7 @@ SqlEngine::Outcome SqlEngine::runEncoded(const QString &clientSql, const Params 
 DataPacket SqlEngine::nativeQuery(const QString &sql, const QVariantList &binds)
 {
     if (!d->batching) {
-        d->now = d->clock();
+        d->now.reset();
         d->armDeadline();
     }
     Statement statement;
@@ -762,7 +769,7 @@ DataPacket SqlEngine::nativeQuery(const QString &sql, const QVariantList &binds)
 qint64 SqlEngine::nativeExecute(const QString &sql, const QVariantList &binds)
 {
     if (!d->batching) {
-        d->now = d->clock();
+        d->now.reset();
         d->armDeadline();
     }
     Statement statement;
@@ -773,7 +780,7 @@ qint64 SqlEngine::nativeExecute(const QString &sql, const QVariantList &binds)
 
 void SqlEngine::executeScript(const QString &sql)
 {
-    d->now = d->clock();
+    d->now.reset();
     char *error = nullptr;
     if (sqlite3_exec(d->db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(d->db));

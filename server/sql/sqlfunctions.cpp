@@ -64,8 +64,8 @@ bool isDay(sqlite3_value *unit)
 
 void getdateFunction(sqlite3_context *context, int, sqlite3_value **)
 {
-    const auto *now = static_cast<const QDateTime *>(sqlite3_user_data(context));
-    resultText(context, now->toString(QLatin1String(kDateTimeFormat)));
+    const auto *now = static_cast<const StatementTime *>(sqlite3_user_data(context));
+    resultText(context, (*now)().toString(QLatin1String(kDateTimeFormat)));
 }
 
 // A yyyymmdd text, the form the client stores its dates in, read without building a string:
@@ -337,10 +337,16 @@ std::optional<QDateTime> parseSqlDate(const QString &input)
 
 void registerSqlFunctions(sqlite3 *db, const QDateTime *now)
 {
+    registerSqlFunctions(db, [now]() -> const QDateTime & { return *now; });
+}
+
+void registerSqlFunctions(sqlite3 *db, StatementTime now)
+{
     const int flags = SQLITE_UTF8;
     const int pure = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function(db, "tv_getdate", 0, flags, const_cast<QDateTime *>(now),
-        &getdateFunction, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "tv_getdate", 0, flags, new StatementTime(std::move(now)),
+        &getdateFunction, nullptr, nullptr,
+        [](void *time) { delete static_cast<StatementTime *>(time); });
     sqlite3_create_function(
         db, "tv_datediff", 3, pure, nullptr, &datediffFunction, nullptr, nullptr);
     sqlite3_create_function(db, "tv_dateadd", 3, pure, nullptr, &dateaddFunction, nullptr, nullptr);

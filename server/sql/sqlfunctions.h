@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -28,6 +29,10 @@ struct sqlite3_value;
 //
 // now points to the time that tv_getdate() answers; the engine sets it before each statement.
 void registerSqlFunctions(sqlite3 *db, const QDateTime *now);
+// The time that tv_getdate() answers, asked for each call: the engine reads the clock at the
+// first call of a statement only, since reading the local time is dear.
+using StatementTime = std::function<const QDateTime &()>;
+void registerSqlFunctions(sqlite3 *db, StatementTime now);
 
 // The date-time a text stands for, as tv_datediff reads it; nullopt when it is malformed.
 std::optional<QDateTime> parseSqlDate(const QString &text);

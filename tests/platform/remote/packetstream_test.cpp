@@ -56,6 +56,33 @@ TEST(PacketStream, WritesTheSameBytesAsTheTreeCodec)
     EXPECT_EQ(streamed(packet).toHex(), tree.toCborValue().toCbor().toHex());
 }
 
+TEST(PacketStream, AnApplyMessageHasTheBytesOfItsTree)
+{
+    // Two requests, one with parameters and a null command text, around the other entries.
+    const ApplyRequest requests[] = {
+        { QStringLiteral("DSP_gzal"), QStringLiteral("select * from gzal where 1=0"), {},
+            everyKindOfValue() },
+        { QStringLiteral("DSP_tmp"), QString(),
+            { Param { QStringLiteral("bh"), QStringLiteral("B0000001") },
+                Param { QStringLiteral("n"), QVariant(qint64(3)) } },
+            DataPacket {} },
+    };
+    QCborMap before;
+    before.insert(wire::key::op, wire::op::apply);
+    QCborMap after;
+    after.insert(wire::key::maxErrors, -1);
+    after.insert(wire::key::id, 7);
+    QCborArray encoded;
+    for (const ApplyRequest &request : requests)
+        encoded.append(wire::encodeApplyRequest(request));
+    QCborMap tree = before;
+    tree.insert(wire::key::requests, encoded);
+    tree.insert(wire::key::maxErrors, -1);
+    tree.insert(wire::key::id, 7);
+    EXPECT_EQ(wire::encodeApplyMessage(before, { requests[0], requests[1] }, after).toHex(),
+        tree.toCborValue().toCbor().toHex());
+}
+
 TEST(PacketStream, EveryLengthOfHeadMatchesTheTreeCodec)
 {
     // Heads of one, two, three, five and nine bytes, for integers, texts and byte strings.

@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const QString kProbeSelect = QStringLiteral("select * from apply_probe order by code");
@@ -152,6 +154,47 @@ TEST_F(ChangeResolverTest, SeveralDeltasShareOneTransaction)
     EXPECT_EQ(
         m_server->execute(QStringLiteral("update apply_probe set note = 'x' where code = 'B1'")),
         1);
+}
+
+TEST_F(ChangeResolverTest, InsertedRowsOfOneApplyEachFillTheirOwnColumns)
+{
+    const DataPacket fetched = fetch();
+    ApplyRequest request = insertRow(fetched, QStringLiteral("C1"), QStringLiteral("一"));
+    const int qty = fetched.fieldIndex(QStringLiteral("qty"));
+    const int note = fetched.fieldIndex(QStringLiteral("note"));
+    PacketRow withQty = request.delta.rows[0];
+    withQty.values[0] = QStringLiteral("C2");
+    withQty.values[qty] = QVariant::fromValue(Decimal(325, 2));
+    PacketRow withNote = request.delta.rows[0];
+    withNote.values[0] = QStringLiteral("C3");
+    withNote.values[note] = QStringLiteral("备注");
+    PacketRow plain = request.delta.rows[0];
+    plain.values[0] = QStringLiteral("C4");
+    request.delta.rows += { withQty, withNote, plain };
+    ASSERT_EQ(fetched.fieldIndex(QStringLiteral("code")), 0);
+    // A second delta of the same table, its fields in another order: its row fills the
+    // fields at the places where C3 fills its own, but other columns.
+    ApplyRequest rotated = request;
+    std::rotate(
+        rotated.delta.fields.begin(), rotated.delta.fields.begin() + 1, rotated.delta.fields.end());
+    rotated.delta.rows = { withQty };
+    PacketRow &moved = rotated.delta.rows[0];
+    moved.values[0] = QStringLiteral("C5");
+    std::rotate(moved.values.begin(), moved.values.begin() + 1, moved.values.end());
+
+    EXPECT_EQ(m_connection->apply({ request, rotated }, 0).errorCount, 0);
+    const DataPacket stored = m_server->query(QStringLiteral(
+        "select code, qty is null, cast(qty * 100 as integer), note from apply_probe "
+        "where code like 'C%' order by code"));
+    ASSERT_EQ(stored.rows.size(), 5);
+    const QStringList expected { QStringLiteral("C1 1 "), QStringLiteral("C2 0 325 "),
+        QStringLiteral("C3 1 备注"), QStringLiteral("C4 1 "), QStringLiteral("C5 0 325 ") };
+    for (int r = 0; r < 5; ++r) {
+        const QVariantList &v = stored.rows[r].values;
+        const QString qtyText = v[1].toLongLong() ? QString() : v[2].toString() + u' ';
+        EXPECT_EQ(v[0].toString() + u' ' + v[1].toString() + u' ' + qtyText + v[3].toString(),
+            expected[r]);
+    }
 }
 
 TEST_F(ChangeResolverTest, DeltaOfAJoinedSelectIsRefusedPerRow)

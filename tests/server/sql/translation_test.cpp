@@ -226,6 +226,35 @@ TEST(PasswordPolicy, WrongPasswordStampsTheServerTime)
     EXPECT_EQ(row.value(2).toString(), QStringLiteral("2026-12-15 10:30:20"));
 }
 
+TEST(ServerTime, IsReadOncePerStatementThatAsksAndByNoOtherStatement)
+{
+    SqlFixture fixture;
+    int reads = 0;
+    QDateTime time(QDate(2026, 12, 15), QTime(10, 30, 20));
+    fixture.engine().setClock([&] {
+        ++reads;
+        const QDateTime now = time;
+        time = time.addSecs(60);
+        return now;
+    });
+    fixture.engine().nativeExecute(QStringLiteral("select 1"));
+    fixture.engine().run(QStringLiteral("select count(*) from gzd"), {});
+    EXPECT_EQ(reads, 0);
+    // Every call within one statement answers the same time; the next statement reads anew.
+    const QVariantList twice = fixture.engine()
+                                   .run(QStringLiteral("select convert(varchar, getdate(), 120), "
+                                                       "convert(varchar, getdate(), 120)"),
+                                       {})
+                                   .rows.rows.value(0)
+                                   .values;
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(twice.value(0).toString(), QStringLiteral("2026-12-15 10:30:20"));
+    EXPECT_EQ(twice.value(1).toString(), QStringLiteral("2026-12-15 10:30:20"));
+    EXPECT_EQ(fixture.scalar(QStringLiteral("select convert(varchar, getdate(), 120)")).toString(),
+        QStringLiteral("2026-12-15 10:31:20"));
+    EXPECT_EQ(reads, 2);
+}
+
 TEST(NamedParameters, AreBoundByName)
 {
     SqlFixture fixture;
