@@ -162,6 +162,7 @@ void GroupingModel::rebuild()
     m_root = std::make_unique<Node>();
     m_places.clear();
     m_summaryValues.clear();
+    m_integerValues.clear();
     m_fieldIndexes.clear();
     const bool active = m_dataSet && m_dataSet->isActive();
     for (const GridColumn &column : m_columns) {
@@ -179,6 +180,7 @@ void GroupingModel::rebuild()
             m_root->add(footer(RowKind::Footer, rows));
     }
     m_summaryValues.clear();
+    m_integerValues.clear();
     endResetModel();
 }
 
@@ -277,14 +279,37 @@ void GroupingModel::readSummaryValues()
     if (summarised.isEmpty())
         return;
     const int count = m_dataSet->recordCount();
-    for (int column : summarised)
-        m_summaryValues[column].resize(count);
+    QVector<int> variants;
+    QVector<int> integers;
+    for (int column : summarised) {
+        const Summary kind = summary(m_columns[column].field);
+        const bool plain = m_dataSet->field(m_fieldIndexes[column])->type() == FieldType::Integer
+            && kind != Summary::Min && kind != Summary::Max;
+        (plain ? integers : variants).append(column);
+    }
     QVector<QVector<QVariant> *> targets;
-    for (int column : summarised)
+    for (int column : variants) {
+        m_summaryValues[column].resize(count);
         targets.append(&m_summaryValues[column]);
-    for (int row = 0; row < count; ++row)
-        for (qsizetype at = 0; at < summarised.size(); ++at)
-            (*targets[at])[row] = m_dataSet->valueAt(row, m_fieldIndexes[summarised[at]]);
+    }
+    QVector<IntegerValues *> numbers;
+    for (int column : integers) {
+        IntegerValues &entry = m_integerValues[column];
+        entry.values.assign(size_t(count), 0);
+        entry.present.assign(size_t(count), 0);
+        numbers.append(&entry);
+    }
+    for (int row = 0; row < count; ++row) {
+        for (qsizetype at = 0; at < variants.size(); ++at)
+            (*targets[at])[row] = m_dataSet->valueAt(row, m_fieldIndexes[variants[at]]);
+        for (qsizetype at = 0; at < integers.size(); ++at) {
+            const QVariant value = m_dataSet->valueAt(row, m_fieldIndexes[integers[at]]);
+            if (value.isNull())
+                continue;
+            numbers[at]->values[size_t(row)] = value.toLongLong();
+            numbers[at]->present[size_t(row)] = 1;
+        }
+    }
 }
 
 void GroupingModel::orderRecords(QVector<int> &rows) const
@@ -310,6 +335,20 @@ QString GroupingModel::summaryText(int column, const QVector<int> &rows) const
     if (fieldIndex < 0 || kind == Summary::None)
         return {};
     const Field *field = m_dataSet->field(fieldIndex);
+    const auto integers = m_integerValues.constFind(column);
+    if (integers != m_integerValues.cend()) {
+        qint64 total = 0;
+        qint64 count = 0;
+        for (int row : rows) {
+            total += integers->values[size_t(row)];
+            count += integers->present[size_t(row)];
+        }
+        if (kind == Summary::Count)
+            return QString::number(count);
+        if (kind == Summary::Average)
+            return count == 0 ? QString() : QString::number(double(total) / double(count), 'f', 2);
+        return field->formatValue(total, true);
+    }
     const QVector<QVariant> values = m_summaryValues.value(column);
     if (kind == Summary::Min || kind == Summary::Max) {
         QVariant best;

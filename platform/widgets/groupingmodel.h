@@ -103,4 +103,12 @@ private:
     QVector<Place> m_places; // where each dataset view row is shown
     // While rebuilding: the values of each summarised column, by dataset view row.
     QHash<int, QVector<QVariant>> m_summaryValues;
+    // The same for integer columns that are added up or counted, read as plain numbers so that
+    // every footer adds them without touching a variant.
+    struct IntegerValues
+    {
+        std::vector<qint64> values;
+        std::vector<char> present;
+    };
+    QHash<int, IntegerValues> m_integerValues;
 };
