@@ -16,7 +16,9 @@
 #include "bench/claim_window/claimdatabase.h"
 #include "bench/claim_window/windowsearch.h"
 #include "bench/common/appserverprocess.h"
+#include "bench/common/median.h"
 #include "bench/common/processmemory.h"
+#include "bench/common/processortime.h"
 #include "claims/claimquerysql.h"
 #include "claims/claimquerystate.h"
 #include "claims/claimquerywindow.h"
@@ -43,15 +45,6 @@ namespace {
 
 const QString kSupplier = QStringLiteral("100856");
 constexpr int kSearchTimeoutMs = 600000;
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 double longest(const std::vector<double> &values)
 {
@@ -86,12 +79,12 @@ template <typename Call> CallTimes timeCall(const AppServerProcess &server, Call
 {
     CallTimes times;
     const double serverBefore = server.processorMs();
-    const double cpuBefore = processorMs();
+    const double cpuBefore = ownProcessorMs();
     QElapsedTimer timer;
     timer.start();
     times.rows = call();
     times.wall = double(timer.nsecsElapsed()) / 1e6;
-    times.cpu = processorMs() - cpuBefore;
+    times.cpu = ownProcessorMs() - cpuBefore;
     times.server = serverBefore < 0 ? -1 : server.processorMs() - serverBefore;
     return times;
 }

@@ -1,5 +1,6 @@
 #include "bench/claim_window/windowsearch.h"
 
+#include "bench/common/processortime.h"
 #include "claims/claimfilterdialog.h"
 #include "platform/dataset/clientdataset.h"
 
@@ -28,11 +29,6 @@ Tspfilterf *shownConditionDialog()
 }
 
 } // namespace
-
-double processorMs()
-{
-    return double(std::clock()) * 1000.0 / CLOCKS_PER_SEC;
-}
 
 WindowSearch::WindowSearch(QWidget &window, ClientDataSet &claims)
     : m_window(window)
@@ -110,7 +106,7 @@ void WindowSearch::pressWhenShown()
         return;
     }
     days->setText(m_recentDays);
-    m_pressedCpu = processorMs();
+    m_pressedCpu = ownProcessorMs();
     m_pressedAt = now();
     confirm->click();
     m_times.accepted = now() - m_pressedAt;
@@ -166,5 +162,5 @@ void WindowSearch::finish(bool ok)
     m_finished = true;
     m_times.ok = ok;
     if (ok)
-        m_times.cpuShown = processorMs() - m_pressedCpu;
+        m_times.cpuShown = ownProcessorMs() - m_pressedCpu;
 }

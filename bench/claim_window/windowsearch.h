@@ -26,9 +26,6 @@ struct SearchTimes
     double cpuShown = -1;
 };
 
-// The processor time of this process in milliseconds.
-double processorMs();
-
 // Runs one search in an open claim query window as an operator would: 检索 opens the
 // condition dialog, the 近期索赔 days are set, 确定 is pressed, and the run ends when the window
 // has painted the count. A 10 ms timer on the GUI thread ticks throughout, so the longest gap
