@@ -8,6 +8,7 @@
 // runs (default 5); ratios are taken within this run.
 //
 //   bench_stock_grid [--rows N] [--runs R]
+#include "bench/common/median.h"
 #include "bench/common/shortest.h"
 #include "core/connection/datamodule.h"
 #include "platform/dataset/clientdataset.h"
@@ -134,10 +135,29 @@ DataPacket makePacket(int rows, std::vector<PlainRow> &plain)
     return packet;
 }
 
-void report(const char *what, qint64 clientNs, qint64 plainNs, const char *check)
+using Times = std::vector<qint64>;
+
+double shortestMs(const Times &times)
 {
-    std::printf("%-44s client %8.1f ms   plain %8.1f ms   ratio %5.2f   %s\n", what, clientNs / 1e6,
-        plainNs / 1e6, plainNs > 0 ? double(clientNs) / double(plainNs) : 0.0, check);
+    return times.empty() ? 0.0 : double(*std::min_element(times.begin(), times.end())) / 1e6;
+}
+
+double medianMs(const Times &times)
+{
+    std::vector<double> ms;
+    for (qint64 ns : times)
+        ms.push_back(double(ns) / 1e6);
+    return median(ms);
+}
+
+void report(const char *what, const Times &client, const Times &plain, const char *check)
+{
+    const double clientMs = shortestMs(client);
+    const double plainMs = shortestMs(plain);
+    std::printf("%-36s client %7.1f (median %7.1f) ms   plain %7.1f (median %7.1f) ms   "
+                "ratio %5.2f   %s\n",
+        what, clientMs, medianMs(client), plainMs, medianMs(plain),
+        plainMs > 0 ? clientMs / plainMs : 0.0, check);
 }
 
 // --- The plain loops: the same results computed over the plain rows
@@ -270,24 +290,24 @@ int main(int argc, char **argv)
         stock.setData(packet);
         stock.mergeChangeLog();
     }
-    std::printf("stock rows %d, fields %d, runs %d (shortest counted)\n", stock.recordCount(),
+    std::printf("stock rows %d, fields %d, runs %d (shortest and median)\n", stock.recordCount(),
         stock.fieldCount(), runs);
 
     // Each filter switched on rebuilds the view from every row, as the popup command does.
     for (const PlainFilter &filter : plainFilters()) {
         stock.setFiltered(false);
         stock.setFilter(filter.filter);
-        const qint64 clientNs = shortest(
+        const Times client = runTimes(
             runs, [&] { stock.setFiltered(false); }, [&] { stock.setFiltered(true); });
         const int passed = stock.recordCount();
         std::vector<int> kept;
-        const qint64 plainNs = shortest(runs, [&] {
+        const Times plainTimes = runTimes(runs, [&] {
             kept.clear();
             for (size_t r = 0; r < plain.size(); ++r)
                 if (filter.passes(plain[r]))
                     kept.push_back(int(r));
         });
-        report(filter.name, clientNs, plainNs,
+        report(filter.name, client, plainTimes,
             passed == int(kept.size()) ? "same rows" : "ROW COUNTS DIFFER");
     }
     stock.setFiltered(false);
@@ -322,19 +342,20 @@ int main(int argc, char **argv)
                     == QString::number(footer.sums[1]);
             return same ? "same groups and footers" : "GROUPS DIFFER";
         };
-        const qint64 groupNs = shortest(
+        const Times group = runTimes(
             runs, [&] { model.setGroupFields({}); },
             [&] { model.setGroupFields({ QStringLiteral("cgy") }); });
-        const qint64 plainGroupNs = shortest(
+        const Times plainGroup = runTimes(
             runs, [&] { groups = plainGroups(plain, Cgy, QStringLiteral("cgy"), footer); });
-        report("group by cgy, counts and footers", groupNs, plainGroupNs, check());
+        report("group by cgy, counts and footers", group, plainGroup, check());
 
-        const qint64 regroupNs = shortest(
+        const Times regroup = runTimes(
             runs, [&] { model.setGroupFields({ QStringLiteral("cgy") }); },
             [&] { model.setGroupFields({ QStringLiteral("sslb") }); });
-        const qint64 plainRegroupNs = shortest(
-            runs, [&] { groups = plainGroups(plain, Sslb, QStringLiteral("sslb"), footer); });
-        report("regroup cgy -> sslb", regroupNs, plainRegroupNs, check());
+        const Times plainRegroup = runTimes(
+            runs, [] {},
+            [&] { groups = plainGroups(plain, Sslb, QStringLiteral("sslb"), footer); });
+        report("regroup cgy -> sslb", regroup, plainRegroup, check());
     }
 
     // The regroup as the operator sees it: the window shown, its grouping view in front, from
@@ -347,13 +368,14 @@ int main(int argc, char **argv)
     GroupingGrid *view = window.groupingGrid();
     const QStringList fields[] = { { QStringLiteral("sslb") }, { QStringLiteral("cgy") } };
     int next = 0;
-    const qint64 paintedNs = shortest(runs, [&] {
+    const Times painted = runTimes(runs, [&] {
         view->setGroupFields(fields[next++ % 2]);
         window.repaint();
     });
-    std::printf("%-44s %8.1f ms   (target under 300 ms)\n", "regroup in the shown window, painted",
-        paintedNs / 1e6);
-    const qint64 unpaintedNs = shortest(runs, [&] { view->setGroupFields(fields[next++ % 2]); });
-    std::printf("%-44s %8.1f ms\n", "  of which the regroup before painting", unpaintedNs / 1e6);
+    std::printf("%-44s %7.1f (median %7.1f) ms   (target under 300 ms)\n",
+        "regroup in the shown window, painted", shortestMs(painted), medianMs(painted));
+    const Times unpainted = runTimes(runs, [&] { view->setGroupFields(fields[next++ % 2]); });
+    std::printf("%-44s %7.1f (median %7.1f) ms\n", "  of which the regroup before painting",
+        shortestMs(unpainted), medianMs(unpainted));
     return 0;
 }
