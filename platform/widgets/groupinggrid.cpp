@@ -7,6 +7,8 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -26,6 +28,23 @@ constexpr SummaryChoice kSummaryChoices[] = {
     { Summary::None, "无" },
 };
 
+// A group caption is drawn across its row, so it asks no width of the first column when the
+// column is fitted to its texts.
+class CaptionDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const auto *model = qobject_cast<const GroupingModel *>(index.model());
+        if (model && model->rowKind(index) == GroupingModel::RowKind::Group)
+            size.setWidth(0);
+        return size;
+    }
+};
+
 } // namespace
 
 GroupingGrid::GroupingGrid(QWidget *parent)
@@ -36,6 +55,7 @@ GroupingGrid::GroupingGrid(QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
+    setItemDelegate(new CaptionDelegate(this));
     header()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header(), &QWidget::customContextMenuRequested, this, &GroupingGrid::showHeaderMenu);
 }
@@ -69,21 +89,8 @@ void GroupingGrid::setDataSet(ClientDataSet *dataSet)
     layOut();
 }
 
-void GroupingGrid::spanGroupRows(const QModelIndex &parent)
-{
-    // A level holds either groups or records (then a footer), so the records are never walked.
-    for (int row = 0; row < m_model->rowCount(parent); ++row) {
-        const QModelIndex index = m_model->index(row, 0, parent);
-        if (m_model->rowKind(index) != GroupingModel::RowKind::Group)
-            return;
-        setFirstColumnSpanned(row, parent, true); // the caption is wider than any column
-        spanGroupRows(index);
-    }
-}
-
 void GroupingGrid::layOut()
 {
-    spanGroupRows({});
     expandAll();
     // Each change of the header lays the rows out again: change only what differs.
     for (int column = 0; column < m_columns.size(); ++column) {
@@ -304,4 +311,97 @@ void GroupingGrid::currentChanged(const QModelIndex &current, const QModelIndex 
     }
     m_syncing = false;
     followDataSet(); // a posted edit may have rebuilt the groups
+}
+
+bool GroupingGrid::isGroupRow(const QModelIndex &index) const
+{
+    return m_model && index.isValid() && m_model->rowKind(index) == GroupingModel::RowKind::Group;
+}
+
+QModelIndex GroupingGrid::indexAt(const QPoint &point) const
+{
+    const QModelIndex index = QTreeView::indexAt(point);
+    return isGroupRow(index) ? index.siblingAtColumn(0) : index;
+}
+
+void GroupingGrid::drawRow(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (isGroupRow(index))
+        drawGroupRow(painter, option, index.siblingAtColumn(0));
+    else
+        QTreeView::drawRow(painter, option, index);
+}
+
+void GroupingGrid::drawGroupRow(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    // The first cell covers the row from its own section to the end of the last one, its tree
+    // branches first, as the view draws a row whose first column spans it. Marking the rows
+    // spanned instead would have the view look each of the records up at every layout.
+    const QHeaderView *head = header();
+    const bool reverse = isRightToLeft();
+    const int last = head->logicalIndex(head->count() - 1);
+    int position = columnViewportPosition(0);
+    int width = head->sectionSize(0);
+    if (!reverse) {
+        width = columnViewportPosition(last) + head->sectionSize(last) - position;
+    } else {
+        width += position - columnViewportPosition(last);
+        position = columnViewportPosition(last);
+    }
+    const int y = option.rect.y();
+    const int height = option.rect.height();
+
+    QStyleOptionViewItem opt = option;
+    opt.viewItemPosition = QStyleOptionViewItem::OnlyOne;
+    if (selectionModel()->isSelected(index))
+        opt.state |= QStyle::State_Selected;
+    if (opt.state & QStyle::State_Enabled)
+        opt.palette.setCurrentColorGroup(
+            opt.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive);
+
+    int level = 0;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        ++level;
+    const int indent = indentation() * (level + (rootIsDecorated() ? 1 : 0));
+    const QRect branches(reverse ? position + width - indent : position, y, indent, height);
+    const bool clip = branches.width() > width;
+    if (clip) {
+        painter->save();
+        painter->setClipRect(QRect(position, y, width, height));
+    }
+    // The branches take the selection as the style wants it, the rest of the row only its
+    // plain background: the delegate paints the selection there.
+    opt.rect = branches;
+    opt.showDecorationSelected
+        = style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, &opt, this);
+    style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &opt, painter, this);
+    const QStyle::State state = opt.state;
+    opt.state &= ~QStyle::State_Selected;
+    opt.rect.setRect(reverse ? position : position + indent, y, width - indent, height);
+    style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &opt, painter, this);
+    opt.state = state;
+    opt.showDecorationSelected = true; // whole rows are selected
+    if (indentation() != 0)
+        drawBranches(painter, branches, index);
+    if (clip)
+        painter->restore();
+    itemDelegateForIndex(index)->paint(painter, opt, index);
+
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid() || current.row() != index.row()
+        || current.parent() != index.parent())
+        return;
+    QStyleOptionFocusRect focus;
+    focus.QStyleOption::operator=(option);
+    focus.state |= QStyle::State_KeyboardFocusChange;
+    const QPalette::ColorGroup group
+        = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    focus.backgroundColor = option.palette.color(
+        group, selectionModel()->isSelected(index) ? QPalette::Highlight : QPalette::Window);
+    const int x = option.showDecorationSelected ? 0 : head->sectionPosition(0) + indent;
+    focus.rect = style()->visualRect(layoutDirection(), viewport()->rect(),
+        QRect(x - head->offset(), y, head->length() - x, height));
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter);
 }

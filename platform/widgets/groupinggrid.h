@@ -45,13 +45,20 @@ public:
     // nullptr unless the index is a cell of a footer row.
     QMenu *makeFooterMenu(const QModelIndex &index, QWidget *parent);
 
+    // A group row answers as its first cell wherever it is hit, as its caption covers the row.
+    QModelIndex indexAt(const QPoint &point) const override;
+
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override;
 
 private:
+    bool isGroupRow(const QModelIndex &index) const;
+    void drawGroupRow(
+        QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     void layOut();
-    void spanGroupRows(const QModelIndex &parent);
     void followDataSet();
     void showHeaderMenu(const QPoint &position);
     void groupBy(const QString &fieldName, bool grouped);

@@ -546,5 +546,10 @@ QVariant GroupingModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags GroupingModel::flags(const QModelIndex &index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    // Saying so spares a view that opens every group a look below each record.
+    const Qt::ItemFlags leaf
+        = rowKind(index) == RowKind::Group ? Qt::NoItemFlags : Qt::ItemNeverHasChildren;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | leaf;
 }
