@@ -4,7 +4,9 @@
 #include "tests/platform/widgets/widgetfixture.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -174,6 +176,103 @@ TEST_F(GroupingTest, HeaderMenuGroupsOrdersAndHidesWithoutTouchingTheDataSet)
     EXPECT_TRUE(grid.isColumnHidden(2));
     trigger(0, "状态"); // the column chooser shows it again
     EXPECT_FALSE(grid.isColumnHidden(2));
+}
+
+// The group rows below parent and its groups, depth first.
+QModelIndexList groupRows(const GroupingModel *model, const QModelIndex &parent = {})
+{
+    QModelIndexList rows;
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (model->rowKind(index) != Kind::Group)
+            continue;
+        rows << index;
+        rows << groupRows(model, index);
+    }
+    return rows;
+}
+
+TEST_F(GroupingTest, EveryGroupOpensAgainAfterARegroupAndTheOperatorClosesOne)
+{
+    grid.setGroupFields({ QStringLiteral("cgy"), QStringLiteral("zt") });
+    const GroupingModel *model = grid.groupingModel();
+    const QModelIndexList groups = groupRows(model);
+    ASSERT_EQ(groups.size(), 5); // two purchasers, the rows of 李 in two states, of 王 in one
+    for (const QModelIndex &group : groups)
+        EXPECT_TRUE(grid.isExpanded(group)) << text(group).toStdString();
+    const QModelIndex li = model->index(0, 0);
+    const QModelIndex record = model->index(0, 0, model->index(0, 0, li));
+    EXPECT_FALSE(grid.isExpanded(record)); // records are never opened
+    EXPECT_TRUE(grid.visualRect(record).isValid());
+
+    grid.collapse(li);
+    EXPECT_FALSE(grid.visualRect(record).isValid());
+    EXPECT_TRUE(grid.visualRect(model->index(1, 0)).isValid());
+
+    grid.setGroupFields({ QStringLiteral("zt") });
+    for (const QModelIndex &group : groupRows(model))
+        EXPECT_TRUE(grid.isExpanded(group)) << text(group).toStdString();
+}
+
+// Pixels darker than mid grey (text) inside the rectangle.
+int inkPixels(const QImage &image, const QRect &rect)
+{
+    int ink = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            ink += qGray(image.pixel(x, y)) < 128;
+    return ink;
+}
+
+TEST_F(GroupingTest, AGroupCaptionCoversItsRow)
+{
+    const GroupingModel *model = grid.groupingModel();
+    grid.resize(600, 300);
+    grid.setColumnWidth(0, 24); // far narrower than the caption
+    grid.show();
+    const QModelIndex li = model->index(0, 0);
+    const QModelIndex record = model->index(0, 0, li);
+    const QRect groupRow = grid.visualRect(li);
+    const int right = grid.columnViewportPosition(3) + grid.columnWidth(3) - 1;
+    const QRect laterColumns(grid.columnViewportPosition(1), groupRow.top(),
+        right - grid.columnViewportPosition(1), groupRow.height());
+    const QImage plain = grid.viewport()->grab().toImage();
+    EXPECT_GT(inkPixels(plain, laterColumns), 20);
+
+    // Chosen, the whole row is marked; anywhere on it, it answers as its first cell, so a
+    // double click there closes and opens the group.
+    const QPoint farRight(right - 2, groupRow.center().y());
+    EXPECT_EQ(grid.indexAt(farRight), li);
+    EXPECT_EQ(grid.indexAt(QPoint(farRight.x(), grid.visualRect(record).center().y())),
+        record.siblingAtColumn(3));
+    grid.setCurrentIndex(li);
+    const QColor marked = grid.viewport()->grab().toImage().pixelColor(farRight);
+    EXPECT_TRUE(marked == grid.palette().color(QPalette::Active, QPalette::Highlight)
+        || marked == grid.palette().color(QPalette::Inactive, QPalette::Highlight))
+        << marked.name().toStdString();
+    const auto doubleClick = [&] { // a click, then the double-click event and its release
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, farRight);
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, farRight);
+    };
+    doubleClick();
+    EXPECT_FALSE(grid.isExpanded(li));
+    doubleClick();
+    EXPECT_TRUE(grid.isExpanded(li));
+}
+
+TEST_F(GroupingTest, FittingTheFirstColumnLeavesTheCaptionsOut)
+{
+    grid.setColumnWidth(0, 24);
+    std::unique_ptr<QMenu> menu(grid.makeHeaderMenu(0, nullptr));
+    QAction *fit = actionOf(menu.get(), QStringLiteral("最佳宽度"));
+    ASSERT_TRUE(fit);
+    fit->trigger();
+    QFont bold = grid.font();
+    bold.setBold(true);
+    const int caption
+        = QFontMetrics(bold).horizontalAdvance(text(grid.groupingModel()->index(0, 0)));
+    EXPECT_GT(grid.columnWidth(0), 24);
+    EXPECT_LT(grid.columnWidth(0), caption);
 }
 
 TEST_F(GroupingTest, SharesTheCursorWithAPlainGrid)
