@@ -7,7 +7,11 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 using namespace dataset;
 
@@ -497,18 +501,26 @@ void bindNode(Node *node, const std::function<int(const QString &)> &columnOf)
 
 } // namespace
 
-// A comparison of a stored value with a literal, read from the record's bytes when the
-// stored value has the kind the test expects; any other kind (a null included) goes the
-// general way, so both ways give one answer.
+// A comparison read from the record's bytes when the stored values have the kinds the test
+// expects (a text against a text literal, integers in a sum or in exact arithmetic); any other
+// kind (a null included) goes the general way, so both ways give one answer.
 struct FilterExpression::Test
 {
-    enum class Kind : quint8 { And, Or, Not, TextEquals, IntegerOrder, NumberOrder, Evaluate };
+    enum class Kind : quint8 { And, Or, Not, TextEquals, Sum, NumberOrder, Evaluate };
+    // Sum: one integer times its coefficient.
+    struct Term
+    {
+        int slot = 0;
+        qint64 coefficient = 0;
+    };
     Kind kind = Kind::Evaluate;
-    Op op = Op::Eq; // IntegerOrder: the stored value on the left
+    Op op = Op::Eq; // Sum: the sum against 0
     bool negated = false; // TextEquals: <>
     int column = -1;
     QByteArray utf8;
-    qint64 integer = 0;
+    std::vector<Term> terms; // Sum
+    Decimal::Mantissa constant = 0; // Sum
+    quint64 needed = 0; // Sum: a bit per integer it reads
     const Node *node = nullptr;
     std::unique_ptr<Test> left;
     std::unique_ptr<Test> right;
@@ -522,23 +534,6 @@ bool isComparison(Op op)
 {
     return op == Op::Eq || op == Op::Ne || op == Op::Lt || op == Op::Gt || op == Op::Le
         || op == Op::Ge;
-}
-
-// The comparison with its operands swapped.
-Op mirrored(Op op)
-{
-    switch (op) {
-    case Op::Lt:
-        return Op::Gt;
-    case Op::Gt:
-        return Op::Lt;
-    case Op::Le:
-        return Op::Ge;
-    case Op::Ge:
-        return Op::Le;
-    default:
-        return op;
-    }
 }
 
 // Arithmetic the exact path can take: integer fields and number literals under + - *.
@@ -632,7 +627,149 @@ bool exactValue(const Node &node, const PackedRecord &values, Exact &result)
         : !__builtin_sub_overflow(left.mantissa, right.mantissa, &result.mantissa);
 }
 
-std::unique_ptr<Test> compileNode(const Node &node)
+// A side of a comparison as a sum: each field times its coefficient, plus a constant, all
+// mantissas of `scale` digits. `bound` caps the magnitude of the value and `peak` that of
+// every value the exact arithmetic meets on the way to it, whatever integers the fields hold.
+struct LinearForm
+{
+    std::vector<std::pair<int, Decimal::Mantissa>> terms; // column, coefficient
+    Decimal::Mantissa constant = 0;
+    int scale = 0;
+    double bound = 0;
+    double peak = 0;
+};
+
+// Far enough inside the 128 bits of the exact arithmetic that the rounding of the bounds,
+// taken in doubles, cannot matter: below it no step of the exact way overflows, and a sum
+// over the record's integers gives its very result.
+constexpr double kSumLimit = 0x1p120;
+
+bool withinLimit(LinearForm &form, double bound, double peak)
+{
+    form.bound = bound;
+    form.peak = std::max(peak, bound);
+    return form.peak < kSumLimit;
+}
+
+bool rescaled(LinearForm &form, int scale)
+{
+    Decimal::Mantissa factor = 1;
+    double bound = form.bound;
+    for (; form.scale < scale; ++form.scale) {
+        factor *= 10;
+        bound *= 10;
+    }
+    if (!withinLimit(form, bound, form.peak))
+        return false;
+    for (auto &term : form.terms)
+        term.second *= factor;
+    form.constant *= factor;
+    return true;
+}
+
+// left + right, or left - right, at the larger of their scales.
+bool summed(LinearForm &left, LinearForm right, bool subtract)
+{
+    const int scale = std::max(left.scale, right.scale);
+    if (!rescaled(left, scale) || !rescaled(right, scale)
+        || !withinLimit(left, left.bound + right.bound, std::max(left.peak, right.peak)))
+        return false;
+    const Decimal::Mantissa sign = subtract ? -1 : 1;
+    for (const auto &[column, coefficient] : right.terms) {
+        auto same = std::find_if(left.terms.begin(), left.terms.end(),
+            [column = column](const auto &term) { return term.first == column; });
+        if (same == left.terms.end())
+            left.terms.emplace_back(column, sign * coefficient);
+        else
+            same->second += sign * coefficient;
+    }
+    left.constant += sign * right.constant;
+    return true;
+}
+
+// The node as a sum of fields times constants; false for a product of two fields, a scale
+// the decimals cannot hold, or values that could leave the limit.
+bool linearForm(const Node &node, LinearForm &form)
+{
+    switch (node.kind) {
+    case Node::Kind::Field:
+        form = {};
+        form.terms.emplace_back(node.column, 1);
+        return withinLimit(form, 0x1p63, 0);
+    case Node::Kind::Literal:
+        if (!isExactArithmetic(node))
+            return false;
+        form = {};
+        if (node.literal.metaType().id() == QMetaType::LongLong) {
+            form.constant = node.literal.toLongLong();
+        } else {
+            const Decimal decimal = node.literal.value<Decimal>();
+            form.constant = decimal.mantissa();
+            form.scale = decimal.scale();
+        }
+        return withinLimit(form, std::abs(double(form.constant)), 0);
+    case Node::Kind::Operator:
+        break;
+    }
+    if (node.op == Op::Neg) {
+        if (!linearForm(*node.left, form))
+            return false;
+        for (auto &term : form.terms)
+            term.second = -term.second;
+        form.constant = -form.constant;
+        return true;
+    }
+    if (node.op != Op::Add && node.op != Op::Sub && node.op != Op::Mul)
+        return false;
+    LinearForm right;
+    if (!linearForm(*node.left, form) || !linearForm(*node.right, right))
+        return false;
+    if (node.op != Op::Mul)
+        return summed(form, std::move(right), node.op == Op::Sub);
+    if (!form.terms.empty() && !right.terms.empty())
+        return false;
+    if (form.terms.empty())
+        std::swap(form, right);
+    form.scale += right.scale;
+    if (form.scale > Decimal::kMaxDigits
+        || !withinLimit(form, form.bound * right.bound, std::max(form.peak, right.peak)))
+        return false;
+    for (auto &term : form.terms)
+        term.second *= right.constant;
+    form.constant *= right.constant;
+    return true;
+}
+
+// The comparison as one sum over the record's integers against 0: left - right. False where
+// it takes no such form or needs more integers than a record gives in one step.
+bool compileSum(const Node &node, QVector<int> &sumColumns, Test &test)
+{
+    LinearForm difference;
+    LinearForm right;
+    if (!linearForm(*node.left, difference) || !linearForm(*node.right, right)
+        || !summed(difference, std::move(right), true))
+        return false;
+    QVector<int> columns = sumColumns;
+    for (const auto &term : difference.terms) {
+        qsizetype slot = columns.indexOf(term.first);
+        if (slot < 0) {
+            slot = columns.size();
+            columns.append(term.first);
+        }
+        if (slot >= 64)
+            return false;
+        // Below the limit a coefficient times 2^63 stays under 2^120.
+        test.terms.push_back({ int(slot), qint64(term.second) });
+        test.needed |= quint64(1) << slot;
+    }
+    sumColumns = columns;
+    test.kind = Test::Kind::Sum;
+    test.op = node.op;
+    test.constant = difference.constant;
+    return true;
+}
+
+std::unique_ptr<Test> compileNode(const Node &node, QVector<int> &sumColumns)
 {
     auto test = std::make_unique<Test>();
     test->node = &node;
@@ -642,72 +779,72 @@ std::unique_ptr<Test> compileNode(const Node &node)
     case Op::And:
     case Op::Or:
         test->kind = node.op == Op::And ? Test::Kind::And : Test::Kind::Or;
-        test->left = compileNode(*node.left);
-        test->right = compileNode(*node.right);
+        test->left = compileNode(*node.left, sumColumns);
+        test->right = compileNode(*node.right, sumColumns);
         return test;
     case Op::Not:
         test->kind = Test::Kind::Not;
-        test->left = compileNode(*node.left);
+        test->left = compileNode(*node.left, sumColumns);
         return test;
     default:
         break;
     }
     if (!isComparison(node.op))
         return test;
-    const Node *field = node.left.get();
-    const Node *literal = node.right.get();
-    Op op = node.op;
-    if (field->kind == Node::Kind::Literal && literal->kind == Node::Kind::Field) {
-        std::swap(field, literal);
-        op = mirrored(op);
-    }
-    if (field->kind != Node::Kind::Field || literal->kind != Node::Kind::Literal) {
-        if (isExactArithmetic(*node.left) && isExactArithmetic(*node.right))
+    if (isExactArithmetic(*node.left) && isExactArithmetic(*node.right)) {
+        if (!compileSum(node, sumColumns, *test))
             test->kind = Test::Kind::NumberOrder;
         return test;
     }
-    test->column = field->column;
-    if (literal->text && (op == Op::Eq || op == Op::Ne)) {
+    const Node *field = node.left.get();
+    const Node *literal = node.right.get();
+    if (field->kind == Node::Kind::Literal)
+        std::swap(field, literal);
+    if (field->kind == Node::Kind::Field && literal->kind == Node::Kind::Literal && literal->text
+        && (node.op == Op::Eq || node.op == Op::Ne)) {
         test->kind = Test::Kind::TextEquals;
-        test->negated = op == Op::Ne;
+        test->column = field->column;
+        test->negated = node.op == Op::Ne;
         test->utf8 = literal->utf8;
-    } else if (literal->literal.metaType().id() == QMetaType::LongLong) {
-        test->kind = Test::Kind::IntegerOrder;
-        test->op = op;
-        test->integer = literal->literal.toLongLong();
     }
     return test;
 }
 
-bool ordered(Op op, qint64 stored, qint64 literal)
+// Whether an order (-1, 0, 1) fulfils the comparison.
+bool holds(Op op, int order)
 {
     switch (op) {
     case Op::Eq:
-        return stored == literal;
+        return order == 0;
     case Op::Ne:
-        return stored != literal;
+        return order != 0;
     case Op::Lt:
-        return stored < literal;
+        return order < 0;
     case Op::Gt:
-        return stored > literal;
+        return order > 0;
     case Op::Le:
-        return stored <= literal;
-    case Op::Ge:
-        return stored >= literal;
+        return order <= 0;
     default:
-        return false;
+        return order >= 0;
     }
 }
 
-bool passes(const Test &test, const PackedRecord &values)
+// The integers of the sum columns as one record gives them.
+struct SumValues
+{
+    const qint64 *integers = nullptr;
+    quint64 present = 0;
+};
+
+bool passes(const Test &test, const PackedRecord &values, const SumValues &sums)
 {
     switch (test.kind) {
     case Test::Kind::And:
-        return passes(*test.left, values) && passes(*test.right, values);
+        return passes(*test.left, values, sums) && passes(*test.right, values, sums);
     case Test::Kind::Or:
-        return passes(*test.left, values) || passes(*test.right, values);
+        return passes(*test.left, values, sums) || passes(*test.right, values, sums);
     case Test::Kind::Not:
-        return !passes(*test.left, values);
+        return !passes(*test.left, values, sums);
     case Test::Kind::TextEquals: {
         const PackedRecord::Cell cell = values.cell(test.column);
         if (cell.kind != PackedRecord::Kind::Text)
@@ -716,11 +853,13 @@ bool passes(const Test &test, const PackedRecord &values)
             && std::memcmp(cell.data, test.utf8.constData(), size_t(cell.length)) == 0;
         return equal != test.negated;
     }
-    case Test::Kind::IntegerOrder: {
-        const PackedRecord::Cell cell = values.cell(test.column);
-        if (cell.kind != PackedRecord::Kind::Integer)
+    case Test::Kind::Sum: {
+        if ((sums.present & test.needed) != test.needed)
             break;
-        return ordered(test.op, cell.integer(), test.integer);
+        Decimal::Mantissa sum = test.constant;
+        for (const Test::Term &term : test.terms)
+            sum += Decimal::Mantissa(term.coefficient) * sums.integers[term.slot];
+        return holds(test.op, sum < 0 ? -1 : int(sum > 0));
     }
     case Test::Kind::NumberOrder: {
         Exact left;
@@ -731,21 +870,8 @@ bool passes(const Test &test, const PackedRecord &values)
         const int scale = std::max(left.scale, right.scale);
         if (!rescaled(left, scale) || !rescaled(right, scale))
             break;
-        const int order = left.mantissa < right.mantissa ? -1 : (right.mantissa < left.mantissa);
-        switch (test.node->op) {
-        case Op::Eq:
-            return order == 0;
-        case Op::Ne:
-            return order != 0;
-        case Op::Lt:
-            return order < 0;
-        case Op::Gt:
-            return order > 0;
-        case Op::Le:
-            return order <= 0;
-        default:
-            return order >= 0;
-        }
+        return holds(test.node->op,
+            left.mantissa < right.mantissa ? -1 : int(right.mantissa < left.mantissa));
     }
     case Test::Kind::Evaluate:
         break;
@@ -760,7 +886,8 @@ FilterExpression::~FilterExpression() = default;
 
 void FilterExpression::compile()
 {
-    m_test = compileNode(*m_root);
+    m_sumColumns.clear();
+    m_test = compileNode(*m_root, m_sumColumns);
 }
 
 std::unique_ptr<FilterExpression> FilterExpression::parse(const QString &text)
@@ -802,7 +929,14 @@ QVector<int> FilterExpression::columns() const
 
 bool FilterExpression::matches(const PackedRecord &values) const
 {
-    return passes(*m_test, values);
+    std::array<qint64, 64> integers;
+    SumValues sums;
+    if (!m_sumColumns.isEmpty()) {
+        sums.integers = integers.data();
+        sums.present
+            = values.integers(m_sumColumns.constData(), int(m_sumColumns.size()), integers.data());
+    }
+    return passes(*m_test, values, sums);
 }
 
 QString filterLiteral(const QString &text)

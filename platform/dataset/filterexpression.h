@@ -42,6 +42,8 @@ private:
     std::unique_ptr<Node> m_root;
     // The tree again as typed tests on the stored bytes, made whenever columns are bound.
     std::unique_ptr<Test> m_test;
+    // The columns whose integers the tests of sums read, taken from a record in one step.
+    QVector<int> m_sumColumns;
 };
 
 // A text as a filter literal: quoted, with every quote inside doubled, so that a name an

@@ -119,6 +119,40 @@ public:
         found.length = int(end - begin) - 1;
         return found;
     }
+    // The integers of up to 64 columns at once, the layout read once for all of them: bit i of
+    // the result set where columns[i] holds an integer, which is then in out[i]; a null, any
+    // other kind or a column outside the record leaves its bit clear and out[i] unwritten.
+    quint64 integers(const int *columns, int count, qint64 *out) const
+    {
+        if (m_bytes.isEmpty())
+            return 0;
+        const char *bytes = m_bytes.constData();
+        quint16 total;
+        std::memcpy(&total, bytes + 1, sizeof total);
+        const bool wide = bytes[0] & 1;
+        const char *table = bytes + 3;
+        const char *payload = table + (total + 1) * (wide ? 4 : 2);
+        quint64 present = 0;
+        for (int i = 0; i < count; ++i) {
+            const int column = columns[i];
+            if (column < 0 || column >= total)
+                continue;
+            quint32 begin;
+            if (wide) {
+                std::memcpy(&begin, table + column * 4, 4);
+            } else {
+                quint16 narrow;
+                std::memcpy(&narrow, table + column * 2, sizeof narrow);
+                begin = narrow;
+            }
+            const char *value = payload + begin;
+            if (Kind(quint8(value[0])) != Kind::Integer)
+                continue;
+            std::memcpy(out + i, value + 1, sizeof *out);
+            present |= quint64(1) << i;
+        }
+        return present;
+    }
     // Ask for a record's bytes ahead of a scan over many rows (their memory is far apart),
     // in two steps some rows apart: first the header, the offsets of some 90 columns and the
     // first values (neighbouring lines come cheaply), then, once the offsets have arrived,

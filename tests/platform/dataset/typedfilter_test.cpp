@@ -2,11 +2,14 @@
 // kind than the literal (a null, a number against a text, a decimal against an integer) must
 // give the answer it always gave.
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/filterexpression.h"
 #include "platform/dataset/packedrecord.h"
 #include "tests/platform/dataset/fetchedrows.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -35,6 +38,66 @@ TEST(PackedCellTest, EveryKindIsSeenInPlace)
     }
     EXPECT_EQ(PackedRecord(values).cell(6).length, picture.size());
     EXPECT_EQ(PackedRecord().cell(0).kind, PackedRecord::Kind::Null);
+}
+
+TEST(PackedCellTest, IntegersOfSomeColumnsAreTakenInOneStep)
+{
+    const QByteArray picture(70000, 'p'); // wide offsets
+    const QVector<QVariant> values { QVariant(qint64(7)), QVariant(),
+        QVariant(std::numeric_limits<qint64>::min()), QStringLiteral("5"),
+        QVariant::fromValue(Decimal(5, 0)), QVariant(qint64(-1)), picture };
+    const int columns[] = { 5, 0, 1, 2, 3, 4, 9, -1, 0 };
+    for (const PackedRecord &record : { PackedRecord(values.mid(0, 6)), PackedRecord(values) }) {
+        qint64 out[std::size(columns)] = {};
+        EXPECT_EQ(record.integers(columns, int(std::size(columns)), out), 0b100001011u);
+        EXPECT_EQ(out[0], -1);
+        EXPECT_EQ(out[1], 7);
+        EXPECT_EQ(out[3], std::numeric_limits<qint64>::min());
+        EXPECT_EQ(out[8], 7);
+    }
+    qint64 out = 0;
+    EXPECT_EQ(PackedRecord().integers(columns, 1, &out), 0u);
+}
+
+// The integers of a record go through a sum compiled from the expression; the same numbers
+// stored as decimals reach only the general evaluation. Both must give one answer, nulls and
+// the ends of the integer range included.
+TEST(FilterSumTest, SumsOverStoredIntegersAgreeWithTheGeneralEvaluation)
+{
+    const char *const expressions[] = {
+        "a-b+c<0", "(a-b+c)<b", "(a>b and b<>0)", "((a-b+c+a-b)<=0.6*b) and ((a-b+c+a-b)>0)",
+        "(b-a)>=0.5*b and b<>0", "b-a+c-a+b>0", "5>a", "0.5<=a", "a=-9223372036854775807-1", "-a<b",
+        "2.5*a-b*3=0", "a*0.1+b*0.01>=c*0.001",
+        "a-a=0", // a column that cancels out still needs its integer
+        "0*(a+b)=0", "a-b-c>9223372036854775807", "not (a<b) or c*(2-3)>=1",
+        "(a+b)*0.000000000000000000000000000000000001>0", // a scale beyond the limit
+        "a*b>c", // a product of fields is no sum
+    };
+    const qint64 most = std::numeric_limits<qint64>::max();
+    const qint64 least = std::numeric_limits<qint64>::min();
+    const std::optional<qint64> numbers[]
+        = { std::nullopt, 0, 1, -1, 2, 7, 60, most, most - 1, least, least + 1 };
+    QStringList names { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
+    const auto columnOf = [&](const QString &name) { return int(names.indexOf(name)); };
+    for (const char *text : expressions) {
+        const auto expression = FilterExpression::parse(QString::fromLatin1(text));
+        expression->bind(columnOf);
+        int differing = 0;
+        for (const auto &a : numbers)
+            for (const auto &b : numbers)
+                for (const auto &c : numbers) {
+                    QVector<QVariant> integers;
+                    QVector<QVariant> decimals;
+                    for (const auto &number : { a, b, c }) {
+                        integers.append(number ? QVariant(*number) : QVariant());
+                        decimals.append(
+                            number ? QVariant::fromValue(Decimal(*number, 0)) : QVariant());
+                    }
+                    differing += expression->matches(PackedRecord(integers))
+                        != expression->matches(PackedRecord(decimals));
+                }
+        EXPECT_EQ(differing, 0) << text;
+    }
 }
 
 class TypedFilterTest : public ::testing::Test
