@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 
 // The writers of one database file in this process take turns here before they take SQLite's
@@ -9,4 +12,26 @@
 // handler sleeps and retries, so that under many writers an unlucky one waited past its
 // time-out and its apply failed with "database is locked". Writers of other processes still
 // meet at SQLite's lock.
-std::timed_mutex &writerGate(const QString &databaseFile);
+//
+// Turns go in the order of arrival: a plain mutex lets a writer that just left take it again
+// ahead of those asleep on it, so that under load most writers got in at once and a few waited
+// a hundred times as long.
+class WriterGate
+{
+public:
+    // False when the gate did not come free within the time-out.
+    bool try_lock_for(std::chrono::milliseconds timeout);
+    void unlock();
+
+private:
+    struct Waiter
+    {
+        std::condition_variable wake;
+        bool admitted = false;
+    };
+    std::mutex m_mutex;
+    bool m_taken = false;
+    std::deque<Waiter *> m_waiting; // oldest first
+};
+
+WriterGate &writerGate(const QString &databaseFile);
