@@ -47,7 +47,10 @@ void WalSyncer::waitUntilDurable()
             m_durable = covered;
         else
             m_failure = failure;
+        // Woken with m_mutex free, so that they need not sleep on it straight away.
+        lock.unlock();
         m_synced.notify_all();
+        lock.lock();
     }
 }
 

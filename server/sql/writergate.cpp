@@ -13,26 +13,28 @@ bool WriterGate::try_lock_for(std::chrono::milliseconds timeout)
         m_taken = true;
         return true;
     }
-    Waiter me;
-    m_waiting.push_back(&me);
-    if (me.wake.wait_for(lock, timeout, [&me] { return me.admitted; }))
+    const auto me = std::make_shared<Waiter>();
+    m_waiting.push_back(me);
+    if (me->wake.wait_for(lock, timeout, [&me] { return me->admitted; }))
         return true;
-    m_waiting.erase(std::find(m_waiting.begin(), m_waiting.end(), &me));
+    m_waiting.erase(std::find(m_waiting.begin(), m_waiting.end(), me));
     return false;
 }
 
 void WriterGate::unlock()
 {
-    std::lock_guard lock(m_mutex);
-    if (m_waiting.empty()) {
-        m_taken = false;
-        return;
+    std::shared_ptr<Waiter> next;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_waiting.empty()) {
+            m_taken = false;
+            return;
+        }
+        // Handed straight to the oldest waiter: the gate stays taken.
+        next = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        next->admitted = true;
     }
-    // Handed straight to the oldest waiter; woken under the lock, since a waiter whose time
-    // runs out at this moment leaves and takes its Waiter with it.
-    Waiter *next = m_waiting.front();
-    m_waiting.pop_front();
-    next->admitted = true;
     next->wake.notify_one();
 }
 

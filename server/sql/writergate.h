@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 // The writers of one database file in this process take turns here before they take SQLite's
@@ -31,7 +32,10 @@ private:
     };
     std::mutex m_mutex;
     bool m_taken = false;
-    std::deque<Waiter *> m_waiting; // oldest first
+    // Oldest first. Shared, since the one who lets a waiter in wakes it after letting go of
+    // m_mutex (woken under it, the waiter would at once sleep again on m_mutex), by which time
+    // a waiter whose time just ran out may have left.
+    std::deque<std::shared_ptr<Waiter>> m_waiting;
 };
 
 WriterGate &writerGate(const QString &databaseFile);
