@@ -47,8 +47,8 @@ protected:
         m_file = testfolders::freshFolder(QUuid::createUuid().toString(QUuid::Id128))
             + QStringLiteral("/commits.db");
         m_engine = std::make_unique<SqlEngine>(m_file, m_procedures);
-        m_engine->executeScript(QStringLiteral(
-            "create table item (id integer primary key, owner integer, note text)"));
+        m_engine->executeScript(
+            QStringLiteral("create table item (id integer primary key, owner integer, note text)"));
         walSyncer(logFile()).setSyncFunction([this](int d) { return m_sync(d); });
     }
 
@@ -156,8 +156,7 @@ TEST_F(CommitsTest, AFailedSyncFailsThatCommitAndEveryLaterOne)
         m_engine->commit();
         FAIL() << "the commit was confirmed";
     } catch (const ServerError &e) {
-        EXPECT_TRUE(e.message().contains(QString::fromLocal8Bit(std::strerror(EIO))))
-            << e.what();
+        EXPECT_TRUE(e.message().contains(QString::fromLocal8Bit(std::strerror(EIO)))) << e.what();
     }
     EXPECT_FALSE(m_engine->inTransaction());
 
