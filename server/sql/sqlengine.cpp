@@ -7,6 +7,7 @@
 #include "server/sql/sqlfunctions.h"
 #include "server/sql/sqlvalues.h"
 #include "server/sql/textcollation.h"
+#include "server/sql/walsyncer.h"
 #include "server/sql/writergate.h"
 
 #include <sqlite3.h>
@@ -59,6 +60,9 @@ constexpr int kCachedStatements = 200;
 
 constexpr std::chrono::milliseconds kBusyTimeout { 10000 };
 
+// Pages in the log past which a commit copies the log into the database: SQLite's own default.
+constexpr int kCheckpointPages = 1000;
+
 } // namespace
 
 struct SqlEngine::Private
@@ -88,8 +92,12 @@ struct SqlEngine::Private
     QHash<QString, sqlite3_stmt *> cache;
 
     // Held from begin() to the end of the transaction (writergate.h).
-    std::timed_mutex *gate = nullptr;
-    std::unique_lock<std::timed_mutex> writing;
+    WriterGate *gate = nullptr;
+    std::unique_lock<WriterGate> writing;
+    // Set when the log is synced by walSyncer() rather than by each commit.
+    WalSyncer *syncer = nullptr;
+    // A commit of this connection is in the log, not yet known to be on disk.
+    bool unsynced = false;
 
     explicit Private(const ProcedureRegistry &registry)
         : procedures(registry)
@@ -139,6 +147,39 @@ struct SqlEngine::Private
                 return 1;
         }
         return 0;
+    }
+
+    // Called by SQLite after each commit of this connection to the log, the write lock
+    // released. Taking this hook turns off SQLite's own, which copies the log into the
+    // database once it passes a size: that is done here instead.
+    static int committed(void *self, sqlite3 *db, const char *database, int pages)
+    {
+        static_cast<Private *>(self)->unsynced = true;
+        if (pages >= kCheckpointPages)
+            sqlite3_wal_checkpoint_v2(db, database, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        return SQLITE_OK;
+    }
+
+    // A native statement, its commit left unsynced.
+    qint64 execute(const QString &sql, const QVariantList &binds = {})
+    {
+        if (!batching) {
+            now.reset();
+            armDeadline();
+        }
+        Statement statement;
+        prepareNative(statement, sql);
+        bindPositional(statement, binds);
+        return step(statement).rowsAffected;
+    }
+
+    // Outside a transaction, waits until this connection's commits are on disk.
+    void settle()
+    {
+        if (!unsynced || sqlite3_get_autocommit(db) == 0)
+            return;
+        unsynced = false;
+        syncer->waitUntilDurable();
     }
 
     [[noreturn]] void failWithDatabaseError()
@@ -554,11 +595,23 @@ SqlEngine::SqlEngine(const QString &databaseFile, const ProcedureRegistry &proce
     });
     sqlite3_set_authorizer(d->db, &Private::authorize, d.get());
     try {
-        nativeQuery(QStringLiteral("pragma journal_mode = wal"));
+        const DataPacket mode = nativeQuery(QStringLiteral("pragma journal_mode = wal"));
+        if (!mode.rows.isEmpty() && mode.rows[0].values.value(0).toString() == u"wal")
+            syncCommitsTogether();
     } catch (...) {
         sqlite3_close(d->db);
         throw;
     }
+}
+
+void SqlEngine::syncCommitsTogether()
+{
+    const char *log = sqlite3_filename_wal(sqlite3_db_filename(d->db, "main"));
+    if (!log || !*log)
+        return;
+    nativeExecute(QStringLiteral("pragma synchronous = normal"));
+    d->syncer = &walSyncer(QString::fromUtf8(log));
+    sqlite3_wal_hook(d->db, &Private::committed, d.get());
 }
 
 SqlEngine::~SqlEngine()
@@ -582,7 +635,9 @@ void SqlEngine::setInterruption(int timeLimitMs, std::function<QString()> cancel
 
 SqlEngine::Outcome SqlEngine::run(const QString &clientSql, const Params &params)
 {
-    return runWith(clientSql, params, nullptr, 0);
+    Outcome outcome = runWith(clientSql, params, nullptr, 0);
+    d->settle();
+    return outcome;
 }
 
 SqlEngine::Outcome SqlEngine::run(
@@ -605,6 +660,7 @@ SqlEngine::Outcome SqlEngine::run(
     }
     d->batching = outer;
     d->queriesOnly = outerQueries;
+    d->settle();
     // A result that came whole (a stored procedure's) goes the same way, as one last batch.
     if (outcome.hasRows && !finished) {
         batches(outcome.rows, true);
@@ -763,19 +819,16 @@ DataPacket SqlEngine::nativeQuery(const QString &sql, const QVariantList &binds)
     Statement statement;
     d->prepareNative(statement, sql);
     d->bindPositional(statement, binds);
-    return d->step(statement).rows;
+    DataPacket rows = d->step(statement).rows;
+    d->settle();
+    return rows;
 }
 
 qint64 SqlEngine::nativeExecute(const QString &sql, const QVariantList &binds)
 {
-    if (!d->batching) {
-        d->now.reset();
-        d->armDeadline();
-    }
-    Statement statement;
-    d->prepareNative(statement, sql);
-    d->bindPositional(statement, binds);
-    return d->step(statement).rowsAffected;
+    const qint64 rows = d->execute(sql, binds);
+    d->settle();
+    return rows;
 }
 
 void SqlEngine::executeScript(const QString &sql)
@@ -787,6 +840,7 @@ void SqlEngine::executeScript(const QString &sql)
         sqlite3_free(error);
         fail(message);
     }
+    d->settle();
 }
 
 void SqlEngine::begin()
@@ -796,7 +850,7 @@ void SqlEngine::begin()
     if (!inTransaction() && !d->writing.owns_lock())
         d->writing = std::unique_lock(*d->gate, kBusyTimeout);
     try {
-        nativeExecute(QStringLiteral("begin immediate"));
+        d->execute(QStringLiteral("begin immediate"));
     } catch (...) {
         if (!inTransaction() && d->writing.owns_lock())
             d->writing.unlock();
@@ -806,15 +860,17 @@ void SqlEngine::begin()
 
 void SqlEngine::commit()
 {
-    nativeExecute(QStringLiteral("commit"));
+    d->execute(QStringLiteral("commit"));
+    // The next writer goes on while this commit waits for the disk.
     if (d->writing.owns_lock())
         d->writing.unlock();
+    d->settle();
 }
 
 void SqlEngine::rollback()
 {
     if (inTransaction())
-        nativeExecute(QStringLiteral("rollback"));
+        d->execute(QStringLiteral("rollback"));
     if (!inTransaction() && d->writing.owns_lock())
         d->writing.unlock();
 }

@@ -99,6 +99,7 @@ public:
     void executeScript(const QString &sql);
 
     void begin(); // BEGIN IMMEDIATE
+    // Returns once the commit is on disk, the next writer already let in.
     void commit();
     void rollback(); // harmless when no transaction is open
     bool inTransaction() const;
@@ -123,6 +124,8 @@ public:
     static constexpr qsizetype kBatchBytes = 4 * 1024 * 1024;
 
 private:
+    // In WAL mode: commits are written without a sync each, and walSyncer() syncs them.
+    void syncCommitsTogether();
     Outcome runWith(const QString &clientSql, const Params &params, const RowBatches *batches,
         qsizetype batchRows);
 
