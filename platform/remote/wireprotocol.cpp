@@ -168,9 +168,10 @@ QByteArray inflateFrameBody(const QByteArray &body, qsizetype maxMessageBytes)
     return inflateBytes(body, maxMessageBytes);
 }
 
-QCborMap decodeFrameBody(const QByteArray &body, qsizetype maxMessageBytes, qsizetype maxElements)
+QByteArray checkedMessageBytes(
+    const QByteArray &body, qsizetype maxMessageBytes, qsizetype maxElements)
 {
-    const QByteArray cbor = inflateBytes(body, maxMessageBytes);
+    QByteArray cbor = inflateBytes(body, maxMessageBytes);
     if (maxElements > 0) {
         QCborStreamReader counter(cbor);
         qsizetype count = 0;
@@ -179,6 +180,11 @@ QCborMap decodeFrameBody(const QByteArray &body, qsizetype maxMessageBytes, qsiz
             throw FrameError(
                 QStringLiteral("malformed CBOR: %1").arg(counter.lastError().toString()));
     }
+    return cbor;
+}
+
+QCborMap parseMessage(const QByteArray &cbor)
+{
     QCborStreamReader reader(cbor);
     const QCborValue value = QCborValue::fromCbor(reader);
     if (reader.lastError() != QCborError::NoError)
@@ -190,7 +196,12 @@ QCborMap decodeFrameBody(const QByteArray &body, qsizetype maxMessageBytes, qsiz
     return value.toMap();
 }
 
-std::optional<QCborMap> FrameReader::next()
+QCborMap decodeFrameBody(const QByteArray &body, qsizetype maxMessageBytes, qsizetype maxElements)
+{
+    return parseMessage(checkedMessageBytes(body, maxMessageBytes, maxElements));
+}
+
+std::optional<QByteArray> FrameReader::nextMessageBytes()
 {
     if (m_buffer.size() < kLengthBytes)
         return std::nullopt;
@@ -199,7 +210,14 @@ std::optional<QCborMap> FrameReader::next()
         return std::nullopt;
     const QByteArray body = m_buffer.mid(kLengthBytes, length);
     m_buffer.remove(0, kLengthBytes + length);
-    return decodeFrameBody(body, m_maxMessageBytes, m_maxElements);
+    return checkedMessageBytes(body, m_maxMessageBytes, m_maxElements);
+}
+
+std::optional<QCborMap> FrameReader::next()
+{
+    if (std::optional<QByteArray> cbor = nextMessageBytes())
+        return parseMessage(*cbor);
+    return std::nullopt;
 }
 
 } // namespace wire

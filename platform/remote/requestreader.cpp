@@ -1,0 +1,304 @@
+#include "platform/remote/requestreader.h"
+
+#include "platform/remote/packetcodec.h"
+#include "platform/remote/packetstream.h"
+#include "platform/remote/textshare.h"
+#include "platform/remote/wireprotocol.h"
+
+#include <QCborStreamReader>
+#include <QtEndian>
+
+#include <cstring>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+namespace wire {
+
+namespace {
+
+QVector<ApplyRequest> treeRequests(const QCborValue &list)
+{
+    if (!list.isArray())
+        throw FrameError(QStringLiteral("malformed message: \"requests\" is not an array"));
+    QVector<ApplyRequest> requests;
+    for (const QCborValue &item : list.toArray())
+        requests.append(decodeApplyRequest(item));
+    return requests;
+}
+
+// What the direct reading leaves to the tree: it only ever takes the forms the client writes.
+struct NotDirect
+{
+};
+
+// Reads apply requests straight from their bytes, which the element count has already walked
+// through as well-formed CBOR. Each request that is not in the plain form, or that fails, is
+// read again from its first byte through the tree, which then answers or names the fault.
+class DirectReader
+{
+public:
+    DirectReader(const char *begin, const char *end)
+        : m_p(reinterpret_cast<const uchar *>(begin))
+        , m_end(reinterpret_cast<const uchar *>(end))
+    { }
+
+    QVector<ApplyRequest> requests()
+    {
+        const uchar *start = m_p;
+        quint64 count = 0;
+        try {
+            count = head(4);
+        } catch (const NotDirect &) {
+            m_p = start;
+            return treeRequests(item());
+        }
+        QVector<ApplyRequest> out;
+        out.reserve(qsizetype(qMin<quint64>(count, quint64(m_end - m_p))));
+        for (quint64 i = 0; i < count; ++i) {
+            const uchar *at = m_p;
+            try {
+                out.append(request());
+            } catch (const NotDirect &) {
+                m_p = at;
+                out.append(decodeApplyRequest(item()));
+            } catch (const FrameError &) {
+                m_p = at;
+                out.append(decodeApplyRequest(item()));
+            }
+        }
+        return out;
+    }
+
+private:
+    // The value of a definite head of that major type.
+    quint64 head(quint8 major)
+    {
+        if (m_p == m_end || (*m_p >> 5) != major)
+            throw NotDirect();
+        return argument();
+    }
+
+    quint64 argument()
+    {
+        const quint8 info = *m_p & 0x1f;
+        if (info < 24) {
+            ++m_p;
+            return info;
+        }
+        if (info > 27)
+            throw NotDirect(); // indefinite length
+        const int size = 1 << (info - 24);
+        if (m_end - m_p <= size)
+            throw NotDirect();
+        quint64 value = 0;
+        for (int i = 1; i <= size; ++i)
+            value = (value << 8) | m_p[i];
+        m_p += 1 + size;
+        return value;
+    }
+
+    std::string_view bytes(quint8 major)
+    {
+        const quint64 length = head(major);
+        if (quint64(m_end - m_p) < length)
+            throw NotDirect();
+        const std::string_view out(reinterpret_cast<const char *>(m_p), size_t(length));
+        m_p += length;
+        return out;
+    }
+
+    void key(std::string_view name)
+    {
+        if (bytes(3) != name)
+            throw NotDirect();
+    }
+
+    // A text that a QString holds as the tree would give it.
+    std::string_view utf8()
+    {
+        const std::string_view text = bytes(3);
+        if (!isValidUtf8(text.data(), qsizetype(text.size())))
+            throw NotDirect();
+        return text;
+    }
+
+    QString text() { return QString::fromUtf8(utf8()); }
+
+    // One whole item as a tree, for the small entries around the rows and the rare values.
+    QCborValue item()
+    {
+        QCborStreamReader reader(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(m_p), m_end - m_p));
+        const QCborValue value = QCborValue::fromCbor(reader);
+        if (reader.lastError() != QCborError::NoError)
+            throw FrameError(
+                QStringLiteral("malformed CBOR: %1").arg(reader.lastError().toString()));
+        m_p += reader.currentOffset();
+        return value;
+    }
+
+    ApplyRequest request()
+    {
+        if (head(5) != 4)
+            throw NotDirect();
+        ApplyRequest out;
+        key("provider");
+        out.provider = text();
+        key("sql");
+        out.commandText = text();
+        key("params");
+        out.params = decodeParams(item());
+        key("delta");
+        out.delta = packet();
+        return out;
+    }
+
+    DataPacket packet()
+    {
+        if (head(5) != 2)
+            throw NotDirect();
+        DataPacket out;
+        key("f");
+        out.fields = decodeFields(item());
+        key("r");
+        const quint64 count = head(4);
+        const qsizetype fields = out.fields.size();
+        // Equal texts of a column become one shared string, as in the client's reader.
+        std::vector<TextShare> texts(static_cast<size_t>(fields));
+        out.rows.reserve(qsizetype(qMin<quint64>(count, quint64(m_end - m_p))));
+        for (quint64 r = 0; r < count; ++r) {
+            const quint64 entries = head(4);
+            if (m_p == m_end || *m_p > quint8(RowState::Deleted))
+                throw NotDirect(); // a state that is not a small unsigned integer
+            PacketRow row;
+            row.state = RowState(*m_p++);
+            if (entries != (row.state == RowState::Modified ? 3u : 2u))
+                throw NotDirect();
+            row.values = values(fields, texts);
+            if (row.state == RowState::Modified)
+                row.original = values(fields, texts);
+            out.rows.append(std::move(row));
+        }
+        return out;
+    }
+
+    QVariantList values(qsizetype count, std::vector<TextShare> &texts)
+    {
+        if (head(4) != quint64(count))
+            throw NotDirect();
+        QVariantList out;
+        out.reserve(count);
+        for (qsizetype i = 0; i < count; ++i)
+            out.append(value(texts[size_t(i)]));
+        return out;
+    }
+
+    QVariant value(TextShare &texts)
+    {
+        if (m_p == m_end)
+            throw NotDirect();
+        const uchar *start = m_p;
+        const quint8 initial = *m_p;
+        switch (initial >> 5) {
+        case 0:
+        case 1:
+            if ((initial & 0x1f) <= 27) {
+                const quint64 magnitude = argument();
+                if (magnitude <= quint64(std::numeric_limits<qint64>::max()))
+                    return QVariant(initial < 0x20 ? qint64(magnitude) : -1 - qint64(magnitude));
+            }
+            break;
+        case 2:
+            if ((initial & 0x1f) <= 27) {
+                const std::string_view b = bytes(2);
+                return QByteArray(b.data(), qsizetype(b.size()));
+            }
+            break;
+        case 3:
+            if ((initial & 0x1f) <= 27) {
+                const std::string_view t = bytes(3);
+                if (isValidUtf8(t.data(), qsizetype(t.size())))
+                    return texts.text(t.data(), qsizetype(t.size()));
+            }
+            break;
+        case 7:
+            if (initial == 0xf4 || initial == 0xf5) {
+                ++m_p;
+                return initial == 0xf5;
+            }
+            if (initial == 0xf6 || initial == 0xf7) {
+                ++m_p;
+                return QVariant();
+            }
+            if (initial == 0xfb && m_end - m_p > 8) {
+                const quint64 bits = qFromBigEndian<quint64>(m_p + 1);
+                double number;
+                std::memcpy(&number, &bits, sizeof number);
+                m_p += 9;
+                return number;
+            }
+            break;
+        default:
+            break;
+        }
+        // Decimals, dates, nested packets and whatever else: as the tree reads them.
+        m_p = start;
+        return decodeValue(item());
+    }
+
+    const uchar *m_p;
+    const uchar *m_end;
+};
+
+} // namespace
+
+RequestMessage::RequestMessage(const QByteArray &cbor)
+{
+    // Finds the bytes of the first "requests" entry, the one a map's lookup answers.
+    QCborStreamReader reader(cbor);
+    if (reader.isMap() && reader.enterContainer()) {
+        while (reader.lastError() == QCborError::NoError && reader.hasNext()) {
+            const QCborValue key = QCborValue::fromCbor(reader);
+            if (reader.lastError() != QCborError::NoError)
+                break;
+            const bool requests
+                = m_requestsBegin < 0 && key.isString() && key.toString() == key::requests;
+            const qsizetype begin = reader.currentOffset();
+            if (!reader.next())
+                break;
+            if (requests) {
+                m_requestsBegin = begin;
+                m_requestsEnd = reader.currentOffset();
+            }
+        }
+        if (reader.lastError() == QCborError::NoError)
+            reader.leaveContainer();
+    }
+    if (reader.lastError() != QCborError::NoError || m_requestsBegin < 0) {
+        // Faults and messages without requests are the tree's to parse and name.
+        m_requestsBegin = m_requestsEnd = -1;
+        m_entries = parseMessage(cbor);
+        return;
+    }
+    // The other entries as a tree, the requests standing there as a null.
+    QByteArray others = cbor.left(m_requestsBegin);
+    others.append(char(0xf6));
+    others.append(cbor.constData() + m_requestsEnd, cbor.size() - m_requestsEnd);
+    m_entries = parseMessage(others);
+    m_cbor = cbor;
+}
+
+RequestMessage::RequestMessage(QCborMap entries)
+    : m_entries(std::move(entries))
+{ }
+
+QVector<ApplyRequest> RequestMessage::applyRequests() const
+{
+    if (m_requestsBegin < 0)
+        return treeRequests(m_entries.value(key::requests));
+    return DirectReader(m_cbor.constData() + m_requestsBegin, m_cbor.constData() + m_requestsEnd)
+        .requests();
+}
+
+} // namespace wire
