@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -253,30 +254,94 @@ private:
 
 } // namespace
 
+namespace {
+
+// The head at p: its major type, its argument, and where it ends; nothing for an open length
+// or a reserved form.
+struct Head
+{
+    quint8 major;
+    quint64 value;
+    const uchar *next;
+};
+
+std::optional<Head> definiteHead(const uchar *p, const uchar *end)
+{
+    if (p >= end)
+        return std::nullopt;
+    const quint8 info = *p & 0x1f;
+    if (info > 27)
+        return std::nullopt;
+    const int size = info < 24 ? 0 : 1 << (info - 24);
+    if (end - p <= size)
+        return std::nullopt;
+    quint64 value = info < 24 ? info : 0;
+    for (int i = 1; i <= size; ++i)
+        value = (value << 8) | p[i];
+    return Head { quint8(*p >> 5), value, p + 1 + size };
+}
+
+// Where the item at p ends, for bytes whose form the element count has already checked;
+// nothing for an item it does not step over (then the tree's parse decides).
+const uchar *skipItem(const uchar *p, const uchar *end, int depth)
+{
+    if (depth > 512 || p >= end)
+        return nullptr;
+    const quint8 major = *p >> 5;
+    if ((*p & 0x1f) == 31 && major >= 2 && major <= 5) {
+        ++p;
+        while (p && p < end && *p != 0xff)
+            p = skipItem(p, end, depth + 1);
+        return p && p < end ? p + 1 : nullptr;
+    }
+    const std::optional<Head> head = definiteHead(p, end);
+    if (!head)
+        return nullptr;
+    p = head->next;
+    switch (major) {
+    case 2:
+    case 3:
+        return head->value <= quint64(end - p) ? p + head->value : nullptr;
+    case 4:
+    case 5:
+        for (quint64 i = 0; p && i < head->value * (major == 5 ? 2 : 1); ++i)
+            p = skipItem(p, end, depth + 1);
+        return p;
+    case 6:
+        return skipItem(p, end, depth + 1);
+    default:
+        return p;
+    }
+}
+
+} // namespace
+
 RequestMessage::RequestMessage(const QByteArray &cbor)
 {
     // Finds the bytes of the first "requests" entry, the one a map's lookup answers.
-    QCborStreamReader reader(cbor);
-    if (reader.isMap() && reader.enterContainer()) {
-        while (reader.lastError() == QCborError::NoError && reader.hasNext()) {
-            const QCborValue key = QCborValue::fromCbor(reader);
-            if (reader.lastError() != QCborError::NoError)
-                break;
-            const bool requests
-                = m_requestsBegin < 0 && key.isString() && key.toString() == key::requests;
-            const qsizetype begin = reader.currentOffset();
-            if (!reader.next())
-                break;
-            if (requests) {
-                m_requestsBegin = begin;
-                m_requestsEnd = reader.currentOffset();
-            }
+    const auto *begin = reinterpret_cast<const uchar *>(cbor.constData());
+    const uchar *end = begin + cbor.size();
+    const std::optional<Head> map = definiteHead(begin, end);
+    const uchar *p = map && map->major == 5 ? map->next : nullptr;
+    for (quint64 i = 0; p && map && i < map->value; ++i) {
+        const std::optional<Head> key = definiteHead(p, end);
+        if (!key) {
+            p = nullptr; // a key of open length: the tree compares it
+            break;
         }
-        if (reader.lastError() == QCborError::NoError)
-            reader.leaveContainer();
+        const uchar *value = skipItem(p, end, 0);
+        const uchar *next = value ? skipItem(value, end, 0) : nullptr;
+        if (m_requestsBegin < 0 && key->major == 3 && value
+            && std::string_view(
+                   reinterpret_cast<const char *>(key->next), size_t(value - key->next))
+                == "requests") {
+            m_requestsBegin = value - begin;
+            m_requestsEnd = next ? next - begin : -1;
+        }
+        p = next;
     }
-    if (reader.lastError() != QCborError::NoError || m_requestsBegin < 0) {
-        // Faults and messages without requests are the tree's to parse and name.
+    if (!p || m_requestsBegin < 0) {
+        // Unusual forms, faults and messages without requests are the tree's to parse and name.
         m_requestsBegin = m_requestsEnd = -1;
         m_entries = parseMessage(cbor);
         return;
