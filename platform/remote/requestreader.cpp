@@ -18,6 +18,31 @@ namespace wire {
 
 namespace {
 
+// The head at p: its major type, its argument, and where it ends; nothing for an open length
+// or a reserved form.
+struct Head
+{
+    quint8 major;
+    quint64 value;
+    const uchar *next;
+};
+
+std::optional<Head> definiteHead(const uchar *p, const uchar *end)
+{
+    if (p >= end)
+        return std::nullopt;
+    const quint8 info = *p & 0x1f;
+    if (info > 27)
+        return std::nullopt;
+    const int size = info < 24 ? 0 : 1 << (info - 24);
+    if (end - p <= size)
+        return std::nullopt;
+    quint64 value = info < 24 ? info : 0;
+    for (int i = 1; i <= size; ++i)
+        value = (value << 8) | p[i];
+    return Head { quint8(*p >> 5), value, p + 1 + size };
+}
+
 QVector<ApplyRequest> treeRequests(const QCborValue &list)
 {
     if (!list.isArray())
@@ -75,28 +100,11 @@ private:
     // The value of a definite head of that major type.
     quint64 head(quint8 major)
     {
-        if (m_p == m_end || (*m_p >> 5) != major)
+        const std::optional<Head> h = definiteHead(m_p, m_end);
+        if (!h || h->major != major)
             throw NotDirect();
-        return argument();
-    }
-
-    quint64 argument()
-    {
-        const quint8 info = *m_p & 0x1f;
-        if (info < 24) {
-            ++m_p;
-            return info;
-        }
-        if (info > 27)
-            throw NotDirect(); // indefinite length
-        const int size = 1 << (info - 24);
-        if (m_end - m_p <= size)
-            throw NotDirect();
-        quint64 value = 0;
-        for (int i = 1; i <= size; ++i)
-            value = (value << 8) | m_p[i];
-        m_p += 1 + size;
-        return value;
+        m_p = h->next;
+        return h->value;
     }
 
     std::string_view bytes(quint8 major)
@@ -204,10 +212,10 @@ private:
         switch (initial >> 5) {
         case 0:
         case 1:
-            if ((initial & 0x1f) <= 27) {
-                const quint64 magnitude = argument();
-                if (magnitude <= quint64(std::numeric_limits<qint64>::max()))
-                    return QVariant(initial < 0x20 ? qint64(magnitude) : -1 - qint64(magnitude));
+            if (const std::optional<Head> h = definiteHead(m_p, m_end);
+                h && h->value <= quint64(std::numeric_limits<qint64>::max())) {
+                m_p = h->next;
+                return QVariant(h->major == 0 ? qint64(h->value) : -1 - qint64(h->value));
             }
             break;
         case 2:
@@ -255,31 +263,6 @@ private:
 } // namespace
 
 namespace {
-
-// The head at p: its major type, its argument, and where it ends; nothing for an open length
-// or a reserved form.
-struct Head
-{
-    quint8 major;
-    quint64 value;
-    const uchar *next;
-};
-
-std::optional<Head> definiteHead(const uchar *p, const uchar *end)
-{
-    if (p >= end)
-        return std::nullopt;
-    const quint8 info = *p & 0x1f;
-    if (info > 27)
-        return std::nullopt;
-    const int size = info < 24 ? 0 : 1 << (info - 24);
-    if (end - p <= size)
-        return std::nullopt;
-    quint64 value = info < 24 ? info : 0;
-    for (int i = 1; i <= size; ++i)
-        value = (value << 8) | p[i];
-    return Head { quint8(*p >> 5), value, p + 1 + size };
-}
 
 // Where the item at p ends, for bytes whose form the element count has already checked;
 // nothing for an item it does not step over (then the tree's parse decides).

@@ -2,10 +2,10 @@
 
 #include "platform/remote/packetstream.h"
 #include "tests/platform/remote/requestoutcome.h"
+#include "tests/platform/remote/samplepacket.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
-
 
 namespace {
 
@@ -30,30 +30,15 @@ QByteArray oneField(const QByteArray &rowItems, int rows = 1)
         + char(0x80 + rows) + rowItems + text("maxErrors") + hex("20");
 }
 
+// The sample packet with inserted rows of plain values beside its own.
 DataPacket everyKindOfValue()
 {
-    DataPacket lines;
-    lines.fields = { FieldDesc { QStringLiteral("clh"), FieldType::String, 20 } };
-    lines.rows = { PacketRow { RowState::Inserted, { QStringLiteral("P-1") } } };
-    FieldDesc nested { QStringLiteral("ADOD_bjcddnr"), FieldType::DataSet };
-    nested.nested = lines.fields;
-    DataPacket packet;
-    packet.fields = { FieldDesc { QStringLiteral("s"), FieldType::String, 10 },
-        FieldDesc { QStringLiteral("i"), FieldType::Integer },
-        FieldDesc { QStringLiteral("f"), FieldType::Float },
-        FieldDesc { QStringLiteral("d"), FieldType::Decimal, 18, 2 },
-        FieldDesc { QStringLiteral("b"), FieldType::Boolean },
-        FieldDesc { QStringLiteral("t"), FieldType::DateTime },
-        FieldDesc { QStringLiteral("p"), FieldType::Blob }, nested };
-    const QVariantList first { QStringLiteral("华锐 'A'"), QVariant(qint64(-42)), QVariant(2.5),
-        QVariant::fromValue(Decimal(-1205, 2)), QVariant(true),
-        QVariant(QDateTime(QDate(2026, 1, 31), QTime(23, 59, 58))),
-        QVariant(QByteArray("\x89PNG", 4)), QVariant::fromValue(lines) };
-    QVariantList plain { QStringLiteral("B0000001"), QVariant(qint64(1) << 40), QVariant(-0.0),
-        QVariant(), QVariant(false), QVariant(), QVariant(QByteArray()), QVariant() };
-    packet.rows = { PacketRow { RowState::Inserted, plain, {} },
-        PacketRow { RowState::Modified, plain, first }, PacketRow { RowState::Deleted, first, {} },
-        PacketRow { RowState::Inserted, plain, {} } };
+    DataPacket packet = sampleWithEveryKindOfValue();
+    const QVariantList plain { QStringLiteral("B0000001"), QVariant(qint64(1) << 40),
+        QVariant(-0.0), QVariant(), QVariant(false), QVariant(), QVariant(QByteArray()),
+        QVariant() };
+    packet.rows.prepend(PacketRow { RowState::Inserted, plain, {} });
+    packet.rows.append(PacketRow { RowState::Inserted, plain, {} });
     return packet;
 }
 
@@ -93,7 +78,8 @@ TEST(RequestReader, ReadsWhatTheTreeReads)
 {
     const QByteArray good = goodMessage();
     expectSameOutcome(good);
-    EXPECT_FALSE(requestoutcome::direct(requestoutcome::storedZlib(good), kBytes, kElements).startsWith("refused"));
+    EXPECT_FALSE(requestoutcome::direct(requestoutcome::storedZlib(good), kBytes, kElements)
+                     .startsWith("refused"));
 
     // Other orders of the entries, and a second "requests" that the tree's lookup passes by.
     QCborMap reordered;
@@ -231,7 +217,8 @@ TEST(RequestReader, TheLimitsOfARequestHoldAlike)
     const QByteArray message = goodMessage();
     qsizetype items = 0;
     for (qsizetype limit = 1;; ++limit)
-        if (!requestoutcome::throughTree(requestoutcome::storedZlib(message), kBytes, limit).startsWith("refused")) {
+        if (!requestoutcome::throughTree(requestoutcome::storedZlib(message), kBytes, limit)
+                 .startsWith("refused")) {
             items = limit;
             break;
         }

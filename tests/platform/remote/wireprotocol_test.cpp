@@ -191,8 +191,8 @@ TEST(WireProtocol, TheItemLimitCountsEveryFormAlikeAndRefusesBrokenOnes)
     // {"v": value} for values of every form: heads of each width, floats, simple values,
     // texts (one with a noncharacter, one with a byte order mark), tags, lengths left open.
     const char *const values[] = { "17", "1818", "19ffff", "1affffffff", "1bffffffffffffffff",
-        "3bffffffffffffffff", "f93c00", "fa3fc00000", "fb400921fb54442d18", "f4", "f5", "f6",
-        "f7", "e0", "f820", "6141", "63e58d8e", "63efbfbf", "64efbbbf41", "6100", "4401020304",
+        "3bffffffffffffffff", "f93c00", "fa3fc00000", "fb400921fb54442d18", "f4", "f5", "f6", "f7",
+        "e0", "f820", "6141", "63e58d8e", "63efbfbf", "64efbbbf41", "6100", "4401020304",
         "c482212a", "d864617a", "8383010203808180", "9f0102ff", "7f6141ff", "5f4101ff",
         "bf6161f6ff", "a2616101616202" };
     for (const char *value : values) {
@@ -209,8 +209,8 @@ TEST(WireProtocol, TheItemLimitCountsEveryFormAlikeAndRefusesBrokenOnes)
                 QStringLiteral("message holds more than %1 data items").arg(items - 1));
         }
     }
-    const char *const broken[] = { "62c328", "63eda080", "64f4908080", "f818", "1c", "ff",
-        "6461", "5f4101", "7f6141", "8201" };
+    const char *const broken[] = { "62c328", "63eda080", "64f4908080", "f818", "1c", "ff", "6461",
+        "5f4101", "7f6141", "8201" };
     for (const char *value : broken) {
         SCOPED_TRACE(value);
         try {
