@@ -80,7 +80,7 @@ public:
             return treeRequests(item());
         }
         QVector<ApplyRequest> out;
-        out.reserve(qsizetype(qMin<quint64>(count, quint64(m_end - m_p))));
+        out.reserve(reservable(count, kRequestBytes));
         for (quint64 i = 0; i < count; ++i) {
             const uchar *at = m_p;
             try {
@@ -97,6 +97,16 @@ public:
     }
 
 private:
+    // The fewest bytes of a request in the direct form: its map, keys and empty values.
+    static constexpr qsizetype kRequestBytes = 36;
+
+    // Room for as many entries as the bytes left can hold, each taking at least that many:
+    // a count that claims more is a hostile message, whose room is never set aside.
+    qsizetype reservable(quint64 count, qsizetype leastBytes) const
+    {
+        return qsizetype(qMin<quint64>(count, quint64((m_end - m_p) / leastBytes)));
+    }
+
     // The value of a definite head of that major type.
     quint64 head(quint8 major)
     {
@@ -175,7 +185,7 @@ private:
         const qsizetype fields = out.fields.size();
         // Equal texts of a column become one shared string, as in the client's reader.
         std::vector<TextShare> texts(static_cast<size_t>(fields));
-        out.rows.reserve(qsizetype(qMin<quint64>(count, quint64(m_end - m_p))));
+        out.rows.reserve(reservable(count, 3 + fields));
         for (quint64 r = 0; r < count; ++r) {
             const quint64 entries = head(4);
             if (m_p == m_end || *m_p > quint8(RowState::Deleted))

@@ -50,17 +50,19 @@ std::optional<QByteArray> inflateWhole(const QByteArray &packed, qsizetype limit
     if (!decompressor.handle)
         return std::nullopt;
     // Rows of repeated texts pack far tighter than eight to one: a buffer too small is tried
-    // again four times larger, up to the ceiling.
+    // again four times larger, up to the ceiling or the most that deflate can expand a stream
+    // of this size to (a little over 1032 to one).
+    const qsizetype most = qMin<qsizetype>(limit, packed.size() * 1032 + 1024);
     QByteArray out;
     size_t consumed = 0;
     size_t written = 0;
-    for (qsizetype size = qMin<qsizetype>(qMax<qsizetype>(4096, packed.size() * 8), limit);;
-         size = qMin<qsizetype>(size * 4, limit)) {
+    for (qsizetype size = qMin<qsizetype>(qMax<qsizetype>(4096, packed.size() * 8), most);;
+         size = qMin<qsizetype>(size * 4, most)) {
         out.resize(size);
         const libdeflate_result result
             = libdeflate_zlib_decompress_ex(decompressor.handle, packed.constData(),
                 size_t(packed.size()), out.data(), size_t(out.size()), &consumed, &written);
-        if (result == LIBDEFLATE_INSUFFICIENT_SPACE && size < limit)
+        if (result == LIBDEFLATE_INSUFFICIENT_SPACE && size < most)
             continue;
         if (result != LIBDEFLATE_SUCCESS || consumed != size_t(packed.size()))
             return std::nullopt;

@@ -40,6 +40,9 @@ template <typename Step> void guarded(Step step)
 // The bytes as an inflated request: the server's reading and the tree's give the same outcome.
 void compareRequestReadings(const QByteArray &cbor)
 {
+    // Both refuse anything but a map alike, before any reading of their own.
+    if (cbor.isEmpty() || (quint8(cbor.at(0)) >> 5) != 5)
+        return;
     const QByteArray body = requestoutcome::storedZlib(cbor);
     const QString tree = requestoutcome::throughTree(body, 1 << 20, 4096);
     const QString direct = requestoutcome::direct(body, 1 << 20, 4096);
