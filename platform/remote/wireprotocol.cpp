@@ -1,4 +1,5 @@
 #include "platform/remote/wireprotocol.h"
+#include "platform/remote/packetstream.h"
 
 #include <QCborStreamReader>
 #include <QCborValue>
@@ -48,15 +49,25 @@ std::optional<QByteArray> inflateWhole(const QByteArray &packed, qsizetype limit
     thread_local Decompressor decompressor;
     if (!decompressor.handle)
         return std::nullopt;
-    QByteArray out(
-        qMin<qsizetype>(qMax<qsizetype>(4096, packed.size() * 8), limit), Qt::Uninitialized);
+    // Rows of repeated texts pack far tighter than eight to one: a buffer too small is tried
+    // again four times larger, up to the ceiling or the most that deflate can expand a stream
+    // of this size to (a little over 1032 to one).
+    const qsizetype most = qMin<qsizetype>(limit, packed.size() * 1032 + 1024);
+    QByteArray out;
     size_t consumed = 0;
     size_t written = 0;
-    const libdeflate_result result
-        = libdeflate_zlib_decompress_ex(decompressor.handle, packed.constData(),
-            size_t(packed.size()), out.data(), size_t(out.size()), &consumed, &written);
-    if (result != LIBDEFLATE_SUCCESS || consumed != size_t(packed.size()))
-        return std::nullopt;
+    for (qsizetype size = qMin<qsizetype>(qMax<qsizetype>(4096, packed.size() * 8), most);;
+         size = qMin<qsizetype>(size * 4, most)) {
+        out.resize(size);
+        const libdeflate_result result
+            = libdeflate_zlib_decompress_ex(decompressor.handle, packed.constData(),
+                size_t(packed.size()), out.data(), size_t(out.size()), &consumed, &written);
+        if (result == LIBDEFLATE_INSUFFICIENT_SPACE && size < most)
+            continue;
+        if (result != LIBDEFLATE_SUCCESS || consumed != size_t(packed.size()))
+            return std::nullopt;
+        break;
+    }
     out.resize(qsizetype(written));
     return out;
 }
@@ -131,6 +142,58 @@ void countItems(QCborStreamReader &reader, qsizetype &count, qsizetype limit, in
     reader.next();
 }
 
+// Counts the data items of one item as countItems() does, straight from the bytes, for the
+// forms a peer of this protocol writes: definite lengths, texts of plain UTF-8, the usual
+// simple values. False for any other form, too deep a nesting or a count past the limit:
+// countItems() then counts again and names the fault. What it accepts, Qt's reader accepts too.
+bool countPlainItems(
+    const uchar *&p, const uchar *end, qsizetype &count, qsizetype limit, int depth)
+{
+    if (++count > limit || depth > kMaxNesting || p == end)
+        return false;
+    const quint8 initial = *p;
+    const quint8 major = initial >> 5;
+    const quint8 info = initial & 0x1f;
+    if (major == 7) {
+        const int size = initial == 0xf9 ? 2 : initial == 0xfa ? 4 : initial == 0xfb ? 8 : 0;
+        if (size == 0 && (initial < 0xf4 || initial > 0xf7))
+            return false;
+        if (end - p <= size)
+            return false;
+        p += 1 + size;
+        return true;
+    }
+    if (info > 27)
+        return false;
+    const int size = info < 24 ? 0 : 1 << (info - 24);
+    if (end - p <= size)
+        return false;
+    quint64 value = info < 24 ? info : 0;
+    for (int i = 1; i <= size; ++i)
+        value = (value << 8) | p[i];
+    p += 1 + size;
+    switch (major) {
+    case 2:
+    case 3:
+        if (value > quint64(end - p)
+            || (major == 3 && !isValidUtf8(reinterpret_cast<const char *>(p), qsizetype(value))))
+            return false;
+        p += value;
+        return true;
+    case 4:
+    case 5:
+        for (quint64 i = 0; i < value; ++i)
+            for (int part = 0; part < (major == 5 ? 2 : 1); ++part)
+                if (!countPlainItems(p, end, count, limit, depth + 1))
+                    return false;
+        return true;
+    case 6:
+        return countPlainItems(p, end, count, limit, depth + 1);
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 QByteArray encodeFrame(const QCborMap &message)
@@ -168,10 +231,14 @@ QByteArray inflateFrameBody(const QByteArray &body, qsizetype maxMessageBytes)
     return inflateBytes(body, maxMessageBytes);
 }
 
-QCborMap decodeFrameBody(const QByteArray &body, qsizetype maxMessageBytes, qsizetype maxElements)
+QByteArray checkedMessageBytes(
+    const QByteArray &body, qsizetype maxMessageBytes, qsizetype maxElements)
 {
-    const QByteArray cbor = inflateBytes(body, maxMessageBytes);
-    if (maxElements > 0) {
+    QByteArray cbor = inflateBytes(body, maxMessageBytes);
+    const auto *begin = reinterpret_cast<const uchar *>(cbor.constData());
+    qsizetype plainCount = 0;
+    if (maxElements > 0
+        && !countPlainItems(begin, begin + cbor.size(), plainCount, maxElements, 0)) {
         QCborStreamReader counter(cbor);
         qsizetype count = 0;
         countItems(counter, count, maxElements, 0);
@@ -179,6 +246,11 @@ QCborMap decodeFrameBody(const QByteArray &body, qsizetype maxMessageBytes, qsiz
             throw FrameError(
                 QStringLiteral("malformed CBOR: %1").arg(counter.lastError().toString()));
     }
+    return cbor;
+}
+
+QCborMap parseMessage(const QByteArray &cbor)
+{
     QCborStreamReader reader(cbor);
     const QCborValue value = QCborValue::fromCbor(reader);
     if (reader.lastError() != QCborError::NoError)
@@ -190,7 +262,12 @@ QCborMap decodeFrameBody(const QByteArray &body, qsizetype maxMessageBytes, qsiz
     return value.toMap();
 }
 
-std::optional<QCborMap> FrameReader::next()
+QCborMap decodeFrameBody(const QByteArray &body, qsizetype maxMessageBytes, qsizetype maxElements)
+{
+    return parseMessage(checkedMessageBytes(body, maxMessageBytes, maxElements));
+}
+
+std::optional<QByteArray> FrameReader::nextMessageBytes()
 {
     if (m_buffer.size() < kLengthBytes)
         return std::nullopt;
@@ -199,7 +276,14 @@ std::optional<QCborMap> FrameReader::next()
         return std::nullopt;
     const QByteArray body = m_buffer.mid(kLengthBytes, length);
     m_buffer.remove(0, kLengthBytes + length);
-    return decodeFrameBody(body, m_maxMessageBytes, m_maxElements);
+    return checkedMessageBytes(body, m_maxMessageBytes, m_maxElements);
+}
+
+std::optional<QCborMap> FrameReader::next()
+{
+    if (std::optional<QByteArray> cbor = nextMessageBytes())
+        return parseMessage(*cbor);
+    return std::nullopt;
 }
 
 } // namespace wire

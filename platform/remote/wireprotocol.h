@@ -83,6 +83,11 @@ qsizetype frameLength(const char *prefix);
 // holding more data items is refused before it is parsed. Throws FrameError.
 QCborMap decodeFrameBody(const QByteArray &body, qsizetype maxMessageBytes = kMaxMessageBytes,
     qsizetype maxElements = 0);
+// The same in two steps: the inflated bytes, the data items counted, for a reader that parses
+// them itself; and the parse of such bytes into the message. Both throw FrameError.
+QByteArray checkedMessageBytes(
+    const QByteArray &body, qsizetype maxMessageBytes, qsizetype maxElements);
+QCborMap parseMessage(const QByteArray &cbor);
 // Only inflates it, for a reader that parses the CBOR itself. Throws FrameError.
 QByteArray inflateFrameBody(const QByteArray &body, qsizetype maxMessageBytes = kMaxMessageBytes);
 
@@ -98,6 +103,8 @@ public:
     void append(const QByteArray &bytes) { m_buffer.append(bytes); }
     // The next complete message, or nullopt while more bytes are needed. Throws FrameError.
     std::optional<QCborMap> next();
+    // The same, inflated and counted but not parsed (checkedMessageBytes()).
+    std::optional<QByteArray> nextMessageBytes();
     // Bytes of a frame that has begun but is not complete (a peer that left mid-frame).
     bool hasPartialFrame() const { return !m_buffer.isEmpty(); }
 

@@ -276,6 +276,86 @@ bool hasNestedChanges(const DataPacket &packet, const PacketRow &row)
 
 } // namespace
 
+namespace {
+
+// The rows of a delta go in runs under one savepoint, so that the savepoint's two statements
+// are paid once per run, not once per row. A failed row rolls its run back, and the run is
+// applied again up to that row with a savepoint per row: each row that fails still leaves
+// nothing of itself (or of its detail rows) behind and every other row stays, the errors are
+// the same, and a delta whose rows often fail mostly goes one row at a time.
+constexpr qsizetype kLongestRun = 256;
+
+class RowRuns
+{
+public:
+    RowRuns(SqlEngine &engine, Resolver &resolver, const Target &target, const DataPacket &delta)
+        : m_engine(engine)
+        , m_resolver(resolver)
+        , m_target(target)
+        , m_delta(delta)
+    { }
+
+    // Applies the rows of the indexes; each failed row goes to failed(row, message), which
+    // answers false to stop.
+    template <typename Failed> void apply(const QVector<int> &rows, Failed failed)
+    {
+        qsizetype next = 0;
+        qsizetype run = 1;
+        while (next < rows.size()) {
+            const qsizetype end = qMin(next + run, rows.size());
+            qsizetype reached = next;
+            if (end - next > 1) {
+                savepoint();
+                try {
+                    for (; reached < end; ++reached)
+                        applyRow(rows[reached]);
+                    release();
+                    next = end;
+                    run = qMin(run * 2, kLongestRun);
+                    continue;
+                } catch (const std::exception &) {
+                    rollBack();
+                }
+            }
+            // One row at a time, up to the row that failed in the run.
+            for (; next <= reached; ++next) {
+                savepoint();
+                try {
+                    applyRow(rows[next]);
+                    release();
+                    run = 2;
+                    continue;
+                } catch (const std::exception &error) {
+                    rollBack();
+                    run = 1;
+                    if (!failed(rows[next], QString::fromUtf8(error.what())))
+                        return;
+                }
+            }
+        }
+    }
+
+private:
+    void applyRow(int row)
+    {
+        m_resolver.applyRow(m_target, m_delta, m_delta.rows[row], nullptr, nullptr);
+    }
+    void savepoint() { m_engine.nativeExecute(QStringLiteral("SAVEPOINT apply_row")); }
+    void release() { m_engine.nativeExecute(QStringLiteral("RELEASE apply_row")); }
+    void rollBack()
+    {
+        m_engine.nativeExecute(QStringLiteral("ROLLBACK TO apply_row"));
+        release();
+    }
+
+    SqlEngine &m_engine;
+    Resolver &m_resolver;
+    const Target &m_target;
+    const DataPacket &m_delta;
+};
+
+} // namespace
+
 ApplyResult applyChanges(SqlEngine &engine, const ProviderRegistry &providers,
     const QVector<ApplyRequest> &requests, int maxErrors, const ApplySteps &steps)
 {
@@ -299,31 +379,28 @@ ApplyResult applyChanges(SqlEngine &engine, const ProviderRegistry &providers,
             } catch (const std::exception &error) {
                 targetError = QString::fromUtf8(error.what());
             }
-            for (int i = 0; i < delta.rows.size(); ++i) {
-                const PacketRow &row = delta.rows[i];
-                if (row.state == RowState::Unchanged && !hasNestedChanges(delta, row))
-                    continue;
-                QString message = targetError;
-                if (target) {
-                    // A savepoint per row, so that a failed row leaves no half of itself (or
-                    // of its detail rows) behind.
-                    engine.nativeExecute(QStringLiteral("SAVEPOINT apply_row"));
-                    try {
-                        resolver.applyRow(*target, delta, row, nullptr, nullptr);
-                        engine.nativeExecute(QStringLiteral("RELEASE apply_row"));
-                        continue;
-                    } catch (const std::exception &error) {
-                        message = QString::fromUtf8(error.what());
-                        engine.nativeExecute(QStringLiteral("ROLLBACK TO apply_row"));
-                        engine.nativeExecute(QStringLiteral("RELEASE apply_row"));
-                    }
-                }
+            QVector<int> changed;
+            for (int i = 0; i < delta.rows.size(); ++i)
+                if (delta.rows[i].state != RowState::Unchanged
+                    || hasNestedChanges(delta, delta.rows[i]))
+                    changed.append(i);
+            bool overLimit = false;
+            auto failed = [&](int row, const QString &message) {
                 ++result.errorCount;
-                result.errors.append(RowError { r, i, message });
-                if (maxErrors >= 0 && result.errorCount > maxErrors) {
-                    engine.rollback();
-                    return result;
-                }
+                result.errors.append(RowError { r, row, message });
+                overLimit = maxErrors >= 0 && result.errorCount > maxErrors;
+                return !overLimit;
+            };
+            if (target) {
+                RowRuns(engine, resolver, *target, delta).apply(changed, failed);
+            } else {
+                for (int row : changed)
+                    if (!failed(row, targetError))
+                        break;
+            }
+            if (overLimit) {
+                engine.rollback();
+                return result;
             }
         }
         if (steps.after)

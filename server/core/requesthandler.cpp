@@ -2,6 +2,7 @@
 
 #include "platform/remote/packetcodec.h"
 #include "platform/remote/packetstream.h"
+#include "platform/remote/requestreader.h"
 #include "server/core/changeresolver.h"
 #include "server/core/methodregistry.h"
 #include "server/core/providerregistry.h"
@@ -105,8 +106,10 @@ QByteArray RequestHandler::refuse(qint64 id, const std::exception &error, QStrin
     return reply.toCborValue().toCbor();
 }
 
-void RequestHandler::handle(const QCborMap &request, QString *refusal, const MessageSink &send)
+void RequestHandler::handle(
+    const wire::RequestMessage &message, QString *refusal, const MessageSink &send)
 {
+    const QCborMap &request = message.entries();
     const qint64 id = wire::integerOf(request, wire::key::id);
     const QString op = wire::textOf(request, wire::key::op);
     QCborMap reply;
@@ -118,7 +121,7 @@ void RequestHandler::handle(const QCborMap &request, QString *refusal, const Mes
         if (op == wire::op::execute)
             reply = execute(request);
         else if (op == wire::op::apply)
-            reply = apply(request);
+            reply = apply(message);
         else if (op == wire::op::call)
             reply = call(request);
         else
@@ -228,15 +231,10 @@ QCborMap RequestHandler::execute(const QCborMap &request)
     return reply;
 }
 
-QCborMap RequestHandler::apply(const QCborMap &request)
+QCborMap RequestHandler::apply(const wire::RequestMessage &message)
 {
-    QVector<ApplyRequest> requests;
-    const QCborValue list = request.value(wire::key::requests);
-    if (!list.isArray())
-        throw wire::FrameError(QStringLiteral("malformed message: \"requests\" is not an array"));
-    for (const QCborValue &item : list.toArray())
-        requests.append(wire::decodeApplyRequest(item));
-    const int maxErrors = int(wire::integerOf(request, wire::key::maxErrors));
+    const QVector<ApplyRequest> requests = message.applyRequests();
+    const int maxErrors = int(wire::integerOf(message.entries(), wire::key::maxErrors));
     const ApplyResult result = applyChanges(m_engine, m_providers, requests, maxErrors);
     QCborMap reply;
     reply.insert(wire::key::errorCount, result.errorCount);

@@ -11,6 +11,9 @@
 class MethodRegistry;
 class ProviderRegistry;
 class SqlEngine;
+namespace wire {
+class RequestMessage;
+}
 
 // Answers the requests of one client connection (the operations of wireprotocol.h) on that
 // connection's database.
@@ -26,7 +29,7 @@ public:
     // answered with its message, which also goes to *refusal; a request without the protocol's
     // shape, or with an unknown operation, throws wire::FrameError, and the connection ends.
     using MessageSink = std::function<void(const QByteArray &cbor)>;
-    void handle(const QCborMap &request, QString *refusal, const MessageSink &send);
+    void handle(const wire::RequestMessage &request, QString *refusal, const MessageSink &send);
 
     // Rows of an open per message of its reply.
     static constexpr qsizetype kRowsPerMessage = 1000;
@@ -36,7 +39,7 @@ private:
     static void sendChecked(const MessageSink &send, const QByteArray &cbor);
     void open(qint64 id, const QCborMap &request, QString *refusal, const MessageSink &send);
     QCborMap execute(const QCborMap &request);
-    QCborMap apply(const QCborMap &request);
+    QCborMap apply(const wire::RequestMessage &request);
     QCborMap call(const QCborMap &request);
 
     SqlEngine &m_engine;

@@ -1,5 +1,6 @@
 #include "server/core/sessionthread.h"
 
+#include "platform/remote/requestreader.h"
 #include "platform/remote/wireprotocol.h"
 #include "server/core/appserver.h"
 #include "server/core/framecompressor.h"
@@ -130,7 +131,8 @@ void SessionThread::run()
         idle.start(options.idleTimeoutMs);
         reader.append(socket.readAll());
         try {
-            while (std::optional<QCborMap> request = reader.next()) {
+            while (std::optional<QByteArray> cbor = reader.nextMessageBytes()) {
+                const wire::RequestMessage request(*cbor);
                 QString refusal;
                 // Each message of a reply goes out as soon as it is a frame: the client works on
                 // the first rows of a large result while the later ones are read.
@@ -145,7 +147,7 @@ void SessionThread::run()
                         waitForClient();
                     }
                 };
-                handler.handle(*request, &refusal, [&](const QByteArray &cbor) {
+                handler.handle(request, &refusal, [&](const QByteArray &cbor) {
                     compressor.push(cbor);
                     write(compressor.take(false));
                 });

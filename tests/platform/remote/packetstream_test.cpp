@@ -1,6 +1,7 @@
 #include "platform/remote/packetstream.h"
 
 #include "platform/remote/packetcodec.h"
+#include "tests/platform/remote/samplepacket.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -8,35 +9,6 @@
 #include <limits>
 
 namespace {
-
-DataPacket everyKindOfValue()
-{
-    DataPacket lines;
-    lines.fields = { FieldDesc { QStringLiteral("clh"), FieldType::String, 20 } };
-    lines.rows = { PacketRow { RowState::Inserted, { QStringLiteral("P-1") } } };
-
-    FieldDesc nested { QStringLiteral("ADOD_bjcddnr"), FieldType::DataSet };
-    nested.nested = lines.fields;
-    DataPacket packet;
-    packet.fields = { FieldDesc { QStringLiteral("s"), FieldType::String, 10 },
-        FieldDesc { QStringLiteral("i"), FieldType::Integer },
-        FieldDesc { QStringLiteral("f"), FieldType::Float },
-        FieldDesc { QStringLiteral("d"), FieldType::Decimal, 18, 2 },
-        FieldDesc { QStringLiteral("b"), FieldType::Boolean },
-        FieldDesc { QStringLiteral("t"), FieldType::DateTime },
-        FieldDesc { QStringLiteral("p"), FieldType::Blob }, nested };
-    const QVariantList first { QStringLiteral("华锐 'A'"), QVariant(qint64(-42)), QVariant(2.5),
-        QVariant::fromValue(Decimal(-1205, 2)), QVariant(true),
-        QVariant(QDateTime(QDate(2026, 1, 31), QTime(23, 59, 58))),
-        QVariant(QByteArray("\x89PNG", 4)), QVariant::fromValue(lines) };
-    QVariantList nulls;
-    for (int i = 0; i < packet.fields.size(); ++i)
-        nulls.append(QVariant());
-    packet.rows = { PacketRow { RowState::Unchanged, first, {} },
-        PacketRow { RowState::Modified, nulls, first },
-        PacketRow { RowState::Deleted, first, {} } };
-    return packet;
-}
 
 QByteArray streamed(const DataPacket &packet)
 {
@@ -49,7 +21,7 @@ QByteArray streamed(const DataPacket &packet)
 
 TEST(PacketStream, WritesTheSameBytesAsTheTreeCodec)
 {
-    const DataPacket packet = everyKindOfValue();
+    const DataPacket packet = sampleWithEveryKindOfValue();
     QCborMap tree;
     tree.insert(wire::key::id, 5);
     tree.insert(wire::key::packet, wire::encodePacket(packet));
@@ -61,7 +33,7 @@ TEST(PacketStream, AnApplyMessageHasTheBytesOfItsTree)
     // Two requests, one with parameters and a null command text, around the other entries.
     const ApplyRequest requests[] = {
         { QStringLiteral("DSP_gzal"), QStringLiteral("select * from gzal where 1=0"), {},
-            everyKindOfValue() },
+            sampleWithEveryKindOfValue() },
         { QStringLiteral("DSP_tmp"), QString(),
             { Param { QStringLiteral("bh"), QStringLiteral("B0000001") },
                 Param { QStringLiteral("n"), QVariant(qint64(3)) } },
@@ -127,7 +99,7 @@ TEST(PacketStream, EveryLengthOfHeadMatchesTheTreeCodec)
 
 TEST(PacketStream, ReadsBackEveryValueAndTheOtherEntries)
 {
-    const DataPacket packet = everyKindOfValue();
+    const DataPacket packet = sampleWithEveryKindOfValue();
     const wire::MessageWithPacket message = wire::readMessageWithPacket(streamed(packet));
     EXPECT_EQ(message.entries.value(wire::key::id).toInteger(), 5);
     ASSERT_TRUE(message.packet.has_value());
@@ -153,7 +125,7 @@ TEST(PacketStream, ReadsBackEveryValueAndTheOtherEntries)
 
 TEST(PacketStream, MessagesOfTheWrongShapeAreRefused)
 {
-    const QByteArray good = streamed(everyKindOfValue());
+    const QByteArray good = streamed(sampleWithEveryKindOfValue());
     QCborMap wrongRow;
     QCborMap packetMap;
     packetMap.insert(QStringLiteral("f"),

@@ -165,3 +165,75 @@ TEST(WireProtocol, InflatedSizeIsCappedAgainstCompressionBombs)
     const QByteArray frame = wire::encodeFrame(message);
     EXPECT_EQ(wire::decodeFrameBody(frame.mid(wire::kLengthBytes), 64 * 1024), message);
 }
+
+namespace {
+
+// The data items of a valid message as the request limit counts them: every container, entry
+// and tag is one, and so is what it holds.
+qsizetype itemsOf(const QCborValue &value)
+{
+    qsizetype count = 1;
+    if (value.isArray())
+        for (const QCborValue &item : value.toArray())
+            count += itemsOf(item);
+    if (value.isMap())
+        for (auto entry = value.toMap().constBegin(); entry != value.toMap().constEnd(); ++entry)
+            count += itemsOf(entry.key()) + itemsOf(entry.value());
+    if (value.isTag())
+        count += itemsOf(value.taggedValue());
+    return count;
+}
+
+} // namespace
+
+TEST(WireProtocol, TheItemLimitCountsEveryFormAlikeAndRefusesBrokenOnes)
+{
+    // {"v": value} for values of every form: heads of each width, floats, simple values,
+    // texts (one with a noncharacter, one with a byte order mark), tags, lengths left open.
+    const char *const values[] = { "17", "1818", "19ffff", "1affffffff", "1bffffffffffffffff",
+        "3bffffffffffffffff", "f93c00", "fa3fc00000", "fb400921fb54442d18", "f4", "f5", "f6", "f7",
+        "e0", "f820", "6141", "63e58d8e", "63efbfbf", "64efbbbf41", "6100", "4401020304",
+        "c482212a", "d864617a", "8383010203808180", "9f0102ff", "7f6141ff", "5f4101ff",
+        "bf6161f6ff", "a2616101616202" };
+    for (const char *value : values) {
+        SCOPED_TRACE(value);
+        const QByteArray cbor = QByteArray::fromHex(QByteArray("a16176") + value);
+        const qsizetype items = itemsOf(QCborValue::fromCbor(cbor));
+        const QByteArray body = zlibOf(cbor);
+        EXPECT_EQ(wire::checkedMessageBytes(body, 1 << 20, items), cbor);
+        try {
+            wire::checkedMessageBytes(body, 1 << 20, items - 1);
+            ADD_FAILURE() << "accepted past the limit";
+        } catch (const wire::FrameError &error) {
+            EXPECT_EQ(error.reason(),
+                QStringLiteral("message holds more than %1 data items").arg(items - 1));
+        }
+    }
+    const char *const broken[] = { "62c328", "63eda080", "64f4908080", "f818", "1c", "ff", "6461",
+        "5f4101", "7f6141", "8201" };
+    for (const char *value : broken) {
+        SCOPED_TRACE(value);
+        try {
+            wire::checkedMessageBytes(
+                zlibOf(QByteArray::fromHex(QByteArray("a16176") + value)), 1 << 20, 1000);
+            ADD_FAILURE() << "accepted";
+        } catch (const wire::FrameError &error) {
+            EXPECT_TRUE(error.reason().startsWith(QStringLiteral("malformed CBOR: ")))
+                << error.reason().toStdString();
+        }
+    }
+    QByteArray deep(300, char(0x81));
+    deep.append(char(0));
+    EXPECT_THROW(
+        wire::checkedMessageBytes(zlibOf(QByteArray::fromHex("a16176") + deep), 1 << 20, 1000),
+        wire::FrameError);
+}
+
+TEST(WireProtocol, AMessageThatPacksFarTighterThanUsualInflatesWhole)
+{
+    QCborMap message;
+    message.insert(QStringLiteral("rows"), QString(2 * 1024 * 1024, QLatin1Char('a')));
+    const QByteArray body = wire::encodeFrame(message).mid(wire::kLengthBytes);
+    ASSERT_LT(body.size() * 100, 2 * 1024 * 1024);
+    EXPECT_EQ(wire::decodeFrameBody(body), message);
+}

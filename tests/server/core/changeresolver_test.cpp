@@ -311,3 +311,50 @@ TEST_F(ChangeResolverTest, NestedOrderLinesApplyToTheirDetailTable)
                   .values[0],
         QVariant(QStringLiteral("2")));
 }
+
+TEST_F(ChangeResolverTest, FailedRowsAmongManyLeaveNothingAndTheOthersStay)
+{
+    const DataPacket fetched = fetch();
+    const ApplyResult lone = m_connection->apply(
+        { insertRow(fetched, QStringLiteral("A1"), QStringLiteral("x")) }, -1);
+    ASSERT_EQ(lone.errors.size(), 1);
+    // Rows failing first, side by side, alone in a long stretch and last; one of them a
+    // change of a row that is not there, the others keys that are taken.
+    const QList<int> failing { 0, 5, 6, 17, 90, 299 };
+    ApplyRequest request = insertRow(fetched, QString(), QString());
+    const PacketRow pattern = request.delta.rows[0];
+    request.delta.rows.clear();
+    for (int i = 0; i < 300; ++i) {
+        PacketRow row = pattern;
+        row.values[0] = failing.contains(i) ? QStringLiteral("A1") : QStringLiteral("R%1").arg(i);
+        row.values[1] = QStringLiteral("名%1").arg(i);
+        request.delta.rows.append(row);
+    }
+    PacketRow missing { RowState::Modified, fetched.rows[1].values, fetched.rows[1].values };
+    missing.original[0] = QStringLiteral("Z9");
+    missing.values[1] = QStringLiteral("不在");
+    request.delta.rows[90] = missing;
+
+    const ApplyResult refused = m_connection->apply({ request }, 5);
+    EXPECT_EQ(refused.errorCount, 6);
+    EXPECT_EQ(m_server->query(QStringLiteral("select count(*) from apply_probe"))
+                  .rows[0]
+                  .values[0]
+                  .toInt(),
+        2);
+
+    const ApplyResult result = m_connection->apply({ request }, -1);
+    ASSERT_EQ(result.errors.size(), failing.size());
+    for (int e = 0; e < failing.size(); ++e) {
+        EXPECT_EQ(result.errors[e].row, failing[e]);
+        EXPECT_EQ(result.errors[e].message,
+            failing[e] == 90 ? QString::fromLatin1(kRowNotFound) : lone.errors[0].message);
+    }
+    const DataPacket stored = m_server->query(
+        QStringLiteral("select code, name from apply_probe where code like 'R%' order by name"));
+    ASSERT_EQ(stored.rows.size(), 300 - failing.size());
+    for (const PacketRow &row : stored.rows)
+        EXPECT_EQ(row.values[1].toString(), u'名' + row.values[0].toString().mid(1));
+    EXPECT_EQ(column(QStringLiteral("A1"), QStringLiteral("name")), QStringLiteral("旧名"));
+    EXPECT_EQ(column(QStringLiteral("A2"), QStringLiteral("name")), QStringLiteral("其他"));
+}

@@ -1,14 +1,18 @@
 // Fuzz target of the wire protocol's readers: whatever bytes a peer sends, the frame reader,
 // the message parser and the packet decoders either answer a value or throw FrameError. A
-// crash, a hang or any other exception is a fault.
+// crash, a hang or any other exception is a fault, and so is a request that the server's
+// reading and the tree read differently.
 #include "platform/remote/packetcodec.h"
 #include "platform/remote/packetstream.h"
 #include "platform/remote/wireprotocol.h"
+#include "tests/platform/remote/requestoutcome.h"
 
 #include <QCborValue>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 using namespace wire;
 
@@ -30,7 +34,21 @@ template <typename Step> void guarded(Step step)
 {
     try {
         step();
-    } catch (const wire::FrameError &) {
+    } catch (const wire::FrameError &) { }
+}
+
+// The bytes as an inflated request: the server's reading and the tree's give the same outcome.
+void compareRequestReadings(const QByteArray &cbor)
+{
+    // Both refuse anything but a map alike, before any reading of their own.
+    if (cbor.isEmpty() || (quint8(cbor.at(0)) >> 5) != 5)
+        return;
+    const QByteArray body = requestoutcome::storedZlib(cbor);
+    const QString tree = requestoutcome::throughTree(body, 1 << 20, 4096);
+    const QString direct = requestoutcome::direct(body, 1 << 20, 4096);
+    if (tree != direct) {
+        std::fprintf(stderr, "tree: %s\ndirect: %s\n", qPrintable(tree), qPrintable(direct));
+        std::abort();
     }
 }
 
@@ -54,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // As a frame body (compressed) and as an inflated message.
     guarded([&] { decodeEntries(wire::decodeFrameBody(bytes, 1 << 20)); });
     guarded([&] { wire::readMessageWithPacket(bytes); });
+    compareRequestReadings(bytes);
     // As the messages of one reply in several, cut where the first byte says.
     guarded([&] {
         PacketCollector collector;

@@ -1,0 +1,362 @@
+#include "platform/remote/requestreader.h"
+
+#include "platform/remote/packetcodec.h"
+#include "platform/remote/packetstream.h"
+#include "platform/remote/textshare.h"
+#include "platform/remote/wireprotocol.h"
+
+#include <QCborStreamReader>
+#include <QtEndian>
+
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace wire {
+
+namespace {
+
+// The head at p: its major type, its argument, and where it ends; nothing for an open length
+// or a reserved form.
+struct Head
+{
+    quint8 major;
+    quint64 value;
+    const uchar *next;
+};
+
+std::optional<Head> definiteHead(const uchar *p, const uchar *end)
+{
+    if (p >= end)
+        return std::nullopt;
+    const quint8 info = *p & 0x1f;
+    if (info > 27)
+        return std::nullopt;
+    const int size = info < 24 ? 0 : 1 << (info - 24);
+    if (end - p <= size)
+        return std::nullopt;
+    quint64 value = info < 24 ? info : 0;
+    for (int i = 1; i <= size; ++i)
+        value = (value << 8) | p[i];
+    return Head { quint8(*p >> 5), value, p + 1 + size };
+}
+
+QVector<ApplyRequest> treeRequests(const QCborValue &list)
+{
+    if (!list.isArray())
+        throw FrameError(QStringLiteral("malformed message: \"requests\" is not an array"));
+    QVector<ApplyRequest> requests;
+    for (const QCborValue &item : list.toArray())
+        requests.append(decodeApplyRequest(item));
+    return requests;
+}
+
+// What the direct reading leaves to the tree: it only ever takes the forms the client writes.
+struct NotDirect
+{
+};
+
+// Reads apply requests straight from their bytes, which the element count has already walked
+// through as well-formed CBOR. Each request that is not in the plain form, or that fails, is
+// read again from its first byte through the tree, which then answers or names the fault.
+class DirectReader
+{
+public:
+    DirectReader(const char *begin, const char *end)
+        : m_p(reinterpret_cast<const uchar *>(begin))
+        , m_end(reinterpret_cast<const uchar *>(end))
+    { }
+
+    QVector<ApplyRequest> requests()
+    {
+        const uchar *start = m_p;
+        quint64 count = 0;
+        try {
+            count = head(4);
+        } catch (const NotDirect &) {
+            m_p = start;
+            return treeRequests(item());
+        }
+        QVector<ApplyRequest> out;
+        out.reserve(reservable(count, kRequestBytes));
+        for (quint64 i = 0; i < count; ++i) {
+            const uchar *at = m_p;
+            try {
+                out.append(request());
+            } catch (const NotDirect &) {
+                m_p = at;
+                out.append(decodeApplyRequest(item()));
+            } catch (const FrameError &) {
+                m_p = at;
+                out.append(decodeApplyRequest(item()));
+            }
+        }
+        return out;
+    }
+
+private:
+    // The fewest bytes of a request in the direct form: its map, keys and empty values.
+    static constexpr qsizetype kRequestBytes = 36;
+
+    // Room for as many entries as the bytes left can hold, each taking at least that many:
+    // a count that claims more is a hostile message, whose room is never set aside.
+    qsizetype reservable(quint64 count, qsizetype leastBytes) const
+    {
+        return qsizetype(qMin<quint64>(count, quint64((m_end - m_p) / leastBytes)));
+    }
+
+    // The value of a definite head of that major type.
+    quint64 head(quint8 major)
+    {
+        const std::optional<Head> h = definiteHead(m_p, m_end);
+        if (!h || h->major != major)
+            throw NotDirect();
+        m_p = h->next;
+        return h->value;
+    }
+
+    std::string_view bytes(quint8 major)
+    {
+        const quint64 length = head(major);
+        if (quint64(m_end - m_p) < length)
+            throw NotDirect();
+        const std::string_view out(reinterpret_cast<const char *>(m_p), size_t(length));
+        m_p += length;
+        return out;
+    }
+
+    void key(std::string_view name)
+    {
+        if (bytes(3) != name)
+            throw NotDirect();
+    }
+
+    // A text that a QString holds as the tree would give it.
+    std::string_view utf8()
+    {
+        const std::string_view text = bytes(3);
+        if (!isValidUtf8(text.data(), qsizetype(text.size())))
+            throw NotDirect();
+        return text;
+    }
+
+    QString text() { return QString::fromUtf8(utf8()); }
+
+    // One whole item as a tree, for the small entries around the rows and the rare values.
+    QCborValue item()
+    {
+        QCborStreamReader reader(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(m_p), m_end - m_p));
+        const QCborValue value = QCborValue::fromCbor(reader);
+        if (reader.lastError() != QCborError::NoError)
+            throw FrameError(
+                QStringLiteral("malformed CBOR: %1").arg(reader.lastError().toString()));
+        m_p += reader.currentOffset();
+        return value;
+    }
+
+    ApplyRequest request()
+    {
+        if (head(5) != 4)
+            throw NotDirect();
+        ApplyRequest out;
+        key("provider");
+        out.provider = text();
+        key("sql");
+        out.commandText = text();
+        key("params");
+        out.params = decodeParams(item());
+        key("delta");
+        out.delta = packet();
+        return out;
+    }
+
+    DataPacket packet()
+    {
+        if (head(5) != 2)
+            throw NotDirect();
+        DataPacket out;
+        key("f");
+        out.fields = decodeFields(item());
+        key("r");
+        const quint64 count = head(4);
+        const qsizetype fields = out.fields.size();
+        // Equal texts of a column become one shared string, as in the client's reader.
+        std::vector<TextShare> texts(static_cast<size_t>(fields));
+        out.rows.reserve(reservable(count, 3 + fields));
+        for (quint64 r = 0; r < count; ++r) {
+            const quint64 entries = head(4);
+            if (m_p == m_end || *m_p > quint8(RowState::Deleted))
+                throw NotDirect(); // a state that is not a small unsigned integer
+            PacketRow row;
+            row.state = RowState(*m_p++);
+            if (entries != (row.state == RowState::Modified ? 3u : 2u))
+                throw NotDirect();
+            row.values = values(fields, texts);
+            if (row.state == RowState::Modified)
+                row.original = values(fields, texts);
+            out.rows.append(std::move(row));
+        }
+        return out;
+    }
+
+    QVariantList values(qsizetype count, std::vector<TextShare> &texts)
+    {
+        if (head(4) != quint64(count))
+            throw NotDirect();
+        QVariantList out;
+        out.reserve(count);
+        for (qsizetype i = 0; i < count; ++i)
+            out.append(value(texts[size_t(i)]));
+        return out;
+    }
+
+    QVariant value(TextShare &texts)
+    {
+        if (m_p == m_end)
+            throw NotDirect();
+        const uchar *start = m_p;
+        const quint8 initial = *m_p;
+        switch (initial >> 5) {
+        case 0:
+        case 1:
+            if (const std::optional<Head> h = definiteHead(m_p, m_end);
+                h && h->value <= quint64(std::numeric_limits<qint64>::max())) {
+                m_p = h->next;
+                return QVariant(h->major == 0 ? qint64(h->value) : -1 - qint64(h->value));
+            }
+            break;
+        case 2:
+            if ((initial & 0x1f) <= 27) {
+                const std::string_view b = bytes(2);
+                return QByteArray(b.data(), qsizetype(b.size()));
+            }
+            break;
+        case 3:
+            if ((initial & 0x1f) <= 27) {
+                const std::string_view t = bytes(3);
+                if (isValidUtf8(t.data(), qsizetype(t.size())))
+                    return texts.text(t.data(), qsizetype(t.size()));
+            }
+            break;
+        case 7:
+            if (initial == 0xf4 || initial == 0xf5) {
+                ++m_p;
+                return initial == 0xf5;
+            }
+            if (initial == 0xf6 || initial == 0xf7) {
+                ++m_p;
+                return QVariant();
+            }
+            if (initial == 0xfb && m_end - m_p > 8) {
+                const quint64 bits = qFromBigEndian<quint64>(m_p + 1);
+                double number;
+                std::memcpy(&number, &bits, sizeof number);
+                m_p += 9;
+                return number;
+            }
+            break;
+        default:
+            break;
+        }
+        // Decimals, dates, nested packets and whatever else: as the tree reads them.
+        m_p = start;
+        return decodeValue(item());
+    }
+
+    const uchar *m_p;
+    const uchar *m_end;
+};
+
+} // namespace
+
+namespace {
+
+// Where the item at p ends, for bytes whose form the element count has already checked;
+// nothing for an item it does not step over (then the tree's parse decides).
+const uchar *skipItem(const uchar *p, const uchar *end, int depth)
+{
+    if (depth > 512 || p >= end)
+        return nullptr;
+    const quint8 major = *p >> 5;
+    if ((*p & 0x1f) == 31 && major >= 2 && major <= 5) {
+        ++p;
+        while (p && p < end && *p != 0xff)
+            p = skipItem(p, end, depth + 1);
+        return p && p < end ? p + 1 : nullptr;
+    }
+    const std::optional<Head> head = definiteHead(p, end);
+    if (!head)
+        return nullptr;
+    p = head->next;
+    switch (major) {
+    case 2:
+    case 3:
+        return head->value <= quint64(end - p) ? p + head->value : nullptr;
+    case 4:
+    case 5:
+        for (quint64 i = 0; p && i < head->value * (major == 5 ? 2 : 1); ++i)
+            p = skipItem(p, end, depth + 1);
+        return p;
+    case 6:
+        return skipItem(p, end, depth + 1);
+    default:
+        return p;
+    }
+}
+
+} // namespace
+
+RequestMessage::RequestMessage(const QByteArray &cbor)
+{
+    // Finds the bytes of the first "requests" entry, the one a map's lookup answers.
+    const auto *begin = reinterpret_cast<const uchar *>(cbor.constData());
+    const uchar *end = begin + cbor.size();
+    const std::optional<Head> map = definiteHead(begin, end);
+    const uchar *p = map && map->major == 5 ? map->next : nullptr;
+    for (quint64 i = 0; p && map && i < map->value; ++i) {
+        const std::optional<Head> key = definiteHead(p, end);
+        if (!key) {
+            p = nullptr; // a key of open length: the tree compares it
+            break;
+        }
+        const uchar *value = skipItem(p, end, 0);
+        const uchar *next = value ? skipItem(value, end, 0) : nullptr;
+        if (m_requestsBegin < 0 && key->major == 3 && value
+            && std::string_view(
+                   reinterpret_cast<const char *>(key->next), size_t(value - key->next))
+                == "requests") {
+            m_requestsBegin = value - begin;
+            m_requestsEnd = next ? next - begin : -1;
+        }
+        p = next;
+    }
+    if (!p || m_requestsBegin < 0) {
+        // Unusual forms, faults and messages without requests are the tree's to parse and name.
+        m_requestsBegin = m_requestsEnd = -1;
+        m_entries = parseMessage(cbor);
+        return;
+    }
+    // The other entries as a tree, the requests standing there as a null.
+    QByteArray others = cbor.left(m_requestsBegin);
+    others.append(char(0xf6));
+    others.append(cbor.constData() + m_requestsEnd, cbor.size() - m_requestsEnd);
+    m_entries = parseMessage(others);
+    m_cbor = cbor;
+}
+
+RequestMessage::RequestMessage(QCborMap entries)
+    : m_entries(std::move(entries))
+{ }
+
+QVector<ApplyRequest> RequestMessage::applyRequests() const
+{
+    if (m_requestsBegin < 0)
+        return treeRequests(m_entries.value(key::requests));
+    return DirectReader(m_cbor.constData() + m_requestsBegin, m_cbor.constData() + m_requestsEnd)
+        .requests();
+}
+
+} // namespace wire
