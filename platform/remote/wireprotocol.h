@@ -85,6 +85,9 @@ QCborMap decodeFrameBody(const QByteArray &body, qsizetype maxMessageBytes = kMa
     qsizetype maxElements = 0);
 // Only inflates it, for a reader that parses the CBOR itself. Throws FrameError.
 QByteArray inflateFrameBody(const QByteArray &body, qsizetype maxMessageBytes = kMaxMessageBytes);
+// The same into out, whose memory is reused: a reader of many frames keeps one buffer.
+void inflateFrameBody(
+    const QByteArray &body, QByteArray &out, qsizetype maxMessageBytes = kMaxMessageBytes);
 
 // Collects bytes as they arrive and hands out whole messages; for event-driven readers.
 class FrameReader
