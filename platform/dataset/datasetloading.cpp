@@ -9,7 +9,9 @@
 #include "platform/remote/packetstream.h"
 #include "platform/remote/remoteconnection.h"
 
+#include <array>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -169,6 +171,8 @@ public:
     {
         if (!m_pending.isEmpty())
             handOver(); // the rows stay in order
+        if (m_pendingRaw.isEmpty())
+            m_pendingRaw.reserve(kBatchRows, count, m_lastTextBytes);
         m_pendingRaw.add(state, cells, count);
         if (m_pendingRaw.size() >= kBatchRows)
             handOver();
@@ -215,10 +219,19 @@ private:
         struct Slot
         {
             wire::RawCell::Kind kind;
-            int length; // of a text
-            qint64 value; // an integer, the offset of a text, or the index of another value
+            int length; // of a text; the scale of a decimal
+            qint64 value; // an integer or a decimal's mantissa, the offset of a text, or the
+                          // index of another value
         };
 
+        // Room for a batch, so that it is not regrown cell by cell.
+        void reserve(qsizetype rows, qsizetype columns, qsizetype textBytes)
+        {
+            m_states.reserve(rows);
+            m_slots.reserve(size_t(rows * columns));
+            m_texts.reserve(size_t(textBytes));
+        }
+        qsizetype textBytes() const { return qsizetype(m_texts.size()); }
         qsizetype size() const { return m_states.size(); }
         bool isEmpty() const { return m_states.isEmpty(); }
         qsizetype columns() const { return m_columns; }
@@ -227,7 +240,7 @@ private:
         {
             return m_slots[size_t(row * m_columns + column)];
         }
-        const char *text(const Slot &slot) const { return m_texts.constData() + slot.value; }
+        const char *text(const Slot &slot) const { return m_texts.data() + slot.value; }
         const QVariant &other(const Slot &slot) const { return m_others[qsizetype(slot.value)]; }
 
         void add(RowState state, const wire::RawCell *cells, qsizetype count)
@@ -240,10 +253,14 @@ private:
                 switch (cell.kind) {
                 case wire::RawCell::Kind::Text:
                     slot.length = int(cell.length);
-                    slot.value = m_texts.size();
-                    m_texts.append(cell.text, cell.length);
+                    slot.value = qint64(m_texts.size());
+                    m_texts.insert(m_texts.end(), cell.text, cell.text + cell.length);
                     break;
                 case wire::RawCell::Kind::Integer:
+                    slot.value = cell.integer;
+                    break;
+                case wire::RawCell::Kind::Decimal:
+                    slot.length = cell.scale;
                     slot.value = cell.integer;
                     break;
                 case wire::RawCell::Kind::Other:
@@ -261,7 +278,7 @@ private:
         qsizetype m_columns = 0;
         QVector<RowState> m_states;
         std::vector<Slot> m_slots; // m_columns per row
-        QByteArray m_texts;
+        std::vector<char> m_texts;
         QVector<QVariant> m_others;
     };
 
@@ -339,6 +356,8 @@ private:
         }
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [&] { return m_batches.size() < kWaitingBatches; });
+        // The next batch's texts take about as many bytes as this one's.
+        m_lastTextBytes = m_pendingRaw.textBytes() + m_pendingRaw.textBytes() / 8;
         m_batches.push_back(
             { m_packed.size(), Batch { std::move(m_pending), std::move(m_pendingRaw) } });
         m_packed.emplace_back();
@@ -415,6 +434,8 @@ private:
         const int width = int(m_layout.types.size());
         inputs.resize(size_t(width));
         converted.resize(size_t(width));
+        // A decimal's stored form (mantissa, then scale) per column, for its input to point at.
+        std::vector<std::array<char, sizeof(qint64) + 1>> decimals(static_cast<size_t>(width));
         const qsizetype columns = qMin(batch.columns(), m_layout.columnOf.size());
         for (qsizetype r = 0; r < batch.size(); ++r) {
             std::fill(inputs.begin(), inputs.end(), PackedRecord::Input());
@@ -444,6 +465,27 @@ private:
                     }
                     value = slot.value;
                     break;
+                case wire::RawCell::Kind::Decimal: {
+                    Decimal decimal(slot.value, slot.length);
+                    if (type != FieldType::Decimal) {
+                        value = QVariant::fromValue(decimal);
+                        break;
+                    }
+                    if (decimal.scale() != m_layout.scales[column])
+                        decimal = decimal.rescaled(m_layout.scales[column]);
+                    if (!decimal.fitsInt64()) {
+                        value = QVariant::fromValue(decimal);
+                        input = PackedRecord::Input::of(value);
+                        continue;
+                    }
+                    auto &stored = decimals[size_t(column)];
+                    const qint64 mantissa = qint64(decimal.mantissa());
+                    std::memcpy(stored.data(), &mantissa, sizeof mantissa);
+                    stored[sizeof mantissa] = char(decimal.scale());
+                    input = { PackedRecord::Kind::Decimal, stored.data(), int(stored.size()), 0,
+                        nullptr };
+                    continue;
+                }
                 case wire::RawCell::Kind::Other:
                     value = batch.other(slot);
                     if (value.isNull())
@@ -498,6 +540,7 @@ private:
     std::vector<std::unique_ptr<Row>> m_rows;
     QVector<PacketRow> m_pending; // rows not yet handed over
     RawRows m_pendingRaw; // raw rows not yet handed over; never beside m_pending's
+    qsizetype m_lastTextBytes = 0; // room for the texts of the next batch
     std::vector<PackedRecord::Input> m_inputs; // one record, reused
     std::vector<QVariant> m_converted; // one record's converted values, reused
 

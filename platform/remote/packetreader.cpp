@@ -380,6 +380,35 @@ private:
             m_texts = std::move(outer);
     }
 
+    // A decimal fraction of an integer exponent in range and a 64-bit mantissa, as its parts;
+    // false, and nothing read, for any other item, which value() then reads (and refuses).
+    bool rawDecimal(RawCell &cell)
+    {
+        const uchar *const at = m_p;
+        if (m_end - m_p < 2 || m_p[1] != 0x82) // an array of exponent and mantissa
+            return false;
+        m_p += 2;
+        const Head exponent = readHead();
+        if (exponent.major > 1) {
+            m_p = at;
+            return false;
+        }
+        const qint64 e = integer(exponent);
+        if (e > 0 || e < kMinDecimalExponent) {
+            m_p = at;
+            return false;
+        }
+        const Head mantissa = readHead();
+        if (mantissa.major > 1) {
+            m_p = at;
+            return false;
+        }
+        cell.kind = RawCell::Kind::Decimal;
+        cell.integer = integer(mantissa);
+        cell.scale = int(-e);
+        return true;
+    }
+
     // A row's values as raw cells, texts left in the message.
     void rawValues(qsizetype expected, int depth)
     {
@@ -410,7 +439,7 @@ private:
             } else if (initial == 0xf6 || initial == 0xf7) { // null, undefined
                 ++m_p;
                 cell.kind = RawCell::Kind::Null;
-            } else {
+            } else if (initial != 0xc4 || !rawDecimal(cell)) { // 0xc4: a decimal fraction
                 cell.kind = RawCell::Kind::Other;
                 cell.other = value(depth);
             }

@@ -47,6 +47,7 @@ public:
     void bytes(const char *data, qsizetype length);
     // The bytes must be valid UTF-8 (see isValidUtf8).
     void text(const char *utf8, qsizetype length);
+    void decimal(const Decimal &value);
     void value(const QVariant &value);
 
 private:
@@ -81,14 +82,16 @@ MessageWithPacket readMessageWithPacket(const QByteArray &cbor);
 // One value of a row as read from a reply, for a receiver that stores rows without a QVariant
 // per cell: a text as its UTF-8 bytes in the message, already known to be what a QString
 // holds unchanged (a text that is not comes as a QString in `other`, as the QVariant path
-// reads it), an integer as a number, any other value as a QVariant.
+// reads it), an integer as a number, a decimal of a 64-bit mantissa as its mantissa (in
+// `integer`) and scale, any other value as a QVariant.
 struct RawCell
 {
-    enum class Kind : quint8 { Null, Text, Integer, Other };
+    enum class Kind : quint8 { Null, Text, Integer, Decimal, Other };
     Kind kind = Kind::Null;
     const char *text = nullptr;
     qsizetype length = 0;
     qint64 integer = 0;
+    int scale = 0; // of a Decimal
     QVariant other;
 };
 

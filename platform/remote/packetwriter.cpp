@@ -425,6 +425,21 @@ void RowWriter::text(const char *utf8, qsizetype length)
     m_size += length;
 }
 
+void RowWriter::decimal(const Decimal &value)
+{
+    if (!value.fitsInt64()) {
+        this->value(QVariant::fromValue(value));
+        return;
+    }
+    // The decimal fraction of appendValue(), without a QVariant for the cell.
+    char *p = space(2);
+    p[0] = char((Tag << 5) | char(quint64(kDecimalFraction)));
+    p[1] = char((Array << 5) | 2);
+    m_size += 2;
+    integer(-value.scale());
+    integer(qint64(value.mantissa()));
+}
+
 void RowWriter::value(const QVariant &value)
 {
     m_out.resize(m_size);
@@ -439,40 +454,46 @@ bool isValidUtf8(const char *bytes, qsizetype length)
     const uchar *end = p + length;
     if (length >= 3 && p[0] == 0xef && p[1] == 0xbb && p[2] == 0xbf)
         return false;
+    auto continuation = [](uchar c) { return (c & 0xc0) == 0x80; };
     while (p < end) {
+        // Most texts are ASCII: eight bytes at a time while no byte has its high bit.
+        while (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, sizeof word);
+            if (word & 0x8080808080808080ULL)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
         const uchar c = *p;
         if (c < 0x80) {
             ++p;
             continue;
         }
-        qsizetype extra = 0;
-        char32_t code = 0;
-        char32_t least = 0;
-        if ((c & 0xe0) == 0xc0) {
-            extra = 1;
-            code = c & 0x1f;
-            least = 0x80;
-        } else if ((c & 0xf0) == 0xe0) {
-            extra = 2;
-            code = c & 0x0f;
-            least = 0x800;
-        } else if ((c & 0xf8) == 0xf0) {
-            extra = 3;
-            code = c & 0x07;
-            least = 0x10000;
+        // The well-formed sequences by their first byte: the second byte's range rules out
+        // overlong forms (after E0 and F0), surrogates (after ED) and code points past
+        // U+10FFFF (after F4).
+        const qsizetype left = end - p;
+        if (c >= 0xc2 && c <= 0xdf) {
+            if (left < 2 || !continuation(p[1]))
+                return false;
+            p += 2;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            if (left < 3 || !continuation(p[1]) || !continuation(p[2]))
+                return false;
+            if ((c == 0xe0 && p[1] < 0xa0) || (c == 0xed && p[1] > 0x9f))
+                return false;
+            p += 3;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            if (left < 4 || !continuation(p[1]) || !continuation(p[2]) || !continuation(p[3]))
+                return false;
+            if ((c == 0xf0 && p[1] < 0x90) || (c == 0xf4 && p[1] > 0x8f))
+                return false;
+            p += 4;
         } else {
             return false;
         }
-        if (end - p <= extra)
-            return false;
-        for (qsizetype i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xc0) != 0x80)
-                return false;
-            code = (code << 6) | (p[i] & 0x3f);
-        }
-        if (code < least || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-            return false;
-        p += extra + 1;
     }
     return true;
 }

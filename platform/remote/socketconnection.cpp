@@ -123,10 +123,8 @@ void SocketConnection::fail(const QString &what)
     throw NetworkError(message.toStdString());
 }
 
-QByteArray SocketConnection::readExactly(qsizetype count)
+void SocketConnection::readExactly(char *out, qsizetype count)
 {
-    // Read straight into the frame's buffer: no chunk of a large reply is copied twice.
-    QByteArray out(count, Qt::Uninitialized);
     qsizetype got = 0;
     while (got < count) {
         if (m_socket->bytesAvailable() == 0 && !m_socket->waitForReadyRead(m_readTimeoutMs)) {
@@ -134,12 +132,11 @@ QByteArray SocketConnection::readExactly(qsizetype count)
                 fail(QStringLiteral("no reply within %1 ms").arg(m_readTimeoutMs));
             fail(describe(*m_socket));
         }
-        const qint64 read = m_socket->read(out.data() + got, count - got);
+        const qint64 read = m_socket->read(out + got, count - got);
         if (read < 0)
             fail(describe(*m_socket));
         got += qsizetype(read);
     }
-    return out;
 }
 
 qint64 SocketConnection::sendRequest(QCborMap request)
@@ -170,13 +167,25 @@ qint64 SocketConnection::sendFrame(const std::function<QByteArray(qint64 id)> &e
     return id;
 }
 
-// The next message of a reply, inflated.
-QByteArray SocketConnection::readMessage()
+const QByteArray &SocketConnection::readMessage()
 {
+    // The rows of a large reply come in many messages of a few megabytes: the same two buffers
+    // serve them all instead of fresh memory per message. An exceptional message larger than
+    // that is not held on to.
+    constexpr qsizetype kKeptBytes = 16 * 1024 * 1024;
+    if (m_frame.capacity() > kKeptBytes)
+        m_frame = QByteArray();
+    if (m_message.capacity() > kKeptBytes)
+        m_message = QByteArray();
     try {
-        const QByteArray prefix = readExactly(wire::kLengthBytes);
-        const qsizetype length = wire::frameLength(prefix.constData());
-        return wire::inflateFrameBody(readExactly(length));
+        char prefix[wire::kLengthBytes];
+        readExactly(prefix, wire::kLengthBytes);
+        const qsizetype length = wire::frameLength(prefix);
+        // Read straight into the frame's buffer: no chunk of a large reply is copied twice.
+        m_frame.resize(length);
+        readExactly(m_frame.data(), length);
+        wire::inflateFrameBody(m_frame, m_message);
+        return m_message;
     } catch (const wire::FrameError &error) {
         fail(QStringLiteral("bad reply: %1").arg(error.reason()));
     }
@@ -200,7 +209,7 @@ wire::MessageWithPacket SocketConnection::roundTrip(QCborMap request)
 wire::MessageWithPacket SocketConnection::awaitReply(qint64 id)
 {
     wire::MessageWithPacket reply;
-    const QByteArray message = readMessage();
+    const QByteArray &message = readMessage();
     try {
         reply = wire::readMessageWithPacket(message);
     } catch (const wire::FrameError &error) {
@@ -272,7 +281,7 @@ void SocketConnection::openInto(const QString &provider, const QString &commandT
     GuardedReceiver guarded(receiver);
     wire::ReplyReader reader(guarded);
     for (;;) {
-        const QByteArray message = readMessage();
+        const QByteArray &message = readMessage();
         QCborMap entries;
         try {
             entries = reader.read(message);

@@ -78,9 +78,10 @@ private:
     qint64 sendRequest(QCborMap request);
     // Sends the frame that encode makes for the request's id; answers the id.
     qint64 sendFrame(const std::function<QByteArray(qint64 id)> &encode);
-    QByteArray readMessage();
+    // The next message of a reply, inflated; valid until the next call.
+    const QByteArray &readMessage();
     void checkReply(const QCborMap &entries, qint64 id);
-    QByteArray readExactly(qsizetype count);
+    void readExactly(char *out, qsizetype count);
     [[noreturn]] void fail(const QString &what);
 
     ObjectBroker m_broker;
@@ -93,4 +94,7 @@ private:
     int m_readTimeoutMs = kDefaultReadTimeoutMs;
     qint64 m_nextRequestId = 0;
     std::unique_ptr<QTcpSocket> m_socket;
+    // The last frame read and its message, their memory reused for the next ones.
+    QByteArray m_frame;
+    QByteArray m_message;
 };

@@ -8,14 +8,17 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace wire {
 
 namespace {
 
 // Level 1 of a whole-buffer deflate: the frames are mostly repetitive row data, where speed
 // matters more than the last few per cent of size, and it still packs tighter than zlib's
-// level 1. One compressor per thread, since making one allocates its tables.
-QByteArray deflateBytes(const QByteArray &plain)
+// level 1. One compressor per thread, since making one allocates its tables. The stream is
+// written after `offset` bytes left for the caller, so that a frame is one allocation.
+QByteArray deflateBytes(const QByteArray &plain, qsizetype offset)
 {
     struct Compressor
     {
@@ -26,20 +29,21 @@ QByteArray deflateBytes(const QByteArray &plain)
     if (!compressor.handle)
         throw FrameError(QStringLiteral("cannot start compression"));
     QByteArray out(
-        qsizetype(libdeflate_zlib_compress_bound(compressor.handle, size_t(plain.size()))),
+        offset + qsizetype(libdeflate_zlib_compress_bound(compressor.handle, size_t(plain.size()))),
         Qt::Uninitialized);
-    const size_t written = libdeflate_zlib_compress(
-        compressor.handle, plain.constData(), size_t(plain.size()), out.data(), size_t(out.size()));
+    const size_t written = libdeflate_zlib_compress(compressor.handle, plain.constData(),
+        size_t(plain.size()), out.data() + offset, size_t(out.size() - offset));
     if (written == 0)
         throw FrameError(QStringLiteral("compression failed"));
-    out.resize(qsizetype(written));
+    out.resize(offset + qsizetype(written));
     return out;
 }
 
-// The common case, inflated in one pass into a buffer of a likely size: a whole, valid stream
-// that fits it and ends with the body. Anything else (a larger message, a damaged or hostile
-// frame) is left to the streaming inflate, which applies the ceiling and names the fault.
-std::optional<QByteArray> inflateWhole(const QByteArray &packed, qsizetype limit)
+// The common case, inflated in one pass into out: a whole, valid stream that fits the limit
+// and ends with the body. The buffer starts at a likely size (or at what out already holds) and
+// doubles while the stream does not fit it. Anything else (a damaged or hostile frame) is left to
+// the streaming inflate, which applies the ceiling and names the fault.
+bool inflateWhole(const QByteArray &packed, qsizetype limit, QByteArray &out)
 {
     struct Decompressor
     {
@@ -48,35 +52,33 @@ std::optional<QByteArray> inflateWhole(const QByteArray &packed, qsizetype limit
     };
     thread_local Decompressor decompressor;
     if (!decompressor.handle)
-        return std::nullopt;
+        return false;
     // Rows of repeated texts pack far tighter than eight to one: a buffer too small is tried
     // again four times larger, up to the ceiling or the most that deflate can expand a stream
     // of this size to (a little over 1032 to one).
     const qsizetype most = qMin<qsizetype>(limit, packed.size() * 1032 + 1024);
-    QByteArray out;
-    size_t consumed = 0;
-    size_t written = 0;
-    for (qsizetype size = qMin<qsizetype>(qMax<qsizetype>(4096, packed.size() * 8), most);;
-         size = qMin<qsizetype>(size * 4, most)) {
+    qsizetype size = qMin(std::max<qsizetype>({ 4096, packed.size() * 8, out.capacity() }), most);
+    for (;;) {
         out.resize(size);
+        size_t consumed = 0;
+        size_t written = 0;
         const libdeflate_result result
             = libdeflate_zlib_decompress_ex(decompressor.handle, packed.constData(),
                 size_t(packed.size()), out.data(), size_t(out.size()), &consumed, &written);
-        if (result == LIBDEFLATE_INSUFFICIENT_SPACE && size < most)
+        if (result == LIBDEFLATE_INSUFFICIENT_SPACE && size < most) {
+            size = qMin<qsizetype>(size * 4, most);
             continue;
+        }
         if (result != LIBDEFLATE_SUCCESS || consumed != size_t(packed.size()))
-            return std::nullopt;
-        break;
+            return false;
+        out.resize(qsizetype(written));
+        return true;
     }
-    out.resize(qsizetype(written));
-    return out;
 }
 
 // Inflates with a ceiling, so that a small hostile frame cannot claim unbounded memory.
 QByteArray inflateBytes(const QByteArray &packed, qsizetype limit)
 {
-    if (std::optional<QByteArray> whole = inflateWhole(packed, limit))
-        return std::move(*whole);
     z_stream stream {};
     if (inflateInit(&stream) != Z_OK)
         throw FrameError(QStringLiteral("cannot start decompression"));
@@ -205,12 +207,11 @@ QByteArray encodeFrameFromCbor(const QByteArray &cbor)
 {
     if (cbor.size() > kMaxMessageBytes)
         throw FrameError(QStringLiteral("message exceeds %1 bytes").arg(kMaxMessageBytes));
-    const QByteArray body = deflateBytes(cbor);
-    if (body.size() > kMaxFrameBytes)
+    QByteArray frame = deflateBytes(cbor, kLengthBytes);
+    const qsizetype body = frame.size() - kLengthBytes;
+    if (body > kMaxFrameBytes)
         throw FrameError(QStringLiteral("frame exceeds %1 bytes").arg(kMaxFrameBytes));
-    QByteArray frame(kLengthBytes, Qt::Uninitialized);
-    qToBigEndian<quint32>(quint32(body.size()), frame.data());
-    frame.append(body);
+    qToBigEndian<quint32>(quint32(body), frame.data());
     return frame;
 }
 
@@ -228,13 +229,23 @@ qsizetype frameLength(const char *prefix)
 
 QByteArray inflateFrameBody(const QByteArray &body, qsizetype maxMessageBytes)
 {
-    return inflateBytes(body, maxMessageBytes);
+    QByteArray out;
+    inflateFrameBody(body, out, maxMessageBytes);
+    return out;
+}
+
+void inflateFrameBody(const QByteArray &body, QByteArray &out, qsizetype maxMessageBytes)
+{
+    if (inflateWhole(body, maxMessageBytes, out))
+        return;
+    out = QByteArray(); // not held beside the streaming inflate's buffer
+    out = inflateBytes(body, maxMessageBytes);
 }
 
 QByteArray checkedMessageBytes(
     const QByteArray &body, qsizetype maxMessageBytes, qsizetype maxElements)
 {
-    QByteArray cbor = inflateBytes(body, maxMessageBytes);
+    const QByteArray cbor = inflateFrameBody(body, maxMessageBytes);
     const auto *begin = reinterpret_cast<const uchar *>(cbor.constData());
     qsizetype plainCount = 0;
     if (maxElements > 0

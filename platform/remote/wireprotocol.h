@@ -90,6 +90,9 @@ QByteArray checkedMessageBytes(
 QCborMap parseMessage(const QByteArray &cbor);
 // Only inflates it, for a reader that parses the CBOR itself. Throws FrameError.
 QByteArray inflateFrameBody(const QByteArray &body, qsizetype maxMessageBytes = kMaxMessageBytes);
+// The same into out, whose memory is reused: a reader of many frames keeps one buffer.
+void inflateFrameBody(
+    const QByteArray &body, QByteArray &out, qsizetype maxMessageBytes = kMaxMessageBytes);
 
 // Collects bytes as they arrive and hands out whole messages; for event-driven readers.
 class FrameReader

@@ -522,6 +522,13 @@ struct SqlEngine::Private
             else
                 text();
             return;
+        case FieldType::Decimal:
+            if (const auto d = storedDecimal(s, c, field->scale)) {
+                writer.decimal(*d);
+                return;
+            }
+            writer.value(columnValue(s, c, field, nullptr));
+            return;
         default:
             writer.value(columnValue(s, c, field, nullptr));
             return;

@@ -154,6 +154,18 @@ int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
     return text(value.toString());
 }
 
+std::optional<Decimal> storedDecimal(sqlite3_stmt *statement, int column, int scale)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return Decimal::fromInt(sqlite3_column_int64(statement, column)).rescaled(scale);
+    case SQLITE_FLOAT:
+        return decimalOfDouble(sqlite3_column_double(statement, column), scale);
+    default:
+        return std::nullopt;
+    }
+}
+
 QVariant columnValue(sqlite3_stmt *statement, int column, const FieldDesc *field)
 {
     return columnValue(statement, column, field, nullptr);
@@ -195,12 +207,8 @@ QVariant columnValue(sqlite3_stmt *statement, int column, const FieldDesc *field
             return sqlite3_column_double(statement, column);
         return text();
     case FieldType::Decimal:
-        if (storage == SQLITE_INTEGER)
-            return QVariant::fromValue(
-                Decimal::fromInt(sqlite3_column_int64(statement, column)).rescaled(field->scale));
-        if (storage == SQLITE_FLOAT)
-            return QVariant::fromValue(
-                decimalOfDouble(sqlite3_column_double(statement, column), field->scale));
+        if (const auto d = storedDecimal(statement, column, field->scale))
+            return QVariant::fromValue(*d);
         if (const auto d = Decimal::parse(text()))
             return QVariant::fromValue(d->rescaled(field->scale));
         return text();

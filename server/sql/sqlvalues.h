@@ -31,6 +31,10 @@ struct SqliteDecimal
 };
 SqliteDecimal sqliteDecimal(const Decimal &value);
 
+// A decimal column's number stored as an integer or a double, at the field's scale; nullopt
+// for the other storage classes (a text is parsed by columnValue()).
+std::optional<Decimal> storedDecimal(sqlite3_stmt *statement, int column, int scale);
+
 // Binds a packet value (null, bool, integers, double, Decimal, QString, QByteArray, QDateTime,
 // QDate) to a statement parameter; SQLite's error code.
 int bindValue(sqlite3_stmt *statement, int index, const QVariant &value);

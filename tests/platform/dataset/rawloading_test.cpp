@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -48,10 +49,24 @@ public:
     }
 };
 
+FieldDesc decimalColumn(const QString &name, int scale)
+{
+    FieldDesc desc = column(name, FieldType::Decimal);
+    desc.scale = scale;
+    return desc;
+}
+
 const QVector<FieldDesc> kFields = { column(QStringLiteral("mc")),
     column(QStringLiteral("n"), FieldType::Integer), column(QStringLiteral("je"), FieldType::Float),
     column(QStringLiteral("sl"), FieldType::String),
-    column(QStringLiteral("rq"), FieldType::DateTime), column(QStringLiteral("bz")) };
+    column(QStringLiteral("rq"), FieldType::DateTime), column(QStringLiteral("bz")),
+    decimalColumn(QStringLiteral("je2"), 2), decimalColumn(QStringLiteral("je0"), 0),
+    column(QStringLiteral("jt")), column(QStringLiteral("jf"), FieldType::Float) };
+
+// Decimals as they may arrive: at the column's scale or another (rounded half away from zero
+// when digits go), past 64 bits once rescaled, and negative.
+const std::vector<Decimal> kDecimals = { Decimal(1250, 2), Decimal(5, 1), Decimal(-125, 3),
+    Decimal(INT64_MAX, 0), Decimal(INT64_MIN, 2), Decimal(0, 4) };
 
 // Rows of texts, integers in an integer and a float column, an integer in a text column, a
 // date as text, and a null; the first message carries the packet, the later ones more rows.
@@ -65,13 +80,18 @@ QVector<QByteArray> reply(int rows, int perMessage)
             wire::RowWriter writer(items);
             for (int r = first; r < first + count; ++r) {
                 const QByteArray &text = kTexts[size_t(r) % kTexts.size()];
-                writer.beginRow(6);
+                const Decimal &decimal = kDecimals[size_t(r) % kDecimals.size()];
+                writer.beginRow(10);
                 writer.text(text.constData(), text.size());
                 writer.integer(r);
                 writer.integer(r * 2);
                 writer.integer(r * 3);
                 writer.text("2026-09-18T14:05:00", 19);
                 writer.null();
+                writer.decimal(decimal);
+                writer.decimal(decimal);
+                writer.decimal(decimal);
+                writer.decimal(decimal);
             }
         }
         messages.append(
@@ -92,8 +112,13 @@ QVector<QVector<QVariant>> loaded(const QVector<QByteArray> &messages, bool plai
     QVector<QVector<QVariant>> out;
     for (int row = 0; row < ds.recordCount(); ++row) {
         QVector<QVariant> values;
-        for (int field = 0; field < ds.fieldCount(); ++field)
-            values.append(ds.valueAt(row, field));
+        for (int field = 0; field < ds.fieldCount(); ++field) {
+            // A decimal's scale too, which the equality of values does not see.
+            const QVariant value = ds.valueAt(row, field);
+            values.append(value.metaType() == QMetaType::fromType<Decimal>()
+                    ? QVariant(value.value<Decimal>().toString())
+                    : value);
+        }
         out.append(values);
     }
     return out;
@@ -115,6 +140,13 @@ TEST(RawLoading, RowsStoreWhatTheQVariantPathStores)
         EXPECT_EQ(raw[1][3].toString(), QStringLiteral("3"));
         EXPECT_EQ(raw[0][4].toDateTime().time().hour(), 14);
         EXPECT_TRUE(raw[0][5].isNull());
+        EXPECT_EQ(raw[0][6].toString(), QStringLiteral("12.50"));
+        EXPECT_EQ(raw[1][6].toString(), QStringLiteral("0.50"));
+        EXPECT_EQ(raw[1][7].toString(), QStringLiteral("1"));
+        EXPECT_EQ(raw[2][7].toString(), QStringLiteral("0"));
+        EXPECT_EQ(raw[3][6].toString(), QStringLiteral("9223372036854775807.00"));
+        EXPECT_EQ(raw[1][8].toString(), QStringLiteral("0.5"));
+        EXPECT_EQ(raw[2][9].toDouble(), -0.125);
     }
 }
 

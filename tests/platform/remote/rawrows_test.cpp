@@ -1,7 +1,9 @@
 #include "platform/remote/packetstream.h"
+#include "platform/remote/wireprotocol.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -102,4 +104,56 @@ TEST(RawRows, ModifiedRowsAndOtherValuesTakeTheQVariantPath)
     EXPECT_EQ(raw.rows[0][0].kind, wire::RawCell::Kind::Other);
     EXPECT_EQ(raw.rows[0][0].other, QVariant(1.5));
     EXPECT_EQ(raw.plainRows, 1);
+}
+
+TEST(RawRows, DecimalsOfA64BitMantissaArriveAsTheirParts)
+{
+    const Decimal wide(Decimal::Mantissa(INT64_MAX) * 100, 2);
+    DataPacket packet;
+    packet.fields = { FieldDesc { QStringLiteral("je"), FieldType::Decimal, 0, 2 } };
+    for (const Decimal &value : { Decimal(1250, 2), Decimal(-7, 0), Decimal(INT64_MIN, 38), wide })
+        packet.rows.append(PacketRow { RowState::Unchanged, { QVariant::fromValue(value) } });
+    PacketCollector plain;
+    wire::ReplyReader(plain).read(wire::encodeMessageWithPacket({}, packet));
+    RawCollector raw;
+    wire::ReplyReader(raw).read(wire::encodeMessageWithPacket({}, packet));
+    ASSERT_EQ(raw.rows.size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        const wire::RawCell &cell = raw.rows[i][0];
+        ASSERT_EQ(cell.kind, wire::RawCell::Kind::Decimal) << i;
+        const Decimal stored = plain.packet.rows[qsizetype(i)].values[0].value<Decimal>();
+        EXPECT_EQ(cell.integer, qint64(stored.mantissa()));
+        EXPECT_EQ(cell.scale, stored.scale());
+    }
+    // A mantissa past 64 bits takes the QVariant path.
+    EXPECT_EQ(raw.rows[3][0].kind, wire::RawCell::Kind::Other);
+    EXPECT_EQ(raw.rows[3][0].other.value<Decimal>().toString(), wide.toString());
+}
+
+TEST(RawRows, AFaultyDecimalIsRefusedAsOnTheQVariantPath)
+{
+    const QVector<FieldDesc> fields = { FieldDesc { QStringLiteral("je"), FieldType::Decimal } };
+    // Rows of one value: a decimal fraction of exponent 1, of -39, of a text exponent, and of
+    // one part only.
+    const QByteArray faulty[] = { QByteArray("\x82\x00\x81\xc4\x82\x01\x05", 7),
+        QByteArray("\x82\x00\x81\xc4\x82\x38\x26\x05", 8),
+        QByteArray("\x82\x00\x81\xc4\x82\x61\x41\x05", 8),
+        QByteArray("\x82\x00\x81\xc4\x81\x05", 6) };
+    for (const QByteArray &items : faulty) {
+        SCOPED_TRACE(items.toHex().toStdString());
+        const QByteArray message = wire::encodeMessageWithRowItems({}, &fields, 1, items);
+        auto refusal = [&](PacketReceiver &receiver) {
+            try {
+                wire::ReplyReader(receiver).read(message);
+            } catch (const wire::FrameError &error) {
+                return error.reason();
+            }
+            return QString();
+        };
+        PacketCollector plain;
+        RawCollector raw;
+        const QString expected = refusal(plain);
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_EQ(refusal(raw), expected);
+    }
 }

@@ -55,6 +55,10 @@ TEST(EncodedRows, AreTheBytesOfTheValuesForEveryKind)
         // Values stored in another form than the column's, and texts that are not clean UTF-8.
         "12, '12a', 'x', '0.5', 20260131, 'text', cast(x'ff41' as text)",
         "cast(x'efbbbf41' as text), 4.75, 7, 3, '2026-13-45', 5, cast(x'eda080' as text)",
+        // Decimals past 64 bits once scaled, negative, and of more digits than the scale.
+        "'D', 0, 9223372036854775807, 0, null, null, null",
+        "'E', 0, -0.05, 0, null, null, null",
+        "'F', 0, 1.125, 0, null, null, null",
     };
     for (const char *row : rows)
         engine.nativeExecute(QStringLiteral("insert into kinds values (%1)").arg(row));
@@ -100,7 +104,20 @@ TEST(EncodedRows, ValidUtf8IsWhatAQStringKeepsUnchanged)
         "\xc0\x80", "\xe0\x80\x80", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe6\x9c", "\x80",
         "\xef\xbb\xbf"
         "a",
-        "a\xef\xbb\xbf", QByteArray("a\0b", 3) };
+        "a\xef\xbb\xbf", QByteArray("a\0b", 3),
+        // Long ASCII runs with a faulty or a good sequence at the start, in and after a word.
+        "0123456789abcdef\xe6\x9c\x8d",
+        "\x80"
+        "0123456789abcdef",
+        "01234567\xed\xa0\x80"
+        "89abcdef",
+        "0123456\xe6\x9c\x8d"
+        "9abcdefgh",
+        "0123456789abcd\xe6\x9c", "0123456789abcdef\xff",
+        // The edges of each sequence length.
+        "\xc1\xbf", "\xdf\xbf", "\xe0\x9f\xbf", "\xe0\xa0\x80", "\xed\x9f\xbf", "\xee\x80\x80",
+        "\xef\xbf\xbf", "\xf0\x8f\xbf\xbf", "\xf0\x90\x80\x80", "\xf4\x8f\xbf\xbf",
+        "\xf5\x80\x80\x80", "\xe6\x41\x8d", "\xf0\x9f\x98" };
     for (const QByteArray &bytes : cases) {
         SCOPED_TRACE(bytes.toHex().constData());
         EXPECT_EQ(wire::isValidUtf8(bytes.constData(), bytes.size()),
