@@ -242,31 +242,42 @@ QVector<QVector<int>> GroupingModel::groupsOf(const Field &field, const QVector<
             nullSlot = int(members.size());
         return nullSlot;
     };
+    // Whether the row holds no value (and has joined the null group); otherwise its value is
+    // its stored cell where that is of the wanted kind, else `value` (the cell left empty).
+    const auto joinsNullGroup
+        = [&](int row, PackedRecord::Kind wanted, PackedRecord::Cell &cell, QVariant &value) {
+              if (m_dataSet->storedCellAt(row, field.index(), cell)) {
+                  if (cell.kind == wanted)
+                      return false;
+                  if (cell.kind == PackedRecord::Kind::Null) {
+                      addRow(nullGroup(), row);
+                      return true;
+                  }
+              }
+              cell = {};
+              value = m_dataSet->valueAt(row, field.index());
+              if (!value.isNull())
+                  return false;
+              addRow(nullGroup(), row);
+              return true;
+          };
     bool grouped = false;
     if (field.type() == FieldType::String || field.type() == FieldType::Memo) {
-        // Equal texts have equal UTF-8 bytes; a value not read in place is stored aside as
+        // Equal texts have equal UTF-8 bytes; a value not read in place is kept aside as
         // bytes the same way.
         std::unordered_map<std::string_view, int> slotOf;
         std::deque<QByteArray> converted;
         for (int row : rows) {
             PackedRecord::Cell cell;
-            const bool stored = m_dataSet->storedCellAt(row, field.index(), cell);
-            if (stored && cell.kind == PackedRecord::Kind::Null) {
-                addRow(nullGroup(), row);
+            QVariant value;
+            if (joinsNullGroup(row, PackedRecord::Kind::Text, cell, value))
                 continue;
-            }
-            std::string_view bytes;
-            if (stored && cell.kind == PackedRecord::Kind::Text) {
-                bytes = std::string_view(cell.data, size_t(cell.length));
-            } else {
-                const QVariant value = m_dataSet->valueAt(row, field.index());
-                if (value.isNull()) {
-                    addRow(nullGroup(), row);
-                    continue;
-                }
+            if (!cell.data) {
                 const QByteArray &utf8 = converted.emplace_back(value.toString().toUtf8());
-                bytes = std::string_view(utf8.constData(), size_t(utf8.size()));
+                cell.data = utf8.constData();
+                cell.length = int(utf8.size());
             }
+            const std::string_view bytes(cell.data, size_t(cell.length));
             addRow(slotOf.try_emplace(bytes, int(members.size())).first->second, row);
         }
         grouped = true;
@@ -275,27 +286,15 @@ QVector<QVector<int>> GroupingModel::groupsOf(const Field &field, const QVector<
         grouped = true;
         for (int row : rows) {
             PackedRecord::Cell cell;
-            const bool stored = m_dataSet->storedCellAt(row, field.index(), cell);
-            if (stored && cell.kind == PackedRecord::Kind::Null) {
-                addRow(nullGroup(), row);
+            QVariant value;
+            if (joinsNullGroup(row, PackedRecord::Kind::Integer, cell, value))
                 continue;
+            if (!cell.data && value.metaType() != QMetaType::fromType<qint64>()
+                && value.metaType() != QMetaType::fromType<int>()) {
+                grouped = false; // no integer: grouped by value below
+                break;
             }
-            qint64 number = 0;
-            if (stored && cell.kind == PackedRecord::Kind::Integer) {
-                number = cell.integer();
-            } else {
-                const QVariant value = m_dataSet->valueAt(row, field.index());
-                if (value.isNull()) {
-                    addRow(nullGroup(), row);
-                    continue;
-                }
-                if (value.metaType() != QMetaType::fromType<qint64>()
-                    && value.metaType() != QMetaType::fromType<int>()) {
-                    grouped = false; // no integer: group by value below
-                    break;
-                }
-                number = value.toLongLong();
-            }
+            const qint64 number = cell.data ? cell.integer() : value.toLongLong();
             addRow(slotOf.try_emplace(number, int(members.size())).first->second, row);
         }
     }

@@ -328,8 +328,8 @@ protected:
     {
         DataPacket packet;
         packet.fields = { { QStringLiteral("name"), FieldType::String, 20 },
-            { QStringLiteral("qty"), FieldType::Integer }, { QStringLiteral("price"),
-            FieldType::Decimal, 12, 2 } };
+            { QStringLiteral("qty"), FieldType::Integer },
+            { QStringLiteral("price"), FieldType::Decimal, 12, 2 } };
         const auto price = [](const char *text) {
             return text ? QVariant::fromValue(*Decimal::parse(QString::fromLatin1(text), 2))
                         : QVariant();
@@ -370,14 +370,34 @@ TEST_F(MixedGroupingTest, GroupsEveryDistinctTextNullAndEmptyApartInOrder)
     model.setGroupFields({ QStringLiteral("name") });
     EXPECT_EQ(outline(&model),
         QStringList({
-            "名称 :   件数2", "row 5", "row 9", "footer 7 | 3.00", //
-            "名称 :   件数2", "row 4", "row 10", "footer 5 | 4.50", //
-            "名称 : Abc  件数2", "row 1", "row 7", "footer 6 | 1.00", //
-            "名称 : abc  件数1", "row 2", "footer 5 | 0", //
-            "名称 : abc   件数1", "row 3", "footer 1 | 0.10", //
-            "名称 : 王  件数2", "row 0", "row 11", "footer 13 | 7.05", //
-            "名称 : 王   件数1", "row 8", "footer 0 | 0", //
-            "名称 : 采购员  件数1", "row 6", "footer -4 | 3.33", //
+            "名称 :   件数2",
+            "row 5",
+            "row 9",
+            "footer 7 | 3.00", //
+            "名称 :   件数2",
+            "row 4",
+            "row 10",
+            "footer 5 | 4.50", //
+            "名称 : Abc  件数2",
+            "row 1",
+            "row 7",
+            "footer 6 | 1.00", //
+            "名称 : abc  件数1",
+            "row 2",
+            "footer 5 | 0", //
+            "名称 : abc   件数1",
+            "row 3",
+            "footer 1 | 0.10", //
+            "名称 : 王  件数2",
+            "row 0",
+            "row 11",
+            "footer 13 | 7.05", //
+            "名称 : 王   件数1",
+            "row 8",
+            "footer 0 | 0", //
+            "名称 : 采购员  件数1",
+            "row 6",
+            "footer -4 | 3.33", //
             "total 33 | 18.98",
         }));
 }
@@ -417,8 +437,8 @@ TEST_F(MixedGroupingTest, EverySummaryOfIntegersAndDecimals)
                 "footer 2 | 2", "footer 1 | 0", "footer 1 | 1", "total 10 | 10" } },
         { S::Average,
             { "footer 7.00 | 1.50", "footer 2.50 | 2.25", "footer 6.00 | 0.50", "footer 5.00 | ",
-                "footer 1.00 | 0.10", "footer 6.50 | 3.52", "footer 0.00 | ",
-                "footer -4.00 | 3.33", "total 3.30 | 1.90" } },
+                "footer 1.00 | 0.10", "footer 6.50 | 3.52", "footer 0.00 | ", "footer -4.00 | 3.33",
+                "total 3.30 | 1.90" } },
         { S::Min,
             { "footer 7 | 1.00", "footer 2 | 0.50", "footer 6 | -1.25", "footer 5 | ",
                 "footer 1 | 0.10", "footer 3 | 1.50", "footer 0 | ", "footer -4 | 3.33",
