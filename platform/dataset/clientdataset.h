@@ -222,6 +222,12 @@ public:
     QVariant valueAt(int row, int fieldIndex) const;
     int currentRow() const { return m_cursor; } // 0-based view position; -1 when none
 
+    // --- A view row's value read in place, for scans over many rows that must not build a
+    // QVariant per row. False where the stored value is not the one the field shows (the
+    // row under the cursor while it is edited or calculated, a value kept aside) or outside
+    // the view: valueAt reads those. The cell is valid while the row is unchanged.
+    bool storedCellAt(int row, int fieldIndex, PackedRecord::Cell &cell) const;
+
 signals:
     void beforeOpen();
     void afterOpen();

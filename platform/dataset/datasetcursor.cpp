@@ -651,3 +651,12 @@ QVariant ClientDataSet::valueAt(int row, int fieldIndex) const
         return m_fields[fieldIndex]->value();
     return m_view[row]->values[fieldIndex];
 }
+
+bool ClientDataSet::storedCellAt(int row, int fieldIndex, PackedRecord::Cell &cell) const
+{
+    if (row < 0 || row >= m_view.size() || fieldIndex < 0 || fieldIndex >= m_fields.size()
+        || !readsStoredRow(m_calcRecord, row == m_cursor, m_readRecord, m_state))
+        return false;
+    cell = m_view[row]->values.cell(fieldIndex);
+    return cell.kind != PackedRecord::Kind::Aside;
+}

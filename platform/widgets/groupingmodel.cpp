@@ -8,8 +8,11 @@
 #include <QHash>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 // A group, a footer or the root. A node's rows are its records (the dataset rows of a
 // group of the last level, or of the root without grouping), then its child nodes. The
@@ -196,46 +199,7 @@ void GroupingModel::build(Node *parent, const QVector<int> &rows, int level)
             m_places[rows[at]] = { parent, at };
         return;
     }
-    // Groups in value order, each keeping the order of its rows. Each distinct value is
-    // looked up once per row (hashed for texts, the usual case) and only the distinct values
-    // are sorted, so a column of many rows and few values groups in one pass, and one of
-    // distinct values (a part number) still takes no more than a sort.
-    QVector<QVariant> keys;
-    QVector<QVector<int>> members;
-    QHash<QString, int> textSlots;
-    int nullSlot = -1;
-    std::map<QVariant, int, bool (*)(const QVariant &, const QVariant &)> otherSlots(
-        [](const QVariant &a, const QVariant &b) { return compareKeys(a, b) < 0; });
-    const bool text = field->type() == FieldType::String || field->type() == FieldType::Memo;
-    for (int row : rows) {
-        const QVariant key = m_dataSet->valueAt(row, field->index());
-        int slot = -1;
-        if (key.isNull()) {
-            if (nullSlot < 0)
-                nullSlot = int(keys.size());
-            slot = nullSlot;
-        } else if (text) {
-            slot = textSlots.value(key.toString(), -1);
-            if (slot < 0)
-                textSlots.insert(key.toString(), slot = int(keys.size()));
-        } else {
-            const auto found = otherSlots.try_emplace(key, int(keys.size())).first;
-            slot = found->second;
-        }
-        if (slot == keys.size()) {
-            keys.append(key);
-            members.append(QVector<int>());
-        }
-        members[slot].append(row);
-    }
-    QVector<int> order(keys.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-        [&](int a, int b) { return compareKeys(keys[a], keys[b]) < 0; });
-    QVector<QVector<int>> groups;
-    groups.reserve(order.size());
-    for (int slot : order)
-        groups.append(std::move(members[slot]));
+    QVector<QVector<int>> groups = groupsOf(*field, rows);
     const int column
         = int(std::find_if(m_columns.begin(), m_columns.end(), [&](const GridColumn &c) {
               return c.field.compare(field->name(), Qt::CaseInsensitive) == 0;
@@ -255,6 +219,107 @@ void GroupingModel::build(Node *parent, const QVector<int> &rows, int level)
         if (m_groupFootersVisible)
             node->add(footer(RowKind::GroupFooter, members));
     }
+}
+
+QVector<QVector<int>> GroupingModel::groupsOf(const Field &field, const QVector<int> &rows) const
+{
+    // Groups in value order, each keeping the order of its rows. Each row's value is looked
+    // up once (texts by their stored bytes, integers by their stored number, the rest by
+    // value) and only the distinct values are sorted, so a column of many rows and few values
+    // groups in one pass, and one of distinct values (a part number) takes no more than a sort.
+    QVector<QVector<int>> members;
+    QVector<QVariant> keys; // of each group, from its first row
+    const auto addRow = [&](int slot, int row) {
+        if (slot == members.size()) {
+            members.append(QVector<int>());
+            keys.append(m_dataSet->valueAt(row, field.index()));
+        }
+        members[slot].append(row);
+    };
+    int nullSlot = -1;
+    const auto nullGroup = [&] {
+        if (nullSlot < 0)
+            nullSlot = int(members.size());
+        return nullSlot;
+    };
+    // Whether the row holds no value (and has joined the null group); otherwise its value is
+    // its stored cell where that is of the wanted kind, else `value` (the cell left empty).
+    const auto joinsNullGroup
+        = [&](int row, PackedRecord::Kind wanted, PackedRecord::Cell &cell, QVariant &value) {
+              if (m_dataSet->storedCellAt(row, field.index(), cell)) {
+                  if (cell.kind == wanted)
+                      return false;
+                  if (cell.kind == PackedRecord::Kind::Null) {
+                      addRow(nullGroup(), row);
+                      return true;
+                  }
+              }
+              cell = {};
+              value = m_dataSet->valueAt(row, field.index());
+              if (!value.isNull())
+                  return false;
+              addRow(nullGroup(), row);
+              return true;
+          };
+    bool grouped = false;
+    if (field.type() == FieldType::String || field.type() == FieldType::Memo) {
+        // Equal texts have equal UTF-8 bytes; a value not read in place is kept aside as
+        // bytes the same way.
+        std::unordered_map<std::string_view, int> slotOf;
+        std::deque<QByteArray> converted;
+        for (int row : rows) {
+            PackedRecord::Cell cell;
+            QVariant value;
+            if (joinsNullGroup(row, PackedRecord::Kind::Text, cell, value))
+                continue;
+            if (!cell.data) {
+                const QByteArray &utf8 = converted.emplace_back(value.toString().toUtf8());
+                cell.data = utf8.constData();
+                cell.length = int(utf8.size());
+            }
+            const std::string_view bytes(cell.data, size_t(cell.length));
+            addRow(slotOf.try_emplace(bytes, int(members.size())).first->second, row);
+        }
+        grouped = true;
+    } else if (field.type() == FieldType::Integer) {
+        std::unordered_map<qint64, int> slotOf;
+        grouped = true;
+        for (int row : rows) {
+            PackedRecord::Cell cell;
+            QVariant value;
+            if (joinsNullGroup(row, PackedRecord::Kind::Integer, cell, value))
+                continue;
+            if (!cell.data && value.metaType() != QMetaType::fromType<qint64>()
+                && value.metaType() != QMetaType::fromType<int>()) {
+                grouped = false; // no integer: grouped by value below
+                break;
+            }
+            const qint64 number = cell.data ? cell.integer() : value.toLongLong();
+            addRow(slotOf.try_emplace(number, int(members.size())).first->second, row);
+        }
+    }
+    if (!grouped) {
+        members.clear();
+        keys.clear();
+        nullSlot = -1;
+        std::map<QVariant, int, bool (*)(const QVariant &, const QVariant &)> slotOf(
+            [](const QVariant &a, const QVariant &b) { return compareKeys(a, b) < 0; });
+        for (int row : rows) {
+            const QVariant key = m_dataSet->valueAt(row, field.index());
+            addRow(key.isNull() ? nullGroup()
+                                : slotOf.try_emplace(key, int(members.size())).first->second,
+                row);
+        }
+    }
+    QVector<int> order(members.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+        [&](int a, int b) { return compareKeys(keys[a], keys[b]) < 0; });
+    QVector<QVector<int>> groups;
+    groups.reserve(order.size());
+    for (int slot : order)
+        groups.append(std::move(members[slot]));
+    return groups;
 }
 
 std::unique_ptr<GroupingModel::Node> GroupingModel::footer(
@@ -303,10 +368,21 @@ void GroupingModel::readSummaryValues()
         for (qsizetype at = 0; at < variants.size(); ++at)
             (*targets[at])[row] = m_dataSet->valueAt(row, m_fieldIndexes[variants[at]]);
         for (qsizetype at = 0; at < integers.size(); ++at) {
-            const QVariant value = m_dataSet->valueAt(row, m_fieldIndexes[integers[at]]);
-            if (value.isNull())
+            const int fieldIndex = m_fieldIndexes[integers[at]];
+            PackedRecord::Cell cell;
+            const bool stored = m_dataSet->storedCellAt(row, fieldIndex, cell);
+            if (stored && cell.kind == PackedRecord::Kind::Null)
                 continue;
-            numbers[at]->values[size_t(row)] = value.toLongLong();
+            qint64 number = 0;
+            if (stored && cell.kind == PackedRecord::Kind::Integer) {
+                number = cell.integer();
+            } else {
+                const QVariant value = m_dataSet->valueAt(row, fieldIndex);
+                if (value.isNull())
+                    continue;
+                number = value.toLongLong();
+            }
+            numbers[at]->values[size_t(row)] = number;
             numbers[at]->present[size_t(row)] = 1;
         }
     }

@@ -74,6 +74,8 @@ private:
 
     void rebuild();
     void build(Node *parent, const QVector<int> &rows, int level);
+    // The rows of each value of the field among rows, the groups in value order.
+    QVector<QVector<int>> groupsOf(const Field &field, const QVector<int> &rows) const;
     std::unique_ptr<Node> footer(RowKind kind, const QVector<int> &rows) const;
     QString summaryText(int column, const QVector<int> &rows) const;
     void orderRecords(QVector<int> &rows) const;

@@ -1,3 +1,4 @@
+#include "platform/text/decimal.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/datanavigator.h"
 #include "platform/widgets/groupinggrid.h"
@@ -291,6 +292,184 @@ TEST_F(GroupingTest, SharesTheCursorWithAPlainGrid)
 
     plain.setCurrentIndex(plain.model()->index(1, 0)); // B200, under 李
     EXPECT_EQ(model->recordRow(grid.currentIndex()), 1);
+}
+
+// Every row of the model below parent, depth first: a group's caption, "row N" for a record,
+// "footer" or "total" with the summarised cells for a footer.
+QStringList outline(const GroupingModel *model, const QModelIndex &parent = {})
+{
+    QStringList lines;
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        switch (model->rowKind(index)) {
+        case Kind::Group:
+            lines << index.data().toString();
+            lines << outline(model, index);
+            break;
+        case Kind::Record:
+            lines << QStringLiteral("row %1").arg(model->recordRow(index));
+            break;
+        default:
+            lines << QStringLiteral("%1 %2 | %3")
+                         .arg(model->rowKind(index) == Kind::Footer ? "total" : "footer",
+                             index.siblingAtColumn(1).data().toString(),
+                             index.siblingAtColumn(2).data().toString());
+        }
+    }
+    return lines;
+}
+
+// Texts differing only in case or trailing blanks, Chinese texts, empty texts and nulls, with
+// integer and decimal values to summarise.
+class MixedGroupingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DataPacket packet;
+        packet.fields = { { QStringLiteral("name"), FieldType::String, 20 },
+            { QStringLiteral("qty"), FieldType::Integer },
+            { QStringLiteral("price"), FieldType::Decimal, 12, 2 } };
+        const auto price = [](const char *text) {
+            return text ? QVariant::fromValue(*Decimal::parse(QString::fromLatin1(text), 2))
+                        : QVariant();
+        };
+        const auto name = [](const char *text) {
+            return text ? QVariant(QString::fromUtf8(text)) : QVariant();
+        };
+        const QVariant none;
+        const QVariantList rows[] = {
+            { name("王"), 3, price("1.50") },
+            { name("Abc"), none, price("2.25") },
+            { name("abc"), 5, price(nullptr) },
+            { name("abc "), 1, price("0.10") },
+            { name(""), 2, price("4.00") },
+            { name(nullptr), 7, price("1.00") },
+            { name("采购员"), -4, price("3.33") },
+            { name("Abc"), 6, price("-1.25") },
+            { name("王 "), 0, price(nullptr) },
+            { name(nullptr), none, price("2.00") },
+            { name(""), 3, price("0.50") },
+            { name("王"), 10, price("5.55") },
+        };
+        for (const QVariantList &values : rows)
+            packet.rows.append({ RowState::Unchanged, values });
+        ds.setData(packet);
+        model.setColumns({ { QStringLiteral("name"), QStringLiteral("名称") },
+            { QStringLiteral("qty") }, { QStringLiteral("price") } });
+        model.setSumFields({ QStringLiteral("qty"), QStringLiteral("price") });
+        model.setCountPrefix(QStringLiteral("件数"));
+    }
+
+    ClientDataSet ds;
+    GroupingModel model { &ds };
+};
+
+TEST_F(MixedGroupingTest, GroupsEveryDistinctTextNullAndEmptyApartInOrder)
+{
+    model.setGroupFields({ QStringLiteral("name") });
+    EXPECT_EQ(outline(&model),
+        QStringList({
+            "名称 :   件数2",
+            "row 5",
+            "row 9",
+            "footer 7 | 3.00", //
+            "名称 :   件数2",
+            "row 4",
+            "row 10",
+            "footer 5 | 4.50", //
+            "名称 : Abc  件数2",
+            "row 1",
+            "row 7",
+            "footer 6 | 1.00", //
+            "名称 : abc  件数1",
+            "row 2",
+            "footer 5 | 0", //
+            "名称 : abc   件数1",
+            "row 3",
+            "footer 1 | 0.10", //
+            "名称 : 王  件数2",
+            "row 0",
+            "row 11",
+            "footer 13 | 7.05", //
+            "名称 : 王   件数1",
+            "row 8",
+            "footer 0 | 0", //
+            "名称 : 采购员  件数1",
+            "row 6",
+            "footer -4 | 3.33", //
+            "total 33 | 18.98",
+        }));
+}
+
+TEST_F(MixedGroupingTest, GroupsByNumbersAndBySeveralFields)
+{
+    model.setGroupFields({ QStringLiteral("qty"), QStringLiteral("name") });
+    model.setGroupFootersVisible(false);
+    model.setFooterVisible(false);
+    EXPECT_EQ(outline(&model),
+        QStringList({
+            "qty :   件数2", "名称 :   件数1", "row 9", "名称 : Abc  件数1", "row 1", //
+            "qty : -4  件数1", "名称 : 采购员  件数1", "row 6", //
+            "qty : 0  件数1", "名称 : 王   件数1", "row 8", //
+            "qty : 1  件数1", "名称 : abc   件数1", "row 3", //
+            "qty : 2  件数1", "名称 :   件数1", "row 4", //
+            "qty : 3  件数2", "名称 :   件数1", "row 10", "名称 : 王  件数1", "row 0", //
+            "qty : 5  件数1", "名称 : abc  件数1", "row 2", //
+            "qty : 6  件数1", "名称 : Abc  件数1", "row 7", //
+            "qty : 7  件数1", "名称 :   件数1", "row 5", //
+            "qty : 10  件数1", "名称 : 王  件数1", "row 11", //
+        }));
+}
+
+TEST_F(MixedGroupingTest, EverySummaryOfIntegersAndDecimals)
+{
+    model.setGroupFields({ QStringLiteral("name") });
+    struct Case
+    {
+        GroupingModel::Summary summary;
+        QStringList footers; // of the groups in their order, then the total
+    };
+    using S = GroupingModel::Summary;
+    const Case cases[] = {
+        { S::Count,
+            { "footer 1 | 2", "footer 2 | 2", "footer 1 | 2", "footer 1 | 0", "footer 1 | 1",
+                "footer 2 | 2", "footer 1 | 0", "footer 1 | 1", "total 10 | 10" } },
+        { S::Average,
+            { "footer 7.00 | 1.50", "footer 2.50 | 2.25", "footer 6.00 | 0.50", "footer 5.00 | ",
+                "footer 1.00 | 0.10", "footer 6.50 | 3.52", "footer 0.00 | ", "footer -4.00 | 3.33",
+                "total 3.30 | 1.90" } },
+        { S::Min,
+            { "footer 7 | 1.00", "footer 2 | 0.50", "footer 6 | -1.25", "footer 5 | ",
+                "footer 1 | 0.10", "footer 3 | 1.50", "footer 0 | ", "footer -4 | 3.33",
+                "total -4 | -1.25" } },
+        { S::Max,
+            { "footer 7 | 2.00", "footer 3 | 4.00", "footer 6 | 2.25", "footer 5 | ",
+                "footer 1 | 0.10", "footer 10 | 5.55", "footer 0 | ", "footer -4 | 3.33",
+                "total 10 | 5.55" } },
+    };
+    for (const Case &c : cases) {
+        model.setSummary(QStringLiteral("qty"), c.summary);
+        model.setSummary(QStringLiteral("price"), c.summary);
+        QStringList footers;
+        for (const QString &line : outline(&model))
+            if (line.startsWith(u"footer") || line.startsWith(u"total"))
+                footers << line;
+        EXPECT_EQ(footers, c.footers) << int(c.summary);
+    }
+}
+
+TEST_F(MixedGroupingTest, ARowBeingEditedGroupsByItsNewValue)
+{
+    ds.first();
+    ds.edit();
+    ds.fieldByName(QStringLiteral("name"))->setAsString(QStringLiteral("abc"));
+    model.setGroupFields({ QStringLiteral("name") });
+    const QStringList lines = outline(&model);
+    const qsizetype abc = lines.indexOf(QStringLiteral("名称 : abc  件数2"));
+    ASSERT_GE(abc, 0);
+    EXPECT_EQ(lines.mid(abc + 1, 3), QStringList({ "row 0", "row 2", "footer 8 | 1.50" }));
+    EXPECT_TRUE(lines.contains(QStringLiteral("名称 : 王  件数1")));
 }
 
 TEST_F(GroupingTest, NavigatorMovesTheCursorAndKnowsTheEnds)
