@@ -230,21 +230,12 @@ void PackedRecord::clear()
 
 bool PackedRecord::locate(int column, int &begin, int &end) const
 {
-    const int count = size();
-    if (column < 0 || column >= count)
+    if (column < 0 || column >= size())
         return false;
-    const char *data = m_bytes.constData();
-    const bool wide = data[0] & 1;
-    const int width = wide ? 4 : 2;
-    const char *table = data + kHeader;
-    const int payload = kHeader + (count + 1) * width;
-    if (wide) {
-        begin = payload + int(get<quint32>(table + column * 4));
-        end = payload + int(get<quint32>(table + (column + 1) * 4));
-    } else {
-        begin = payload + get<quint16>(table + column * 2);
-        end = payload + get<quint16>(table + (column + 1) * 2);
-    }
+    const Layout parts = layout();
+    const int payload = int(parts.payload - m_bytes.constData());
+    begin = payload + int(parts.offset(column));
+    end = payload + int(parts.offset(column + 1));
     return true;
 }
 

@@ -94,29 +94,14 @@ public:
         Cell found;
         if (m_bytes.isEmpty())
             return found;
-        const char *bytes = m_bytes.constData();
-        quint16 count;
-        std::memcpy(&count, bytes + 1, sizeof count);
-        if (column < 0 || column >= count)
+        const Layout parts = layout();
+        if (column < 0 || column >= parts.count)
             return found;
-        quint32 begin;
-        quint32 end;
-        int width;
-        if (bytes[0] & 1) {
-            width = 4;
-            std::memcpy(&begin, bytes + 3 + column * 4, 4);
-            std::memcpy(&end, bytes + 3 + (column + 1) * 4, 4);
-        } else {
-            width = 2;
-            quint16 narrow[2];
-            std::memcpy(narrow, bytes + 3 + column * 2, sizeof narrow);
-            begin = narrow[0];
-            end = narrow[1];
-        }
-        const char *value = bytes + 3 + (count + 1) * width + begin;
+        const quint32 begin = parts.offset(column);
+        const char *value = parts.payload + begin;
         found.kind = Kind(quint8(value[0]));
         found.data = value + 1;
-        found.length = int(end - begin) - 1;
+        found.length = int(parts.offset(column + 1) - begin) - 1;
         return found;
     }
     // The integers of up to 64 columns at once, the layout read once for all of them: bit i of
@@ -126,26 +111,13 @@ public:
     {
         if (m_bytes.isEmpty())
             return 0;
-        const char *bytes = m_bytes.constData();
-        quint16 total;
-        std::memcpy(&total, bytes + 1, sizeof total);
-        const bool wide = bytes[0] & 1;
-        const char *table = bytes + 3;
-        const char *payload = table + (total + 1) * (wide ? 4 : 2);
+        const Layout parts = layout();
         quint64 present = 0;
         for (int i = 0; i < count; ++i) {
             const int column = columns[i];
-            if (column < 0 || column >= total)
+            if (column < 0 || column >= parts.count)
                 continue;
-            quint32 begin;
-            if (wide) {
-                std::memcpy(&begin, table + column * 4, 4);
-            } else {
-                quint16 narrow;
-                std::memcpy(&narrow, table + column * 2, sizeof narrow);
-                begin = narrow;
-            }
-            const char *value = payload + begin;
+            const char *value = parts.payload + parts.offset(column);
             if (Kind(quint8(value[0])) != Kind::Integer)
                 continue;
             std::memcpy(out + i, value + 1, sizeof *out);
@@ -181,6 +153,39 @@ public:
     }
 
 private:
+    // Where the parts of a record's bytes lie: a flag byte (bit 0: four-byte offsets), the
+    // column count, count + 1 offsets, then the values the offsets count from.
+    struct Layout
+    {
+        int count = 0;
+        bool wide = false;
+        const char *table = nullptr;
+        const char *payload = nullptr;
+        quint32 offset(int entry) const
+        {
+            if (wide) {
+                quint32 at;
+                std::memcpy(&at, table + entry * 4, sizeof at);
+                return at;
+            }
+            quint16 at;
+            std::memcpy(&at, table + entry * 2, sizeof at);
+            return at;
+        }
+    };
+    // Of a record that is not empty.
+    Layout layout() const
+    {
+        const char *bytes = m_bytes.constData();
+        quint16 count;
+        std::memcpy(&count, bytes + 1, sizeof count);
+        Layout parts;
+        parts.count = count;
+        parts.wide = bytes[0] & 1;
+        parts.table = bytes + 3;
+        parts.payload = parts.table + (count + 1) * (parts.wide ? 4 : 2);
+        return parts;
+    }
     void appendValue(QByteArray &payload, const QVariant &value);
     bool locate(int column, int &begin, int &end) const;
 
