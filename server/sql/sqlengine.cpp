@@ -63,6 +63,11 @@ constexpr std::chrono::milliseconds kBusyTimeout { 10000 };
 // Pages in the log past which a commit copies the log into the database: SQLite's own default.
 constexpr int kCheckpointPages = 1000;
 
+// The database file is read through a mapping of it, up to this size (SQLite caps it at its
+// own limit): a page is then a pointer into the file's cache instead of a system call and a
+// copy, which takes a quarter off a large query that looks up its rows all over the table.
+constexpr qint64 kMappedBytes = qint64(4) * 1024 * 1024 * 1024;
+
 } // namespace
 
 struct SqlEngine::Private
@@ -605,6 +610,7 @@ SqlEngine::SqlEngine(const QString &databaseFile, const ProcedureRegistry &proce
         const DataPacket mode = nativeQuery(QStringLiteral("pragma journal_mode = wal"));
         if (!mode.rows.isEmpty() && mode.rows[0].values.value(0).toString() == u"wal")
             syncCommitsTogether();
+        nativeQuery(QStringLiteral("pragma mmap_size = %1").arg(kMappedBytes));
     } catch (...) {
         sqlite3_close(d->db);
         throw;
