@@ -5,7 +5,7 @@
 // time (client and server apart) and their ratios to SQLite's own (targets: wall <= 1.1x,
 // processor <= 1.5x), the same for the connection's plain packet of QVariants, and the client's
 // memory for the opened dataset against the UTF-8 size of its data (target <= 3x): at its peak
-// during the open and as it stays afterwards.
+// during the open and as it stays afterwards. The runs of the sides alternate.
 //
 //   bench_claim_query [--db FILE] [--claims N] [--runs R]
 //
@@ -169,11 +169,12 @@ int main(int argc, char **argv)
         return 1;
     }
     Runs direct;
-    qint64 directRows = 0;
     qint64 directBytes = 0;
-    for (int i = 0; i < runs; ++i)
+    // Once untimed: the file is in the system's cache for every timed run of either side.
+    qint64 directRows = runDirect(db, translated, &directBytes);
+    auto runSqlite = [&] {
         timeRun(direct, nullptr, [&] { directRows = runDirect(db, translated, &directBytes); });
-    sqlite3_close(db);
+    };
 
     // (b) Through appserver over loopback, into a dataset as a window opens it.
     AppServerProcess server;
@@ -209,18 +210,21 @@ int main(int argc, char **argv)
         textBytes = utf8Size(claims);
         claims.close();
 
+        // The sides take turns, so that a change in the machine's load in the meantime
+        // weighs on each of them alike.
         for (int i = 0; i < runs; ++i) {
+            runSqlite();
             timeRun(remote, &server, [&] { claims.open(); });
             remoteRows = claims.recordCount();
             claims.close();
-        }
-        for (int i = 0; i < runs; ++i)
             timeRun(packets, &server,
                 [&] { connection.open(QStringLiteral("DSP_spcx"), clientSql, {}); });
+        }
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
+    sqlite3_close(db);
 
     std::printf("rows: %lld direct, %lld through appserver (%lld bytes of column text)\n",
         directRows, remoteRows, directBytes);

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QCborMap>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -46,13 +47,35 @@ public:
     void real(double value);
     void bytes(const char *data, qsizetype length);
     // The bytes must be valid UTF-8 (see isValidUtf8).
-    void text(const char *utf8, qsizetype length);
+    void text(const char *utf8, qsizetype length)
+    {
+        head(kTextMajor, quint64(length));
+        std::memcpy(space(length), utf8, size_t(length));
+        m_size += length;
+    }
     void decimal(const Decimal &value);
     void value(const QVariant &value);
 
 private:
-    char *space(qsizetype n);
-    void head(quint8 major, quint64 value);
+    // Inline: a reply writes several of these for each of its millions of cells.
+    char *space(qsizetype n)
+    {
+        if (m_out.size() - m_size < n)
+            grow(n);
+        return m_data + m_size;
+    }
+    void grow(qsizetype n);
+    void head(quint8 major, quint64 value)
+    {
+        if (value < 24) {
+            *space(1) = char((major << 5) | value);
+            ++m_size;
+            return;
+        }
+        longHead(major, value);
+    }
+    void longHead(quint8 major, quint64 value);
+    static constexpr quint8 kTextMajor = 3; // CBOR's major type of a text string
 
     QByteArray &m_out;
     qsizetype m_size;

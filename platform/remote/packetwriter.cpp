@@ -345,23 +345,17 @@ RowWriter::~RowWriter()
     m_out.resize(m_size);
 }
 
-char *RowWriter::space(qsizetype n)
+void RowWriter::grow(qsizetype n)
 {
-    if (m_out.size() - m_size < n) {
-        m_out.resize(std::max({ m_out.size() * 2, m_size + n + 256, m_out.capacity() }));
-        m_data = m_out.data();
-    }
-    return m_data + m_size;
+    m_out.resize(std::max({ m_out.size() * 2, m_size + n + 256, m_out.capacity() }));
+    m_data = m_out.data();
 }
 
-void RowWriter::head(quint8 major, quint64 value)
+void RowWriter::longHead(quint8 major, quint64 value)
 {
     char *p = space(9);
     const char type = char(major << 5);
-    if (value < 24) {
-        p[0] = char(type | char(value));
-        m_size += 1;
-    } else if (value <= 0xff) {
+    if (value <= 0xff) {
         p[0] = char(type | 24);
         p[1] = char(value);
         m_size += 2;
@@ -415,13 +409,6 @@ void RowWriter::bytes(const char *data, qsizetype length)
 {
     head(Bytes, quint64(length));
     std::memcpy(space(length), data, size_t(length));
-    m_size += length;
-}
-
-void RowWriter::text(const char *utf8, qsizetype length)
-{
-    head(Text, quint64(length));
-    std::memcpy(space(length), utf8, size_t(length));
     m_size += length;
 }
 

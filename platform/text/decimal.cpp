@@ -21,6 +21,15 @@ constexpr std::array<Mantissa, Decimal::kMaxDigits + 1> kPowers = [] {
 
 constexpr Mantissa kLimit = kPowers[Decimal::kMaxDigits] - 1; // the largest magnitude
 
+// kLimit / 10^e for each e: a 128-bit division is a call to the runtime, and scaling up is done
+// for every decimal read from the database.
+constexpr std::array<Mantissa, Decimal::kMaxDigits + 1> kScalableLimits = [] {
+    std::array<Mantissa, Decimal::kMaxDigits + 1> limits {};
+    for (size_t i = 0; i < limits.size(); ++i)
+        limits[i] = kLimit / kPowers[i];
+    return limits;
+}();
+
 Mantissa magnitudeOf(Mantissa m)
 {
     return m < 0 ? -m : m;
@@ -34,7 +43,7 @@ int clampedScale(int scale)
 // The magnitude times 10^exponent, checked against the range.
 Mantissa scaledUp(Mantissa m, int exponent)
 {
-    if (magnitudeOf(m) > kLimit / kPowers[size_t(exponent)])
+    if (magnitudeOf(m) > kScalableLimits[size_t(exponent)])
         throw DecimalOverflow();
     return m * kPowers[size_t(exponent)];
 }

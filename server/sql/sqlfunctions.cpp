@@ -276,18 +276,13 @@ std::pair<qint64, qint64> integerRange(const QString &type)
 
 std::optional<Decimal> sqlDecimal(sqlite3_value *value, int scale)
 {
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_NULL:
+    if (sqlite3_value_type(value) == SQLITE_NULL)
         return std::nullopt;
-    case SQLITE_INTEGER:
-        return Decimal::fromInt(sqlite3_value_int64(value)).rescaled(scale);
-    case SQLITE_FLOAT:
-        // Rounded as its 15 significant digits read, so that 2.675 (stored as 2.67499999...)
-        // rounds to 2.68 as the decimal it was computed from would.
-        return decimalOfDouble(sqlite3_value_double(value), scale);
-    default:
-        return Decimal::parse(textOf(value), scale);
-    }
+    // A double is rounded as its 15 significant digits read, so that 2.675 (stored as
+    // 2.67499999...) rounds to 2.68 as the decimal it was computed from would.
+    if (const auto stored = storedDecimal(value, scale))
+        return stored;
+    return Decimal::parse(textOf(value), scale);
 }
 
 void resultDecimal(sqlite3_context *context, const Decimal &value)

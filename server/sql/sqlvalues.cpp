@@ -156,11 +156,16 @@ int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
 
 std::optional<Decimal> storedDecimal(sqlite3_stmt *statement, int column, int scale)
 {
-    switch (sqlite3_column_type(statement, column)) {
+    return storedDecimal(sqlite3_column_value(statement, column), scale);
+}
+
+std::optional<Decimal> storedDecimal(sqlite3_value *value, int scale)
+{
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return Decimal::fromInt(sqlite3_column_int64(statement, column)).rescaled(scale);
+        return Decimal::fromInt(sqlite3_value_int64(value)).rescaled(scale);
     case SQLITE_FLOAT:
-        return decimalOfDouble(sqlite3_column_double(statement, column), scale);
+        return decimalOfDouble(sqlite3_value_double(value), scale);
     default:
         return std::nullopt;
     }

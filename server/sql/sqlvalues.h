@@ -8,6 +8,7 @@
 #include <QVariant>
 
 struct sqlite3_stmt;
+struct sqlite3_value;
 class TextShare;
 
 // The field a declared column type gives: varchar(n)/char(n) -> String of size n, text -> Memo,
@@ -34,6 +35,7 @@ SqliteDecimal sqliteDecimal(const Decimal &value);
 // A decimal column's number stored as an integer or a double, at the field's scale; nullopt
 // for the other storage classes (a text is parsed by columnValue()).
 std::optional<Decimal> storedDecimal(sqlite3_stmt *statement, int column, int scale);
+std::optional<Decimal> storedDecimal(sqlite3_value *value, int scale);
 
 // Binds a packet value (null, bool, integers, double, Decimal, QString, QByteArray, QDateTime,
 // QDate) to a statement parameter; SQLite's error code.

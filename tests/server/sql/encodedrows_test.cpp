@@ -62,6 +62,9 @@ TEST(EncodedRows, AreTheBytesOfTheValuesForEveryKind)
     };
     for (const char *row : rows)
         engine.nativeExecute(QStringLiteral("insert into kinds values (%1)").arg(row));
+    // Texts whose length takes one, two and four more bytes in front.
+    engine.nativeExecute(QStringLiteral("insert into kinds (t, m, b) values (?, ?, ?)"),
+        { QString(30, u'长'), QString(300, u'x'), QByteArray(70000, 'b') });
 
     const QString sql
         = QStringLiteral("select t, n, d, f, dt, b, m, n * 2 as twice, f / 2 as half, "

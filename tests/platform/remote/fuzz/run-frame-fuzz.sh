@@ -18,5 +18,5 @@ IFS=$old_ifs
     "$root/platform/remote/packetreader.cpp" "$root/platform/remote/packetwriter.cpp" \
     "$root/platform/remote/requestreader.cpp" \
     "$root/platform/remote/datapacket.cpp" "$root/platform/remote/decimalwire.cpp" \
-    $libraries -lz -ldeflate -o "$work/framefuzz"
+    $libraries -lz -ldeflate -lisal -o "$work/framefuzz"
 "$work/framefuzz" -seed=1 -runs=30000 -max_len=2048 -timeout=10 -rss_limit_mb=2048 "$work/corpus"
