@@ -1,11 +1,12 @@
 // Benchmark of the claim query (not a test): on a generated database, the claim SELECT with no
-// condition but the supplier, (a) straight on SQLite with the translated text, each value read
-// in its stored form as the server reads it, and (b) through appserver over loopback into a
-// client dataset, opened as a window opens it. Prints the medians of wall time and of processor
-// time (client and server apart) and their ratios to SQLite's own (targets: wall <= 1.1x,
-// processor <= 1.5x), the same for the connection's plain packet of QVariants, and the client's
-// memory for the opened dataset against the UTF-8 size of its data (target <= 3x): at its peak
-// during the open and as it stays afterwards. The runs of the sides alternate.
+// condition but the supplier, (a) straight on SQLite with the translated text and the server
+// connection's settings, each value read in its stored form as the server reads it, and (b) through
+// appserver over loopback into a client dataset, opened as a window opens it. Prints the medians of
+// wall time and of processor time (client and server apart) and their ratios to SQLite's own
+// (targets: wall <= 1.1x, processor <= 1.5x), the same for the connection's plain packet of
+// QVariants, and the client's memory for the opened dataset against the UTF-8 size of its data
+// (target <= 3x): at its peak during the open and as it stays afterwards. The runs of the sides
+// alternate.
 //
 //   bench_claim_query [--db FILE] [--claims N] [--runs R]
 //
@@ -157,7 +158,12 @@ int main(int argc, char **argv)
 
     // (a) SQLite itself on the translated text.
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(databaseFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // With the server connection's own settings: no mutex, the file read through a mapping.
+    sqlite3_open_v2(databaseFile.toUtf8().constData(), &db,
+        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_exec(db,
+        QByteArray("pragma mmap_size = " + QByteArray::number(SqlEngine::kMappedBytes)).constData(),
+        nullptr, nullptr, nullptr);
     registerTextCollation(db);
     const QDateTime now = QDateTime::currentDateTime();
     registerSqlFunctions(db, &now);

@@ -63,11 +63,6 @@ constexpr std::chrono::milliseconds kBusyTimeout { 10000 };
 // Pages in the log past which a commit copies the log into the database: SQLite's own default.
 constexpr int kCheckpointPages = 1000;
 
-// The database file is read through a mapping of it, up to this size (SQLite caps it at its
-// own limit): a page is then a pointer into the file's cache instead of a system call and a
-// copy, which takes a quarter off a large query that looks up its rows all over the table.
-constexpr qint64 kMappedBytes = qint64(4) * 1024 * 1024 * 1024;
-
 } // namespace
 
 struct SqlEngine::Private
