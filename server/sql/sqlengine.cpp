@@ -161,7 +161,7 @@ struct SqlEngine::Private
     }
 
     // A native statement, its commit left unsynced.
-    qint64 execute(const QString &sql, const QVariantList &binds = {})
+    template <typename Values> qint64 execute(const QString &sql, const Values &binds)
     {
         if (!batching) {
             now.reset();
@@ -172,6 +172,7 @@ struct SqlEngine::Private
         bindPositional(statement, binds);
         return step(statement).rowsAffected;
     }
+    qint64 execute(const QString &sql) { return execute(sql, QVariantList()); }
 
     // Outside a transaction, waits until this connection's commits are on disk.
     void settle()
@@ -289,15 +290,24 @@ struct SqlEngine::Private
         }
     }
 
-    void bindPositional(Statement &statement, const QVariantList &binds)
+    static int bindOne(sqlite3_stmt *statement, int index, const QVariant &value)
+    {
+        return bindValue(statement, index, value);
+    }
+    static int bindOne(sqlite3_stmt *statement, int index, const wire::RawCell *cell)
+    {
+        return bindCell(statement, index, *cell);
+    }
+
+    template <typename Values> void bindPositional(Statement &statement, const Values &binds)
     {
         const int count = sqlite3_bind_parameter_count(statement.handle);
-        if (count != binds.size())
+        if (count != qsizetype(binds.size()))
             fail(QStringLiteral("The statement has %1 parameters, %2 values were given")
                      .arg(count)
                      .arg(binds.size()));
         for (int i = 0; i < count; ++i)
-            if (bindValue(statement.handle, i + 1, binds[i]) != SQLITE_OK)
+            if (bindOne(statement.handle, i + 1, binds[i]) != SQLITE_OK)
                 failWithDatabaseError();
     }
 
@@ -832,6 +842,13 @@ DataPacket SqlEngine::nativeQuery(const QString &sql, const QVariantList &binds)
 }
 
 qint64 SqlEngine::nativeExecute(const QString &sql, const QVariantList &binds)
+{
+    const qint64 rows = d->execute(sql, binds);
+    d->settle();
+    return rows;
+}
+
+qint64 SqlEngine::nativeExecute(const QString &sql, const std::vector<const wire::RawCell *> &binds)
 {
     const qint64 rows = d->execute(sql, binds);
     d->settle();

@@ -7,6 +7,7 @@
 // database's or the translator's message.
 
 #include "platform/remote/datapacket.h"
+#include "platform/remote/packetstream.h"
 #include "platform/remote/remoteconnection.h"
 
 #include <QDateTime>
@@ -95,6 +96,9 @@ public:
     // no authorizer limits.
     DataPacket nativeQuery(const QString &sql, const QVariantList &binds = {});
     qint64 nativeExecute(const QString &sql, const QVariantList &binds = {});
+    // The same with the values as cells (bindCell()): texts bound as their bytes, which must
+    // stay valid until the call returns.
+    qint64 nativeExecute(const QString &sql, const std::vector<const wire::RawCell *> &binds);
     // Several native statements without values (the schema and demo data files).
     void executeScript(const QString &sql);
 
