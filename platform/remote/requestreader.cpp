@@ -101,9 +101,10 @@ public:
     }
 
     // The row whose first byte is at `begin`, as packet() has read it already.
-    void row(qsizetype begin, RowCells &into)
+    void row(qsizetype begin, bool textsValid, RowCells &into)
     {
         m_p = m_begin + begin;
+        m_textsValid = textsValid;
         row(into);
     }
 
@@ -212,11 +213,13 @@ private:
         RowCells cells;
         cells.values.resize(size_t(fields.size()));
         cells.original.resize(size_t(fields.size()));
+        m_irregularText = false;
         for (quint64 r = 0; r < count; ++r) {
             rows->m_begins.push_back(m_p - m_begin);
             row(cells);
             rows->m_states.push_back(cells.state);
         }
+        rows->m_textsValid = !m_irregularText;
         return rows;
     }
 
@@ -269,13 +272,14 @@ private:
         case 3:
             if ((initial & 0x1f) <= 27) {
                 const std::string_view t = bytes(3);
-                if (isValidUtf8(t.data(), qsizetype(t.size()))) {
+                if (m_textsValid || isValidUtf8(t.data(), qsizetype(t.size()))) {
                     out.kind = RawCell::Kind::Text;
                     out.text = t.data();
                     out.length = qsizetype(t.size());
                     return;
                 }
             }
+            m_irregularText = true;
             break;
         case 7:
             if (initial == 0xf4 || initial == 0xf5) {
@@ -309,6 +313,10 @@ private:
     }
 
     QByteArray m_cbor;
+    // Set while the rows of a delta are read again whose texts all read as UTF-8 the first time.
+    bool m_textsValid = false;
+    // A text of the delta being read went to the tree.
+    bool m_irregularText = false;
     const uchar *m_begin;
     const uchar *m_p;
     const uchar *m_end;
@@ -415,7 +423,7 @@ void DeltaRows::read(qsizetype row, RowCells &into) const
 {
     into.values.resize(size_t(m_fields));
     into.original.resize(size_t(m_fields));
-    DirectReader(m_cbor, 0, m_cbor.size()).row(m_begins[size_t(row)], into);
+    DirectReader(m_cbor, 0, m_cbor.size()).row(m_begins[size_t(row)], m_textsValid, into);
 }
 
 void DeltaRows::toPacketRow(const RowCells &cells, PacketRow &into, std::vector<TextShare> *texts)

@@ -51,6 +51,7 @@ private:
     friend class DirectReader;
     QByteArray m_cbor; // the message
     qsizetype m_fields = 0;
+    bool m_textsValid = false; // every text read as UTF-8 that a QString holds unchanged
     std::vector<qsizetype> m_begins; // of each row in m_cbor
     std::vector<RowState> m_states;
 };
