@@ -98,6 +98,9 @@ struct SqlEngine::Private
     WalSyncer *syncer = nullptr;
     // A commit of this connection is in the log, not yet known to be on disk.
     bool unsynced = false;
+    // Checkpoints wait for checkpointIfDue() (checkpointAfterReplies()).
+    bool checkpointsLater = false;
+    bool checkpointDue = false;
 
     explicit Private(const ProcedureRegistry &registry)
         : procedures(registry)
@@ -154,9 +157,15 @@ struct SqlEngine::Private
     // database once it passes a size: that is done here instead.
     static int committed(void *self, sqlite3 *db, const char *database, int pages)
     {
-        static_cast<Private *>(self)->unsynced = true;
-        if (pages >= kCheckpointPages)
-            sqlite3_wal_checkpoint_v2(db, database, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        auto *d = static_cast<Private *>(self);
+        d->unsynced = true;
+        if (pages >= kCheckpointPages) {
+            if (d->checkpointsLater)
+                d->checkpointDue = true;
+            else
+                sqlite3_wal_checkpoint_v2(
+                    db, database, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
         return SQLITE_OK;
     }
 
@@ -897,6 +906,19 @@ void SqlEngine::rollback()
         d->execute(QStringLiteral("rollback"));
     if (!inTransaction() && d->writing.owns_lock())
         d->writing.unlock();
+}
+
+void SqlEngine::checkpointAfterReplies()
+{
+    d->checkpointsLater = true;
+}
+
+void SqlEngine::checkpointIfDue()
+{
+    if (!d->checkpointDue || inTransaction())
+        return;
+    d->checkpointDue = false;
+    sqlite3_wal_checkpoint_v2(d->db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 bool SqlEngine::inTransaction() const

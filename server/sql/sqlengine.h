@@ -108,6 +108,13 @@ public:
     void rollback(); // harmless when no transaction is open
     bool inTransaction() const;
 
+    // A commit that leaves the log past its size copies the log into the database before it
+    // returns; after this call it only marks that due, and checkpointIfDue() copies it. A
+    // server calls that once its reply is out, so that the client that made a large commit
+    // is answered without waiting for the copy.
+    void checkpointAfterReplies();
+    void checkpointIfDue();
+
     // The single base table of a client SELECT (empty when the FROM clause has joins, subqueries
     // or several tables) and that table's primary key columns.
     QString baseTableOf(const QString &clientSql) const;
