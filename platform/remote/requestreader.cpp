@@ -58,18 +58,22 @@ struct NotDirect
 {
 };
 
+} // namespace
+
 // Reads apply requests straight from their bytes, which the element count has already walked
 // through as well-formed CBOR. Each request that is not in the plain form, or that fails, is
 // read again from its first byte through the tree, which then answers or names the fault.
 class DirectReader
 {
 public:
-    DirectReader(const char *begin, const char *end)
-        : m_p(reinterpret_cast<const uchar *>(begin))
-        , m_end(reinterpret_cast<const uchar *>(end))
+    DirectReader(const QByteArray &cbor, qsizetype begin, qsizetype end)
+        : m_cbor(cbor)
+        , m_begin(reinterpret_cast<const uchar *>(cbor.constData()))
+        , m_p(m_begin + begin)
+        , m_end(m_begin + end)
     { }
 
-    QVector<ApplyRequest> requests()
+    QVector<ReadApplyRequest> requests()
     {
         const uchar *start = m_p;
         quint64 count = 0;
@@ -77,9 +81,9 @@ public:
             count = head(4);
         } catch (const NotDirect &) {
             m_p = start;
-            return treeRequests(item());
+            return fromTree(treeRequests(item()));
         }
-        QVector<ApplyRequest> out;
+        QVector<ReadApplyRequest> out;
         out.reserve(reservable(count, kRequestBytes));
         for (quint64 i = 0; i < count; ++i) {
             const uchar *at = m_p;
@@ -87,12 +91,29 @@ public:
                 out.append(request());
             } catch (const NotDirect &) {
                 m_p = at;
-                out.append(decodeApplyRequest(item()));
+                out.append(ReadApplyRequest { decodeApplyRequest(item()), {} });
             } catch (const FrameError &) {
                 m_p = at;
-                out.append(decodeApplyRequest(item()));
+                out.append(ReadApplyRequest { decodeApplyRequest(item()), {} });
             }
         }
+        return out;
+    }
+
+    // The row whose first byte is at `begin`, as packet() has read it already.
+    void row(qsizetype begin, bool textsValid, RowCells &into)
+    {
+        m_p = m_begin + begin;
+        m_textsValid = textsValid;
+        row(into);
+    }
+
+    static QVector<ReadApplyRequest> fromTree(const QVector<ApplyRequest> &requests)
+    {
+        QVector<ReadApplyRequest> out;
+        out.reserve(requests.size());
+        for (const ApplyRequest &request : requests)
+            out.append(ReadApplyRequest { request, {} });
         return out;
     }
 
@@ -157,63 +178,73 @@ private:
         return value;
     }
 
-    ApplyRequest request()
+    ReadApplyRequest request()
     {
         if (head(5) != 4)
             throw NotDirect();
-        ApplyRequest out;
+        ReadApplyRequest out;
         key("provider");
-        out.provider = text();
+        out.request.provider = text();
         key("sql");
-        out.commandText = text();
+        out.request.commandText = text();
         key("params");
-        out.params = decodeParams(item());
+        out.request.params = decodeParams(item());
         key("delta");
-        out.delta = packet();
+        out.rows = packet(out.request.delta.fields);
         return out;
     }
 
-    DataPacket packet()
+    // Reads the rows through once, so that reading one again cannot fail, and keeps where
+    // each begins.
+    std::shared_ptr<const DeltaRows> packet(QVector<FieldDesc> &fields)
     {
         if (head(5) != 2)
             throw NotDirect();
-        DataPacket out;
         key("f");
-        out.fields = decodeFields(item());
+        fields = decodeFields(item());
         key("r");
         const quint64 count = head(4);
-        const qsizetype fields = out.fields.size();
-        // Equal texts of a column become one shared string, as in the client's reader.
-        std::vector<TextShare> texts(static_cast<size_t>(fields));
-        out.rows.reserve(reservable(count, 3 + fields));
+        auto rows = std::make_shared<DeltaRows>();
+        rows->m_cbor = m_cbor;
+        rows->m_fields = fields.size();
+        const size_t reserved = size_t(reservable(count, 3 + fields.size()));
+        rows->m_begins.reserve(reserved);
+        rows->m_states.reserve(reserved);
+        RowCells cells;
+        cells.values.resize(size_t(fields.size()));
+        cells.original.resize(size_t(fields.size()));
+        m_irregularText = false;
         for (quint64 r = 0; r < count; ++r) {
-            const quint64 entries = head(4);
-            if (m_p == m_end || *m_p > quint8(RowState::Deleted))
-                throw NotDirect(); // a state that is not a small unsigned integer
-            PacketRow row;
-            row.state = RowState(*m_p++);
-            if (entries != (row.state == RowState::Modified ? 3u : 2u))
-                throw NotDirect();
-            row.values = values(fields, texts);
-            if (row.state == RowState::Modified)
-                row.original = values(fields, texts);
-            out.rows.append(std::move(row));
+            rows->m_begins.push_back(m_p - m_begin);
+            row(cells);
+            rows->m_states.push_back(cells.state);
         }
-        return out;
+        rows->m_textsValid = !m_irregularText;
+        return rows;
     }
 
-    QVariantList values(qsizetype count, std::vector<TextShare> &texts)
+    void row(RowCells &into)
     {
-        if (head(4) != quint64(count))
+        const quint64 entries = head(4);
+        if (m_p == m_end || *m_p > quint8(RowState::Deleted))
+            throw NotDirect(); // a state that is not a small unsigned integer
+        into.state = RowState(*m_p++);
+        if (entries != (into.state == RowState::Modified ? 3u : 2u))
             throw NotDirect();
-        QVariantList out;
-        out.reserve(count);
-        for (qsizetype i = 0; i < count; ++i)
-            out.append(value(texts[size_t(i)]));
-        return out;
+        values(into.values);
+        if (into.state == RowState::Modified)
+            values(into.original);
     }
 
-    QVariant value(TextShare &texts)
+    void values(std::vector<RawCell> &out)
+    {
+        if (head(4) != quint64(out.size()))
+            throw NotDirect();
+        for (RawCell &cell : out)
+            value(cell);
+    }
+
+    void value(RawCell &out)
     {
         if (m_p == m_end)
             throw NotDirect();
@@ -225,37 +256,51 @@ private:
             if (const std::optional<Head> h = definiteHead(m_p, m_end);
                 h && h->value <= quint64(std::numeric_limits<qint64>::max())) {
                 m_p = h->next;
-                return QVariant(h->major == 0 ? qint64(h->value) : -1 - qint64(h->value));
+                out.kind = RawCell::Kind::Integer;
+                out.integer = h->major == 0 ? qint64(h->value) : -1 - qint64(h->value);
+                return;
             }
             break;
         case 2:
             if ((initial & 0x1f) <= 27) {
                 const std::string_view b = bytes(2);
-                return QByteArray(b.data(), qsizetype(b.size()));
+                out.kind = RawCell::Kind::Other;
+                out.other = QByteArray(b.data(), qsizetype(b.size()));
+                return;
             }
             break;
         case 3:
             if ((initial & 0x1f) <= 27) {
                 const std::string_view t = bytes(3);
-                if (isValidUtf8(t.data(), qsizetype(t.size())))
-                    return texts.text(t.data(), qsizetype(t.size()));
+                if (m_textsValid || isValidUtf8(t.data(), qsizetype(t.size()))) {
+                    out.kind = RawCell::Kind::Text;
+                    out.text = t.data();
+                    out.length = qsizetype(t.size());
+                    return;
+                }
             }
+            m_irregularText = true;
             break;
         case 7:
             if (initial == 0xf4 || initial == 0xf5) {
                 ++m_p;
-                return initial == 0xf5;
+                out.kind = RawCell::Kind::Other;
+                out.other = initial == 0xf5;
+                return;
             }
             if (initial == 0xf6 || initial == 0xf7) {
                 ++m_p;
-                return QVariant();
+                out.kind = RawCell::Kind::Null;
+                return;
             }
             if (initial == 0xfb && m_end - m_p > 8) {
                 const quint64 bits = qFromBigEndian<quint64>(m_p + 1);
                 double number;
                 std::memcpy(&number, &bits, sizeof number);
                 m_p += 9;
-                return number;
+                out.kind = RawCell::Kind::Other;
+                out.other = number;
+                return;
             }
             break;
         default:
@@ -263,14 +308,19 @@ private:
         }
         // Decimals, dates, nested packets and whatever else: as the tree reads them.
         m_p = start;
-        return decodeValue(item());
+        out.kind = RawCell::Kind::Other;
+        out.other = decodeValue(item());
     }
 
+    QByteArray m_cbor;
+    // Set while the rows of a delta are read again whose texts all read as UTF-8 the first time.
+    bool m_textsValid = false;
+    // A text of the delta being read went to the tree.
+    bool m_irregularText = false;
+    const uchar *m_begin;
     const uchar *m_p;
     const uchar *m_end;
 };
-
-} // namespace
 
 namespace {
 
@@ -351,12 +401,77 @@ RequestMessage::RequestMessage(QCborMap entries)
     : m_entries(std::move(entries))
 { }
 
-QVector<ApplyRequest> RequestMessage::applyRequests() const
+QVector<ReadApplyRequest> RequestMessage::readRequests() const
 {
     if (m_requestsBegin < 0)
-        return treeRequests(m_entries.value(key::requests));
-    return DirectReader(m_cbor.constData() + m_requestsBegin, m_cbor.constData() + m_requestsEnd)
-        .requests();
+        return DirectReader::fromTree(treeRequests(m_entries.value(key::requests)));
+    return DirectReader(m_cbor, m_requestsBegin, m_requestsEnd).requests();
+}
+
+QVector<ApplyRequest> RequestMessage::applyRequests() const
+{
+    QVector<ApplyRequest> out;
+    for (ReadApplyRequest &read : readRequests()) {
+        if (read.rows)
+            read.request.delta.rows = read.rows->packetRows();
+        out.append(std::move(read.request));
+    }
+    return out;
+}
+
+void DeltaRows::read(qsizetype row, RowCells &into) const
+{
+    into.values.resize(size_t(m_fields));
+    into.original.resize(size_t(m_fields));
+    DirectReader(m_cbor, 0, m_cbor.size()).row(m_begins[size_t(row)], m_textsValid, into);
+}
+
+void DeltaRows::toPacketRow(const RowCells &cells, PacketRow &into, std::vector<TextShare> *texts)
+{
+    auto convert = [&](const std::vector<RawCell> &from, QVariantList &to) {
+        to.clear();
+        to.reserve(qsizetype(from.size()));
+        for (size_t i = 0; i < from.size(); ++i) {
+            const RawCell &cell = from[i];
+            switch (cell.kind) {
+            case RawCell::Kind::Text:
+                to.append(texts ? (*texts)[i].text(cell.text, cell.length)
+                                : QString::fromUtf8(cell.text, cell.length));
+                break;
+            case RawCell::Kind::Integer:
+                to.append(QVariant(cell.integer));
+                break;
+            case RawCell::Kind::Null:
+                to.append(QVariant());
+                break;
+            default:
+                to.append(cell.other);
+                break;
+            }
+        }
+    };
+    into.state = cells.state;
+    convert(cells.values, into.values);
+    if (cells.state == RowState::Modified)
+        convert(cells.original, into.original);
+    else
+        into.original.clear();
+}
+
+QVector<PacketRow> DeltaRows::packetRows() const
+{
+    // Equal texts of a column become one shared string, as in the client's reader.
+    std::vector<TextShare> texts(static_cast<size_t>(m_fields));
+    QVector<PacketRow> out;
+    out.reserve(size());
+    RowCells cells;
+    for (qsizetype r = 0; r < size(); ++r) {
+        read(r, cells);
+        PacketRow row;
+        toPacketRow(cells, row, &texts);
+        out.append(std::move(row));
+    }
+    return out;
 }
 
 } // namespace wire

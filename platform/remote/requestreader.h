@@ -9,11 +9,60 @@
 // form, a value it has no fast way for, a fault) is read again through the tree.
 
 #include "platform/remote/datapacket.h"
+#include "platform/remote/packetstream.h"
 
 #include <QByteArray>
 #include <QCborMap>
 
+#include <memory>
+#include <vector>
+
+class TextShare;
+
 namespace wire {
+
+// One row of a delta as cells, one per field: a text as its UTF-8 bytes in the message, known
+// to be what a QString holds unchanged; an integer as a number; a null; any other value as the
+// tree reads it (`other`). Never a Decimal cell: decimals are read as values.
+struct RowCells
+{
+    RowState state = RowState::Unchanged;
+    std::vector<RawCell> values;
+    std::vector<RawCell> original; // of a modified row
+};
+
+// The rows of one delta as the message holds them, read one at a time when asked, so that a
+// large apply never holds all its rows as values at once. Every row was read through once
+// when the message was read: reading one again cannot fail.
+class DeltaRows
+{
+public:
+    qsizetype size() const { return qsizetype(m_begins.size()); }
+    RowState state(qsizetype row) const { return m_states[size_t(row)]; }
+    // The cells are valid while these rows are.
+    void read(qsizetype row, RowCells &into) const;
+    // The cells as the values the tree reading gives, the texts of each column shared through
+    // texts when given (one per field).
+    static void toPacketRow(
+        const RowCells &cells, PacketRow &into, std::vector<TextShare> *texts = nullptr);
+    QVector<PacketRow> packetRows() const;
+
+private:
+    friend class DirectReader;
+    QByteArray m_cbor; // the message
+    qsizetype m_fields = 0;
+    bool m_textsValid = false; // every text read as UTF-8 that a QString holds unchanged
+    std::vector<qsizetype> m_begins; // of each row in m_cbor
+    std::vector<RowState> m_states;
+};
+
+// An apply request as the server reads it: the rows of its delta in `rows`, or, where the
+// message was read through the tree, in request.delta.rows (`rows` then empty).
+struct ReadApplyRequest
+{
+    ApplyRequest request;
+    std::shared_ptr<const DeltaRows> rows;
+};
 
 class RequestMessage
 {
@@ -28,6 +77,8 @@ public:
     const QCborMap &entries() const { return m_entries; }
     // The apply requests of "requests". Throws FrameError for a missing or malformed one.
     QVector<ApplyRequest> applyRequests() const;
+    // The same with the rows left in the message's bytes where it was read from them.
+    QVector<ReadApplyRequest> readRequests() const;
 
 private:
     QCborMap m_entries;

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -148,29 +149,60 @@ private:
             fillLinks(target, values, *master, *masterTarget);
         // The rows of a delta mostly fill the same columns: the statement's text is built once
         // for each set of them, not once for each row.
-        QByteArray filled;
-        filled.reserve(target.columnOf.size());
+        m_filled.clear();
         QVariantList binds;
         binds.reserve(target.columnOf.size());
         for (int i = 0; i < target.columnOf.size(); ++i) {
             // Columns left empty take the table's defaults (code texts default to '').
             const bool taken = !target.columnOf[i].isEmpty() && !values.value(i).isNull();
-            filled.append(taken ? '1' : '0');
+            m_filled.append(taken ? '1' : '0');
             if (taken)
                 binds.append(values[i]);
         }
-        auto sql = target.insertSql.constFind(filled);
-        if (sql == target.insertSql.constEnd())
-            sql = target.insertSql.insert(filled, insertSql(target, values));
-        m_engine.nativeExecute(*sql, binds);
+        m_engine.nativeExecute(insertSqlFor(target), binds);
     }
 
-    static QString insertSql(const Target &target, const QVariantList &values)
+public:
+    // An inserted row of a delta without nested details as it was read from the request: the
+    // same statement as insertRow() with the same values, its texts bound as the request's
+    // bytes.
+    void insertCells(const Target &target, const std::vector<wire::RawCell> &cells)
+    {
+        m_filled.clear();
+        m_cellBinds.clear();
+        for (int i = 0; i < target.columnOf.size(); ++i) {
+            const wire::RawCell *cell = size_t(i) < cells.size() ? &cells[size_t(i)] : nullptr;
+            const bool taken = !target.columnOf[i].isEmpty() && cell && !isNull(*cell);
+            m_filled.append(taken ? '1' : '0');
+            if (taken)
+                m_cellBinds.push_back(cell);
+        }
+        m_engine.nativeExecute(insertSqlFor(target), m_cellBinds);
+    }
+
+private:
+    // What QVariant::isNull() answers for the cell's value.
+    static bool isNull(const wire::RawCell &cell)
+    {
+        return cell.kind == wire::RawCell::Kind::Null
+            || (cell.kind == wire::RawCell::Kind::Other && cell.other.isNull());
+    }
+
+    // The INSERT of the columns m_filled marks.
+    const QString &insertSqlFor(const Target &target)
+    {
+        auto sql = target.insertSql.constFind(m_filled);
+        if (sql == target.insertSql.constEnd())
+            sql = target.insertSql.insert(m_filled, insertSql(target, m_filled));
+        return *sql;
+    }
+
+    static QString insertSql(const Target &target, const QByteArray &filled)
     {
         QStringList columns;
         QStringList marks;
         for (int i = 0; i < target.columnOf.size(); ++i) {
-            if (target.columnOf[i].isEmpty() || values.value(i).isNull())
+            if (filled.at(i) != '1')
                 continue;
             columns.append(quoted(target.columnOf[i]));
             marks.append(QStringLiteral("?"));
@@ -262,6 +294,9 @@ private:
 
     SqlEngine &m_engine;
     const NestedDetail *m_currentDetail = nullptr;
+    // Which fields an inserted row fills ('1' or '0' for each), and the cells it binds.
+    QByteArray m_filled;
+    std::vector<const wire::RawCell *> m_cellBinds;
 };
 
 bool hasNestedChanges(const DataPacket &packet, const PacketRow &row)
@@ -285,14 +320,13 @@ namespace {
 // the same, and a delta whose rows often fail mostly goes one row at a time.
 constexpr qsizetype kLongestRun = 256;
 
-class RowRuns
+// Applies rows by their index: applyRow(index) throws for a row that failed.
+template <typename ApplyRow> class RowRuns
 {
 public:
-    RowRuns(SqlEngine &engine, Resolver &resolver, const Target &target, const DataPacket &delta)
+    RowRuns(SqlEngine &engine, ApplyRow applyRow)
         : m_engine(engine)
-        , m_resolver(resolver)
-        , m_target(target)
-        , m_delta(delta)
+        , m_applyRow(std::move(applyRow))
     { }
 
     // Applies the rows of the indexes; each failed row goes to failed(row, message), which
@@ -308,7 +342,7 @@ public:
                 savepoint();
                 try {
                     for (; reached < end; ++reached)
-                        applyRow(rows[reached]);
+                        m_applyRow(rows[reached]);
                     release();
                     next = end;
                     run = qMin(run * 2, kLongestRun);
@@ -321,7 +355,7 @@ public:
             for (; next <= reached; ++next) {
                 savepoint();
                 try {
-                    applyRow(rows[next]);
+                    m_applyRow(rows[next]);
                     release();
                     run = 2;
                     continue;
@@ -336,10 +370,6 @@ public:
     }
 
 private:
-    void applyRow(int row)
-    {
-        m_resolver.applyRow(m_target, m_delta, m_delta.rows[row], nullptr, nullptr);
-    }
     void savepoint() { m_engine.nativeExecute(QStringLiteral("SAVEPOINT apply_row")); }
     void release() { m_engine.nativeExecute(QStringLiteral("RELEASE apply_row")); }
     void rollBack()
@@ -349,15 +379,19 @@ private:
     }
 
     SqlEngine &m_engine;
-    Resolver &m_resolver;
-    const Target &m_target;
-    const DataPacket &m_delta;
+    ApplyRow m_applyRow;
 };
+
+bool hasNestedFields(const QVector<FieldDesc> &fields)
+{
+    return std::any_of(fields.begin(), fields.end(),
+        [](const FieldDesc &field) { return field.type == FieldType::DataSet; });
+}
 
 } // namespace
 
 ApplyResult applyChanges(SqlEngine &engine, const ProviderRegistry &providers,
-    const QVector<ApplyRequest> &requests, int maxErrors, const ApplySteps &steps)
+    const QVector<wire::ReadApplyRequest> &requests, int maxErrors, const ApplySteps &steps)
 {
     ApplyResult result;
     Resolver resolver(engine);
@@ -366,8 +400,17 @@ ApplyResult applyChanges(SqlEngine &engine, const ProviderRegistry &providers,
         if (steps.before)
             steps.before();
         for (int r = 0; r < requests.size(); ++r) {
-            const ApplyRequest &request = requests[r];
-            const DataPacket &delta = request.delta;
+            const ApplyRequest &request = requests[r].request;
+            const DataPacket *delta = &request.delta;
+            const wire::DeltaRows *rows = requests[r].rows.get();
+            // Rows with nested details are applied from values, all read first.
+            DataPacket whole;
+            if (rows && hasNestedFields(delta->fields)) {
+                whole.fields = delta->fields;
+                whole.rows = rows->packetRows();
+                delta = &whole;
+                rows = nullptr;
+            }
             std::optional<Target> target;
             QString targetError;
             try {
@@ -375,15 +418,22 @@ ApplyResult applyChanges(SqlEngine &engine, const ProviderRegistry &providers,
                 const QString table = !provider.updateTable.isEmpty()
                     ? provider.updateTable
                     : engine.baseTableOf(provider.commandText(request.commandText));
-                target = resolveTarget(engine, table, provider.keyColumns, delta.fields, &provider);
+                target
+                    = resolveTarget(engine, table, provider.keyColumns, delta->fields, &provider);
             } catch (const std::exception &error) {
                 targetError = QString::fromUtf8(error.what());
             }
             QVector<int> changed;
-            for (int i = 0; i < delta.rows.size(); ++i)
-                if (delta.rows[i].state != RowState::Unchanged
-                    || hasNestedChanges(delta, delta.rows[i]))
-                    changed.append(i);
+            if (rows) {
+                for (int i = 0; i < rows->size(); ++i)
+                    if (rows->state(i) != RowState::Unchanged)
+                        changed.append(i);
+            } else {
+                for (int i = 0; i < delta->rows.size(); ++i)
+                    if (delta->rows[i].state != RowState::Unchanged
+                        || hasNestedChanges(*delta, delta->rows[i]))
+                        changed.append(i);
+            }
             bool overLimit = false;
             auto failed = [&](int row, const QString &message) {
                 ++result.errorCount;
@@ -391,8 +441,23 @@ ApplyResult applyChanges(SqlEngine &engine, const ProviderRegistry &providers,
                 overLimit = maxErrors >= 0 && result.errorCount > maxErrors;
                 return !overLimit;
             };
-            if (target) {
-                RowRuns(engine, resolver, *target, delta).apply(changed, failed);
+            if (target && rows) {
+                // Each row read from the request's bytes as it goes, into the same cells.
+                wire::RowCells cells;
+                PacketRow values;
+                RowRuns(engine, [&](int row) {
+                    rows->read(row, cells);
+                    if (cells.state == RowState::Inserted) {
+                        resolver.insertCells(*target, cells.values);
+                        return;
+                    }
+                    wire::DeltaRows::toPacketRow(cells, values);
+                    resolver.applyRow(*target, *delta, values, nullptr, nullptr);
+                }).apply(changed, failed);
+            } else if (target) {
+                RowRuns(engine, [&](int row) {
+                    resolver.applyRow(*target, *delta, delta->rows[row], nullptr, nullptr);
+                }).apply(changed, failed);
             } else {
                 for (int row : changed)
                     if (!failed(row, targetError))
@@ -411,4 +476,14 @@ ApplyResult applyChanges(SqlEngine &engine, const ProviderRegistry &providers,
         throw;
     }
     return result;
+}
+
+ApplyResult applyChanges(SqlEngine &engine, const ProviderRegistry &providers,
+    const QVector<ApplyRequest> &requests, int maxErrors, const ApplySteps &steps)
+{
+    QVector<wire::ReadApplyRequest> read;
+    read.reserve(requests.size());
+    for (const ApplyRequest &request : requests)
+        read.append(wire::ReadApplyRequest { request, {} });
+    return applyChanges(engine, providers, read, maxErrors, steps);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/remote/datapacket.h"
+#include "platform/remote/requestreader.h"
 
 #include <functional>
 
@@ -31,6 +32,10 @@ struct ApplySteps
 };
 ApplyResult applyChanges(SqlEngine &engine, const ProviderRegistry &providers,
     const QVector<ApplyRequest> &requests, int maxErrors, const ApplySteps &steps = {});
+// The same for requests as the server reads them, rows read from the request's bytes one at
+// a time as they are applied; the inserted rows bind their texts as those bytes.
+ApplyResult applyChanges(SqlEngine &engine, const ProviderRegistry &providers,
+    const QVector<wire::ReadApplyRequest> &requests, int maxErrors, const ApplySteps &steps = {});
 
 // The message of a row whose update or delete found nothing to change.
 inline constexpr const char *kRowNotFound = "Record not found or changed by another user";

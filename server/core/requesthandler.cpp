@@ -233,7 +233,7 @@ QCborMap RequestHandler::execute(const QCborMap &request)
 
 QCborMap RequestHandler::apply(const wire::RequestMessage &message)
 {
-    const QVector<ApplyRequest> requests = message.applyRequests();
+    const QVector<wire::ReadApplyRequest> requests = message.readRequests();
     const int maxErrors = int(wire::integerOf(message.entries(), wire::key::maxErrors));
     const ApplyResult result = applyChanges(m_engine, m_providers, requests, maxErrors);
     QCborMap reply;

@@ -77,6 +77,7 @@ void SessionThread::run()
         return peerHasLeft(descriptor) ? QStringLiteral("The client has left") : QString();
     });
 
+    engine->checkpointAfterReplies();
     RequestHandler handler(*engine, m_server.m_providers, m_server.m_methods, peer);
     wire::FrameReader reader(wire::kMaxRequestBytes, wire::kMaxRequestElements);
     FrameCompressor compressor;
@@ -152,6 +153,7 @@ void SessionThread::run()
                     write(compressor.take(false));
                 });
                 write(compressor.take(true));
+                engine->checkpointIfDue();
                 if (!refusal.isEmpty())
                     log.write(QStringLiteral("request refused (%1): %2").arg(peer, refusal));
             }

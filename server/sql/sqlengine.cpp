@@ -98,6 +98,9 @@ struct SqlEngine::Private
     WalSyncer *syncer = nullptr;
     // A commit of this connection is in the log, not yet known to be on disk.
     bool unsynced = false;
+    // Checkpoints wait for checkpointIfDue() (checkpointAfterReplies()).
+    bool checkpointsLater = false;
+    bool checkpointDue = false;
 
     explicit Private(const ProcedureRegistry &registry)
         : procedures(registry)
@@ -154,14 +157,20 @@ struct SqlEngine::Private
     // database once it passes a size: that is done here instead.
     static int committed(void *self, sqlite3 *db, const char *database, int pages)
     {
-        static_cast<Private *>(self)->unsynced = true;
-        if (pages >= kCheckpointPages)
-            sqlite3_wal_checkpoint_v2(db, database, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        auto *d = static_cast<Private *>(self);
+        d->unsynced = true;
+        if (pages >= kCheckpointPages) {
+            if (d->checkpointsLater)
+                d->checkpointDue = true;
+            else
+                sqlite3_wal_checkpoint_v2(
+                    db, database, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
         return SQLITE_OK;
     }
 
     // A native statement, its commit left unsynced.
-    qint64 execute(const QString &sql, const QVariantList &binds = {})
+    template <typename Values> qint64 execute(const QString &sql, const Values &binds)
     {
         if (!batching) {
             now.reset();
@@ -172,6 +181,7 @@ struct SqlEngine::Private
         bindPositional(statement, binds);
         return step(statement).rowsAffected;
     }
+    qint64 execute(const QString &sql) { return execute(sql, QVariantList()); }
 
     // Outside a transaction, waits until this connection's commits are on disk.
     void settle()
@@ -289,15 +299,24 @@ struct SqlEngine::Private
         }
     }
 
-    void bindPositional(Statement &statement, const QVariantList &binds)
+    static int bindOne(sqlite3_stmt *statement, int index, const QVariant &value)
+    {
+        return bindValue(statement, index, value);
+    }
+    static int bindOne(sqlite3_stmt *statement, int index, const wire::RawCell *cell)
+    {
+        return bindCell(statement, index, *cell);
+    }
+
+    template <typename Values> void bindPositional(Statement &statement, const Values &binds)
     {
         const int count = sqlite3_bind_parameter_count(statement.handle);
-        if (count != binds.size())
+        if (count != qsizetype(binds.size()))
             fail(QStringLiteral("The statement has %1 parameters, %2 values were given")
                      .arg(count)
                      .arg(binds.size()));
         for (int i = 0; i < count; ++i)
-            if (bindValue(statement.handle, i + 1, binds[i]) != SQLITE_OK)
+            if (bindOne(statement.handle, i + 1, binds[i]) != SQLITE_OK)
                 failWithDatabaseError();
     }
 
@@ -841,6 +860,13 @@ qint64 SqlEngine::nativeExecute(const QString &sql, const QVariantList &binds)
     return rows;
 }
 
+qint64 SqlEngine::nativeExecute(const QString &sql, const std::vector<const wire::RawCell *> &binds)
+{
+    const qint64 rows = d->execute(sql, binds);
+    d->settle();
+    return rows;
+}
+
 void SqlEngine::executeScript(const QString &sql)
 {
     d->now.reset();
@@ -883,6 +909,19 @@ void SqlEngine::rollback()
         d->execute(QStringLiteral("rollback"));
     if (!inTransaction() && d->writing.owns_lock())
         d->writing.unlock();
+}
+
+void SqlEngine::checkpointAfterReplies()
+{
+    d->checkpointsLater = true;
+}
+
+void SqlEngine::checkpointIfDue()
+{
+    if (!d->checkpointDue || inTransaction())
+        return;
+    d->checkpointDue = false;
+    sqlite3_wal_checkpoint_v2(d->db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 bool SqlEngine::inTransaction() const

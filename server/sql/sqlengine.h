@@ -7,6 +7,7 @@
 // database's or the translator's message.
 
 #include "platform/remote/datapacket.h"
+#include "platform/remote/packetstream.h"
 #include "platform/remote/remoteconnection.h"
 
 #include <QDateTime>
@@ -100,6 +101,9 @@ public:
     // no authorizer limits.
     DataPacket nativeQuery(const QString &sql, const QVariantList &binds = {});
     qint64 nativeExecute(const QString &sql, const QVariantList &binds = {});
+    // The same with the values as cells (bindCell()): texts bound as their bytes, which must
+    // stay valid until the call returns.
+    qint64 nativeExecute(const QString &sql, const std::vector<const wire::RawCell *> &binds);
     // Several native statements without values (the schema and demo data files).
     void executeScript(const QString &sql);
 
@@ -108,6 +112,13 @@ public:
     void commit();
     void rollback(); // harmless when no transaction is open
     bool inTransaction() const;
+
+    // A commit that leaves the log past its size copies the log into the database before it
+    // returns; after this call it only marks that due, and checkpointIfDue() copies it. A
+    // server calls that once its reply is out, so that the client that made a large commit
+    // is answered without waiting for the copy.
+    void checkpointAfterReplies();
+    void checkpointIfDue();
 
     // The single base table of a client SELECT (empty when the FROM clause has joins, subqueries
     // or several tables) and that table's primary key columns.

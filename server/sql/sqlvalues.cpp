@@ -154,6 +154,25 @@ int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
     return text(value.toString());
 }
 
+int bindCell(sqlite3_stmt *statement, int index, const wire::RawCell &cell)
+{
+    switch (cell.kind) {
+    case wire::RawCell::Kind::Null:
+        return sqlite3_bind_null(statement, index);
+    case wire::RawCell::Kind::Text:
+        // A null pointer would bind a null: an empty text keeps its place.
+        return sqlite3_bind_text(
+            statement, index, cell.text ? cell.text : "", int(cell.length), SQLITE_STATIC);
+    case wire::RawCell::Kind::Integer:
+        return sqlite3_bind_int64(statement, index, cell.integer);
+    case wire::RawCell::Kind::Decimal:
+        return bindValue(statement, index, QVariant::fromValue(Decimal(cell.integer, cell.scale)));
+    case wire::RawCell::Kind::Other:
+        break;
+    }
+    return bindValue(statement, index, cell.other);
+}
+
 std::optional<Decimal> storedDecimal(sqlite3_stmt *statement, int column, int scale)
 {
     return storedDecimal(sqlite3_column_value(statement, column), scale);

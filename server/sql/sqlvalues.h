@@ -3,6 +3,7 @@
 // Between SQLite values and the QVariants of a data packet.
 
 #include "platform/remote/datapacket.h"
+#include "platform/remote/packetstream.h"
 
 #include <QString>
 #include <QVariant>
@@ -40,6 +41,10 @@ std::optional<Decimal> storedDecimal(sqlite3_value *value, int scale);
 // Binds a packet value (null, bool, integers, double, Decimal, QString, QByteArray, QDateTime,
 // QDate) to a statement parameter; SQLite's error code.
 int bindValue(sqlite3_stmt *statement, int index, const QVariant &value);
+
+// Binds a cell of a row read from a request: a text as its bytes, left where they are (they
+// must outlive the statement's use of them), anything else as bindValue() binds its value.
+int bindCell(sqlite3_stmt *statement, int index, const wire::RawCell &cell);
 
 // Column i of the current row as a value of the field's type. A field without a declared type
 // (a computed column) takes the value's own storage type.

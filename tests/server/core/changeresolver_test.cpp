@@ -1,11 +1,15 @@
 #include "server/core/changeresolver.h"
 
 #include "platform/remote/packetcodec.h"
+#include "platform/remote/packetstream.h"
+#include "server/core/providerregistry.h"
+#include "server/sql/sqlengine.h"
 
 #include "tests/server/core/engineready.h"
 #include "tests/support/testserver.h"
 
 #include <QCborArray>
+#include <QDateTime>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
@@ -357,4 +361,112 @@ TEST_F(ChangeResolverTest, FailedRowsAmongManyLeaveNothingAndTheOthersStay)
         EXPECT_EQ(row.values[1].toString(), u'名' + row.values[0].toString().mid(1));
     EXPECT_EQ(column(QStringLiteral("A1"), QStringLiteral("name")), QStringLiteral("旧名"));
     EXPECT_EQ(column(QStringLiteral("A2"), QStringLiteral("name")), QStringLiteral("其他"));
+}
+
+namespace {
+
+// The stored rows of a table with the storage class and bytes of every value.
+QString dump(TestServer &server, const QString &table)
+{
+    const DataPacket rows = server.query(QStringLiteral(
+        "select code, quote(name), typeof(name), quote(n), quote(f), quote(qty), quote(d), "
+        "quote(pic), quote(note), hex(note) from %1 order by code")
+                                             .arg(table));
+    QStringList lines;
+    for (const PacketRow &row : rows.rows) {
+        QStringList values;
+        for (const QVariant &value : row.values)
+            values.append(value.toString());
+        lines.append(values.join(u'|'));
+    }
+    return lines.join(u'\n');
+}
+
+// The errors of an apply, the table's name in their messages as "T".
+std::string outcome(const ApplyResult &result, const QString &table)
+{
+    QString out = QString::number(result.errorCount);
+    for (const RowError &error : result.errors)
+        out += QStringLiteral(" %1:%2 %3").arg(error.request).arg(error.row).arg(error.message);
+    return out.replace(table, QStringLiteral("T")).toStdString();
+}
+
+} // namespace
+
+TEST_F(ChangeResolverTest, RowsAppliedFromTheRequestBytesStoreWhatTheirValuesStore)
+{
+    // The same message applied twice: its rows as values (read whole), and as the request's
+    // cells, the inserted rows' texts bound as the message's bytes.
+    for (const char *table : { "probe_values", "probe_cells" })
+        m_server->execute(QStringLiteral(
+            "create table %1 (code varchar(6) collate gbk not null primary key, "
+            "name varchar(20) collate gbk not null default '', n int, f float, "
+            "qty decimal(18,2), d datetime, pic image, note text collate gbk default 'none')")
+                              .arg(QLatin1String(table)));
+    const QString select = QStringLiteral("select * from probe_values");
+    const DataPacket fetched = m_connection->open(QStringLiteral("DSP_tmp"), select, {});
+    ASSERT_EQ(fetched.fields.size(), 8);
+
+    struct Case
+    {
+        QVariant name, n, f, qty, d, pic, note;
+    };
+    const QVariant none;
+    const Case cases[] = {
+        { QStringLiteral("华锐制动"), qint64(1) << 40, 2.5, QVariant::fromValue(Decimal(-105, 2)),
+            QDateTime(QDate(2026, 1, 31), QTime(23, 59, 58)), QByteArray("\x00\xff", 2),
+            QStringLiteral("低速制动时前轮有明显异响") },
+        { QString(), qint64(-7), -0.0, QVariant::fromValue(Decimal(0, 2)), none, QByteArray(),
+            QString() }, // empty texts and an empty picture are values, not nulls
+        { none, none, none, none, none, none, none }, // every column left to its default
+        { QStringLiteral("a\u0000b  "), false, true, none, none, none,
+            QStringLiteral("😀 ends with blanks   ") },
+        { QStringLiteral("\uFEFF前"), none, none, none, none, none, QStringLiteral("\uFEFF") },
+        { QStringLiteral("A1"), qint64(0), 1e300, QVariant::fromValue(Decimal(1, 0)), none, none,
+            QStringLiteral("x") },
+    };
+    ApplyRequest request { QStringLiteral("DSP_tmp"), select, {}, {} };
+    request.delta.fields = fetched.fields;
+    int number = 0;
+    for (const Case &c : cases) {
+        const QVariantList values { QStringLiteral("K%1").arg(number++), c.name, c.n, c.f, c.qty,
+            c.d, c.pic, c.note };
+        request.delta.rows.append(PacketRow { RowState::Inserted, values, {} });
+    }
+    // A key taken twice, a row changed and a row deleted among them.
+    request.delta.rows.append(request.delta.rows[1]);
+    PacketRow changed = request.delta.rows[0];
+    changed.state = RowState::Modified;
+    changed.original = changed.values;
+    changed.values[1] = QStringLiteral("改");
+    request.delta.rows.append(changed);
+    PacketRow deleted = request.delta.rows[2];
+    deleted.state = RowState::Deleted;
+    request.delta.rows.append(deleted);
+    PacketRow missing = request.delta.rows[3];
+    missing.state = RowState::Deleted;
+    missing.values[0] = QStringLiteral("Z9");
+    request.delta.rows.append(missing);
+
+    ProcedureRegistry procedures;
+    SqlEngine engine(m_server->databaseFile(), procedures);
+    const ProviderRegistry providers = dataModuleProviders();
+    auto message = [&](const QString &table) {
+        ApplyRequest to = request;
+        to.commandText = QStringLiteral("select * from ") + table;
+        return wire::RequestMessage(wire::encodeApplyMessage({}, { to }, {}));
+    };
+    const ApplyResult asValues = applyChanges(
+        engine, providers, message(QStringLiteral("probe_values")).applyRequests(), -1);
+    const wire::RequestMessage cells = message(QStringLiteral("probe_cells"));
+    const QVector<wire::ReadApplyRequest> read = cells.readRequests();
+    ASSERT_TRUE(read[0].rows);
+    const ApplyResult asCells = applyChanges(engine, providers, read, -1);
+
+    EXPECT_EQ(outcome(asCells, QStringLiteral("probe_cells")),
+        outcome(asValues, QStringLiteral("probe_values")));
+    EXPECT_EQ(asValues.errorCount, 2);
+    const QString stored = dump(*m_server, QStringLiteral("probe_values"));
+    EXPECT_EQ(dump(*m_server, QStringLiteral("probe_cells")), stored);
+    EXPECT_EQ(stored.count(u'\n'), 4) << stored.toStdString();
 }

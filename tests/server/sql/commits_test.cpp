@@ -170,6 +170,31 @@ TEST_F(CommitsTest, AFailedSyncFailsThatCommitAndEveryLaterOne)
     gate.unlock();
 }
 
+TEST_F(CommitsTest, ALargeCommitCopiesTheLogIntoTheDatabaseAtOnceOrWhenToldLater)
+{
+    // Pages of the log past which a commit copies it: how many a commit of this size writes.
+    const QString largeCommit = QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 1500) "
+        "insert into item (owner, note) select i, randomblob(4000) from n");
+    for (const bool later : { false, true }) {
+        SCOPED_TRACE(later);
+        SqlEngine engine(m_file, m_procedures);
+        if (later)
+            engine.checkpointAfterReplies();
+        const qint64 before = QFileInfo(m_file).size();
+        engine.begin();
+        engine.nativeExecute(largeCommit);
+        engine.commit();
+        const qint64 committed = QFileInfo(m_file).size();
+        engine.checkpointIfDue();
+        const qint64 after = QFileInfo(m_file).size();
+        EXPECT_EQ(committed > before, !later) << before << " " << committed;
+        EXPECT_GT(after, before + 1500 * 4000);
+        engine.checkpointIfDue(); // nothing more is due
+        EXPECT_EQ(QFileInfo(m_file).size(), after);
+    }
+}
+
 TEST(WriterGateTest, AWaiterWhoseTimeRanOutIsPassedOver)
 {
     WriterGate gate;
