@@ -1,9 +1,11 @@
 #include "app/programlook.h"
 #include "app/startsequence.h"
+#include "platform/dataset/clientheapsettings.h"
 #include "platform/dialogs/application.h"
 
 int main(int argc, char **argv)
 {
+    useClientHeapSettings();
     // Every exception that escapes an event handler ends in the error route, never in Qt.
     Application app(argc, argv, applicationTitle());
     QApplication::setApplicationName(applicationTitle());

@@ -18,6 +18,7 @@
 #include "bench/common/processortime.h"
 #include "bench/common/sqlitedirect.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/clientheapsettings.h"
 #include "platform/remote/socketconnection.h"
 #include "server/core/heapsettings.h"
 #include "server/sql/claimgenerator.h"
@@ -112,8 +113,10 @@ void printRuns(const char *what, const Runs &runs, const Runs &sqlite)
 int main(int argc, char **argv)
 {
     // The same heap settings as appserver's: without them a large result freed before the next
-    // run is handed back to the system and faulted in again, and the medians measure that.
+    // run is handed back to the system and faulted in again, and the medians measure that. The
+    // process is the client too, so it loads its datasets as the client program does.
     useServerHeapSettings();
+    useClientHeapSettings();
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("Database file."),

@@ -186,6 +186,10 @@ public:
             stopPacking();
             if (m_failure)
                 std::rethrow_exception(m_failure);
+            size_t total = m_rows.size();
+            for (const auto &batch : m_packed)
+                total += batch.size();
+            m_rows.reserve(total);
             for (auto &batch : m_packed)
                 for (auto &row : batch)
                     m_rows.push_back(std::move(row));
