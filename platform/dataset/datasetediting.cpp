@@ -509,10 +509,13 @@ int applyUpdates(const QList<ClientDataSet *> &dataSets, int maxErrors)
         dataSet->revertRejected();
         ClientDataSet::ApplyBatch batch;
         batch.dataSet = dataSet;
-        const DataPacket delta = dataSet->collectChanges(&batch.rows);
+        batch.rows = dataSet->changedRows();
         if (batch.rows.isEmpty())
             continue;
-        requests.append({ dataSet->m_provider, dataSet->m_commandText, dataSet->m_params, delta });
+        ApplyRequest request { dataSet->m_provider, dataSet->m_commandText, dataSet->m_params, {} };
+        request.delta.fields = dataSet->fieldDescs();
+        request.deltaRows = dataSet->storedDelta(batch.rows);
+        requests.append(request);
         batches.append(batch);
     }
     if (requests.isEmpty())
