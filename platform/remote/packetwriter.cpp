@@ -27,6 +27,16 @@ enum Major : quint8 {
     Tag = 6,
 };
 
+// The size to give an output written up to `used` for n more bytes: its capacity when that
+// holds them, since a writer that takes over from another finds the room that one grew, else
+// twice its size.
+qsizetype grownSize(const QByteArray &out, qsizetype used, qsizetype n)
+{
+    if (used + n <= out.capacity())
+        return out.capacity();
+    return std::max(out.size() * 2, used + n + 256);
+}
+
 // Writes into the output's own buffer through a pointer, growing it geometrically: a row of
 // seventy short values would otherwise pay seventy-odd library calls for its bytes. The
 // output has its true size again when the sink goes.
@@ -46,7 +56,7 @@ public:
     char *space(qsizetype n)
     {
         if (m_out.size() - m_size < n) {
-            m_out.resize(std::max({ m_out.size() * 2, m_size + n + 256, m_out.capacity() }));
+            m_out.resize(grownSize(m_out, m_size, n));
             m_data = m_out.data();
         }
         return m_data + m_size;
@@ -362,7 +372,7 @@ RowWriter::~RowWriter()
 char *RowWriter::space(qsizetype n)
 {
     if (m_out.size() - m_size < n) {
-        m_out.resize(std::max({ m_out.size() * 2, m_size + n + 256, m_out.capacity() }));
+        m_out.resize(grownSize(m_out, m_size, n));
         m_data = m_out.data();
     }
     return m_data + m_size;
