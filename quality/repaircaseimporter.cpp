@@ -90,11 +90,10 @@ ImportOutcome importCases(
     }
 
     const bool hadOlderChanges = cases.changeCount() > 0;
-    QSet<QString> appendedKeys;
-    QHash<QString, int> sheetRowOf;
+    ImportRows toAppend;
     try {
         const int checks = int(read.rows.size());
-        const ImportRows toAppend
+        toAppend
             = rowsToAppend(read.rows, existingKeys(target.lookup, read.rows, progress, checks));
         if (!toAppend.failure.isEmpty()) {
             outcome.failure = importFailureText(toAppend.failure);
@@ -114,9 +113,6 @@ ImportOutcome importCases(
                         i == 4 ? QVariant(row.mileage) : QVariant(row.texts.at(i)));
                 state->setValue(QStringLiteral("1"));
                 cases.post();
-                const QString key = numberKey(row.number());
-                appendedKeys.insert(key);
-                sheetRowOf.insert(key, row.sheetRow);
                 ++outcome.appended;
                 if (progress
                     && (outcome.appended % kBatch == 0 || outcome.appended == total - checks))
@@ -131,6 +127,9 @@ ImportOutcome importCases(
             outcome.imported = true;
             return outcome;
         }
+        QHash<QString, int> sheetRowOf;
+        for (const ImportRow &row : std::as_const(toAppend.rows))
+            sheetRowOf.insert(numberKey(row.number()), row.sheetRow);
         outcome.failure = importFailureText(refusal(cases, sheetRowOf));
     } catch (const std::exception &failure) {
         outcome.failure = importFailureText(QString::fromUtf8(failure.what()));
@@ -138,8 +137,13 @@ ImportOutcome importCases(
             || dynamic_cast<const NoServerError *>(&failure))
             outcome.connectionError = std::current_exception();
     }
-    if (cases.isActive())
+    if (cases.isActive()) {
+        // The keys only a failure needs: those of the rows appended before it.
+        QSet<QString> appendedKeys;
+        for (int i = 0; i < outcome.appended; ++i)
+            appendedKeys.insert(numberKey(toAppend.rows.at(i).number()));
         withdraw(cases, hadOlderChanges, appendedKeys);
+    }
     outcome.appended = 0;
     return outcome;
 }

@@ -296,25 +296,25 @@ bool ClientDataSet::nestedChanges(const Row &row) const
     return false;
 }
 
-DataPacket ClientDataSet::collectChanges(QVector<Row *> *rows) const
+QVector<ClientDataSet::Row *> ClientDataSet::changedRows() const
 {
-    DataPacket packet;
-    packet.fields = fieldDescs();
+    QVector<Row *> rows;
     for (const auto &row : m_rows) {
         if (row.get() == m_insertRow)
             continue;
         if (row->state == RowState::Unchanged && !nestedChanges(*row))
             continue;
-        packet.rows.append(packetRow(*row, true));
-        if (rows)
-            rows->append(row.get());
+        rows.append(row.get());
     }
-    return packet;
+    return rows;
 }
 
 DataPacket ClientDataSet::delta() const
 {
-    return collectChanges(nullptr);
+    DataPacket packet;
+    packet.fields = fieldDescs();
+    packet.rows = storedDelta(changedRows())->rows();
+    return packet;
 }
 
 void ClientDataSet::setData(const DataPacket &packet)

@@ -313,7 +313,12 @@ private:
     void notifyCurrent();
 
     void bindFilter();
-    DataPacket collectChanges(QVector<Row *> *rows) const;
+    // The rows of the change log, in store order: those not Unchanged and those whose nested
+    // rows changed.
+    QVector<Row *> changedRows() const;
+    // The delta of these rows as the apply message takes it (deltawriter.cpp).
+    class StoredDelta;
+    std::shared_ptr<const DeltaRowSource> storedDelta(QVector<Row *> rows) const;
     bool nestedChanges(const Row &row) const;
     void masterMoved();
     void writeBackToMaster();

@@ -3,6 +3,7 @@
 
 #include "platform/dataset/fieldvalues.h"
 #include "platform/dataset/packetchanges.h"
+#include "platform/dataset/valuepacking.h"
 #include "platform/remote/remoteconnection.h"
 
 #include <QSet>
@@ -130,7 +131,7 @@ void ClientDataSet::insert()
     row->id = m_nextId++;
     QVector<QVariant> values(m_fields.size());
     calculate(values);
-    row->values = values;
+    row->values = packedValues(values);
     m_insertRow = row.get();
     const int position = m_cursor < 0 ? 0 : m_cursor;
     m_view.insert(position, row.get());
@@ -155,7 +156,7 @@ void ClientDataSet::append()
     row->id = m_nextId++;
     QVector<QVariant> values(m_fields.size());
     calculate(values);
-    row->values = values;
+    row->values = packedValues(values);
     m_insertRow = row.get();
     const int position = int(m_view.size());
     m_view.append(row.get());
@@ -219,7 +220,7 @@ void ClientDataSet::post()
     }
     Row *row = m_view[m_cursor];
     if (m_state == DataSetState::Insert) {
-        row->values = m_buffer;
+        row->values = packedValues(m_buffer);
         m_insertRow = nullptr;
         row->rejected = false;
     } else {
@@ -229,7 +230,7 @@ void ClientDataSet::post()
             row->state = RowState::Modified;
         }
         // Nested details wrote into the buffer as well; they carry their own log.
-        row->values = m_buffer;
+        row->values = packedValues(m_buffer);
         if (changed)
             row->rejected = false;
     }
@@ -509,10 +510,13 @@ int applyUpdates(const QList<ClientDataSet *> &dataSets, int maxErrors)
         dataSet->revertRejected();
         ClientDataSet::ApplyBatch batch;
         batch.dataSet = dataSet;
-        const DataPacket delta = dataSet->collectChanges(&batch.rows);
+        batch.rows = dataSet->changedRows();
         if (batch.rows.isEmpty())
             continue;
-        requests.append({ dataSet->m_provider, dataSet->m_commandText, dataSet->m_params, delta });
+        ApplyRequest request { dataSet->m_provider, dataSet->m_commandText, dataSet->m_params, {} };
+        request.delta.fields = dataSet->fieldDescs();
+        request.deltaRows = dataSet->storedDelta(batch.rows);
+        requests.append(request);
         batches.append(batch);
     }
     if (requests.isEmpty())

@@ -20,3 +20,13 @@ bool DataPacket::hasChanges() const
     }
     return false;
 }
+
+DataPacket ApplyRequest::deltaPacket() const
+{
+    if (!deltaRows)
+        return delta;
+    DataPacket packet;
+    packet.fields = delta.fields;
+    packet.rows = deltaRows->rows();
+    return packet;
+}

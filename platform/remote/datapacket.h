@@ -19,6 +19,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
+
 enum class FieldType : quint8 {
     String,   // text; size is the limit in GBK bytes (0 = unlimited)
     Memo,     // long text
@@ -99,6 +101,24 @@ struct Param
 };
 using Params = QVector<Param>;
 
+namespace wire {
+class RowWriter;
+}
+
+// The rows of a delta as their dataset keeps them, written straight into the apply message:
+// a large change log need not become a PacketRow of QVariants per row on its way. Valid
+// during the apply it travels with only.
+class DeltaRowSource
+{
+public:
+    virtual ~DeltaRowSource() = default;
+    virtual qsizetype count() const = 0;
+    // Every row, in the bytes the packet codec writes for the PacketRows of rows().
+    virtual void write(wire::RowWriter &writer) const = 0;
+    // The same rows as packet rows, for a connection that takes them so.
+    virtual QVector<PacketRow> rows() const = 0;
+};
+
 // The changes of one dataset, sent with the command text that fetched it so that the
 // server can resolve the base table and its key.
 struct ApplyRequest
@@ -106,7 +126,11 @@ struct ApplyRequest
     QString provider;
     QString commandText;
     Params params;
-    DataPacket delta; // changed rows only
+    DataPacket delta; // changed rows only; only the fields while deltaRows holds the rows
+    std::shared_ptr<const DeltaRowSource> deltaRows;
+
+    // The delta with its rows, in whichever form they came.
+    DataPacket deltaPacket() const;
 };
 
 struct RowError

@@ -25,13 +25,14 @@ QByteArray encodeMessageWithPacket(const QCborMap &entries, const DataPacket &pa
 QByteArray encodeMessageWithRows(const QCborMap &entries, const DataPacket &batch);
 
 // An apply message: the entries of `before`, "requests" (the apply requests, their deltas
-// written straight from the packets), then the entries of `after`; the bytes of the same
-// message built as a tree.
+// written straight from the packets or by their DeltaRowSource), then the entries of `after`; the
+// bytes of the same message built as a tree.
 QByteArray encodeApplyMessage(
     const QCborMap &before, const QVector<ApplyRequest> &requests, const QCborMap &after);
 
-// Writes row items one value at a time, for a reply written straight from a database without
-// building a QVariant per cell. The bytes are those appendValue() writes for the same values.
+// Writes row items one value at a time, for a reply written straight from a database or a
+// delta straight from a dataset's stored rows, without building a QVariant per cell. The bytes
+// are those appendValue() writes for the same values.
 class RowWriter
 {
 public:
@@ -42,6 +43,10 @@ public:
 
     // An unchanged row of that many values, which follow.
     void beginRow(qsizetype values);
+    // A row in that state; a modified row's values are followed by beginOriginal() and as
+    // many original values.
+    void beginRow(RowState state, qsizetype values);
+    void beginOriginal(qsizetype values);
     void null();
     void integer(qint64 value);
     void real(double value);

@@ -27,6 +27,16 @@ enum Major : quint8 {
     Tag = 6,
 };
 
+// The size to give an output written up to `used` for n more bytes: its capacity when that
+// holds them, since a writer that takes over from another finds the room that one grew, else
+// twice its size.
+qsizetype grownSize(const QByteArray &out, qsizetype used, qsizetype n)
+{
+    if (used + n <= out.capacity())
+        return out.capacity();
+    return std::max(out.size() * 2, used + n + 256);
+}
+
 // Writes into the output's own buffer through a pointer, growing it geometrically: a row of
 // seventy short values would otherwise pay seventy-odd library calls for its bytes. The
 // output has its true size again when the sink goes.
@@ -46,7 +56,7 @@ public:
     char *space(qsizetype n)
     {
         if (m_out.size() - m_size < n) {
-            m_out.resize(std::max({ m_out.size() * 2, m_size + n + 256, m_out.capacity() }));
+            m_out.resize(grownSize(m_out, m_size, n));
             m_data = m_out.data();
         }
         return m_data + m_size;
@@ -195,13 +205,19 @@ void appendValue(Sink &out, const QVariant &value)
     out.append(tree.constData(), tree.size());
 }
 
-void appendPacket(Sink &out, const DataPacket &packet)
+// A packet's map up to its rows: the rows' array follows.
+void appendPacketHead(Sink &out, const QVector<FieldDesc> &fields)
 {
     appendHead(out, Map, 2);
     appendText(out, u"f");
-    const QByteArray fields = QCborValue(encodeFields(packet.fields)).toCbor();
-    out.append(fields.constData(), fields.size());
+    const QByteArray encoded = QCborValue(encodeFields(fields)).toCbor();
+    out.append(encoded.constData(), encoded.size());
     appendText(out, u"r");
+}
+
+void appendPacket(Sink &out, const DataPacket &packet)
+{
+    appendPacketHead(out, packet.fields);
     appendRows(out, packet.rows);
 }
 
@@ -288,7 +304,8 @@ QByteArray encodeApplyMessage(
 {
     qsizetype values = 0;
     for (const ApplyRequest &request : requests)
-        values += request.delta.rows.size() * request.delta.fields.size();
+        values += (request.deltaRows ? request.deltaRows->count() : request.delta.rows.size())
+            * request.delta.fields.size();
     QByteArray out;
     out.reserve(64 + values * 10);
     {
@@ -297,7 +314,10 @@ QByteArray encodeApplyMessage(
         appendEntries(sink, before);
         appendText(sink, key::requests);
         appendHead(sink, Array, quint64(requests.size()));
-        for (const ApplyRequest &request : requests) {
+    }
+    for (const ApplyRequest &request : requests) {
+        {
+            Sink sink(out);
             appendHead(sink, Map, 4);
             appendText(sink, key::provider);
             appendText(sink, request.provider);
@@ -307,10 +327,18 @@ QByteArray encodeApplyMessage(
             const QByteArray params = QCborValue(encodeParams(request.params)).toCbor();
             sink.append(params.constData(), params.size());
             appendText(sink, key::delta);
-            appendPacket(sink, request.delta);
+            if (!request.deltaRows) {
+                appendPacket(sink, request.delta);
+                continue;
+            }
+            appendPacketHead(sink, request.delta.fields);
+            appendHead(sink, Array, quint64(request.deltaRows->count()));
         }
-        appendEntries(sink, after);
+        RowWriter writer(out);
+        request.deltaRows->write(writer);
     }
+    Sink sink(out);
+    appendEntries(sink, after);
     return out;
 }
 
@@ -320,11 +348,7 @@ QByteArray encodeMessageWithRowItems(const QCborMap &entries, const QVector<Fiel
     QByteArray out = encodeMessage(entries, 0, 0, [&](Sink &sink) {
         if (fields) {
             appendText(sink, key::packet);
-            appendHead(sink, Map, 2);
-            appendText(sink, u"f");
-            const QByteArray encoded = QCborValue(encodeFields(*fields)).toCbor();
-            sink.append(encoded.constData(), encoded.size());
-            appendText(sink, u"r");
+            appendPacketHead(sink, *fields);
         } else {
             appendText(sink, key::rows);
         }
@@ -347,7 +371,7 @@ RowWriter::~RowWriter()
 
 void RowWriter::grow(qsizetype n)
 {
-    m_out.resize(std::max({ m_out.size() * 2, m_size + n + 256, m_out.capacity() }));
+    m_out.resize(grownSize(m_out, m_size, n));
     m_data = m_out.data();
 }
 
@@ -376,10 +400,20 @@ void RowWriter::longHead(quint8 major, quint64 value)
 
 void RowWriter::beginRow(qsizetype values)
 {
+    beginRow(RowState::Unchanged, values);
+}
+
+void RowWriter::beginRow(RowState state, qsizetype values)
+{
     char *p = space(2);
-    p[0] = char((Array << 5) | 2);
-    p[1] = char(qint64(RowState::Unchanged));
+    p[0] = char((Array << 5) | (state == RowState::Modified ? 3 : 2));
+    p[1] = char(qint64(state));
     m_size += 2;
+    head(Array, quint64(values));
+}
+
+void RowWriter::beginOriginal(qsizetype values)
+{
     head(Array, quint64(values));
 }
 

@@ -42,11 +42,17 @@ public:
         return rowsAffected;
     }
 
+    // The requests are kept with their deltas as packets, their rows read at the apply.
     ApplyResult apply(const QVector<ApplyRequest> &requests, int maxErrors) override
     {
-        applies.append(requests);
+        QVector<ApplyRequest> taken = requests;
+        for (ApplyRequest &request : taken) {
+            request.delta = request.deltaPacket();
+            request.deltaRows.reset();
+        }
+        applies.append(taken);
         applyMaxErrors.append(maxErrors);
-        return applyAnswer ? applyAnswer(requests) : ApplyResult {};
+        return applyAnswer ? applyAnswer(taken) : ApplyResult {};
     }
 
     CallResult call(const QString &, const QVariantList &arguments) override
