@@ -81,8 +81,6 @@ void ClientDataSet::rebuildView(Row *keep, int fallback)
 #endif
         if (i + 8 < rowCount)
             m_rows[i + 8]->values.prefetch();
-        if (i + 4 < rowCount && !filterColumns.isEmpty())
-            m_rows[i + 4]->values.prefetch(filterColumns);
         const auto &row = m_rows[i];
         if (row->state == RowState::Deleted)
             continue;
