@@ -118,6 +118,27 @@ bool isFixed(quint8 tag)
     return tag != TagText && tag != TagBytes;
 }
 
+// A record's bytes allocated for its payload, the header written: where its offsets and its
+// payload go.
+struct Parts
+{
+    char *table;
+    char *payload;
+    bool wide;
+};
+
+Parts allocate(QByteArray &bytes, qsizetype count, qsizetype payloadSize)
+{
+    const bool wide = payloadSize > 0xFFFF;
+    const qsizetype table = kHeader + (count + 1) * (wide ? 4 : 2);
+    bytes = QByteArray(table + payloadSize, Qt::Uninitialized);
+    char *data = bytes.data();
+    data[0] = char(wide ? 1 : 0);
+    const quint16 columns = quint16(count);
+    std::memcpy(data + 1, &columns, sizeof columns);
+    return { data + kHeader, data + table, wide };
+}
+
 } // namespace
 
 PackedRecord::PackedRecord(const QVector<QVariant> &values)
@@ -140,21 +161,14 @@ PackedRecord::PackedRecord(const QVector<QVariant> &values)
         part.append(value);
     }
     const qsizetype payloadSize = fixed.size() + varying.size();
-    const bool wide = payloadSize > 0xFFFF;
-    const qsizetype width = wide ? 4 : 2;
     const qsizetype count = values.size();
-    const qsizetype table = kHeader + (count + 1) * width;
-    m_bytes = QByteArray(table + payloadSize, Qt::Uninitialized);
-    char *bytes = m_bytes.data();
-    bytes[0] = char(wide ? 1 : 0);
-    const quint16 columns = quint16(count);
-    std::memcpy(bytes + 1, &columns, sizeof columns);
+    const Parts parts = allocate(m_bytes, count, payloadSize);
     for (qsizetype i = 0; i < count; ++i)
         putOffset(
-            bytes + kHeader, int(i), offsets[i] + (fixedAt[i] ? 0 : quint32(fixed.size())), wide);
-    putOffset(bytes + kHeader, int(count), quint32(payloadSize), wide);
-    std::memcpy(bytes + table, fixed.constData(), size_t(fixed.size()));
-    std::memcpy(bytes + table + fixed.size(), varying.constData(), size_t(varying.size()));
+            parts.table, int(i), offsets[i] + (fixedAt[i] ? 0 : quint32(fixed.size())), parts.wide);
+    putOffset(parts.table, int(count), quint32(payloadSize), parts.wide);
+    std::memcpy(parts.payload, fixed.constData(), size_t(fixed.size()));
+    std::memcpy(parts.payload + fixed.size(), varying.constData(), size_t(varying.size()));
 }
 
 PackedRecord::PackedRecord(const Input *values, int count)
@@ -201,16 +215,8 @@ PackedRecord::PackedRecord(const Input *values, int count)
         }
     }
     const qsizetype payloadSize = fixedSize + varyingSize;
-    const bool wide = payloadSize > 0xFFFF;
-    const qsizetype width = wide ? 4 : 2;
-    const qsizetype table = kHeader + (count + 1) * width;
-    m_bytes = QByteArray(table + payloadSize, Qt::Uninitialized);
-    char *bytes = m_bytes.data();
-    bytes[0] = char(wide ? 1 : 0);
-    const quint16 columns = quint16(count);
-    std::memcpy(bytes + 1, &columns, sizeof columns);
-    char *offsets = bytes + kHeader;
-    char *const payload = bytes + table;
+    const Parts parts = allocate(m_bytes, count, payloadSize);
+    char *const payload = parts.payload;
     char *fixedOut = payload;
     char *varyingOut = payload + fixedSize;
     const char *other = others.constData();
@@ -219,7 +225,7 @@ PackedRecord::PackedRecord(const Input *values, int count)
         const bool varying = value.kind == Kind::Text || value.kind == Kind::Bytes
             || (value.kind == Kind::Aside && !isFixed(quint8(other[0])));
         char *&out = varying ? varyingOut : fixedOut;
-        putOffset(offsets, i, quint32(out - payload), wide);
+        putOffset(parts.table, i, quint32(out - payload), parts.wide);
         qsizetype size = 1;
         switch (value.kind) {
         case Kind::Text:
@@ -248,7 +254,7 @@ PackedRecord::PackedRecord(const Input *values, int count)
         }
         out += size;
     }
-    putOffset(offsets, count, quint32(payloadSize), wide);
+    putOffset(parts.table, count, quint32(payloadSize), parts.wide);
 }
 
 int PackedRecord::size() const
