@@ -124,10 +124,10 @@ public:
         }
         return present;
     }
-    // Ask for a record's bytes ahead of a scan over many rows (their memory is far apart),
-    // in two steps some rows apart: first the header, the offsets of some 90 columns and the
-    // first values (neighbouring lines come cheaply), then, once the offsets have arrived,
-    // the values of the columns the scan reads.
+    // Ask for a record's bytes ahead of a scan over many rows (their memory is far apart):
+    // its header, the offsets of some 90 columns and the values of fixed width, which lie
+    // ahead of the texts (neighbouring lines come cheaply). The second form asks, once the
+    // offsets have arrived, for the values of some columns wherever they lie.
     PACKED_RECORD_PREFETCH void prefetch() const
     {
 #if defined(__GNUC__)
