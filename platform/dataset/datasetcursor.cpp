@@ -66,12 +66,10 @@ void ClientDataSet::rebuildView(Row *keep, int fallback)
     m_view.clear();
     m_view.reserve(int(m_rows.size()));
     const size_t rowCount = m_rows.size();
-    const QVector<int> filterColumns
-        = m_filtered && m_filterExpression ? m_filterExpression->columns() : QVector<int>();
     for (size_t i = 0; i < rowCount; ++i) {
         // A scan touches each row and its bytes once, far apart in memory: ask for the row
-        // (its state lies in another line), then its first bytes, then the values the filter
-        // reads, each a few rows ahead.
+        // (its state lies in another line), then its first bytes (with the numbers a filter
+        // reads), each a few rows ahead.
 #if defined(__GNUC__)
         if (i + 16 < rowCount) {
             const Row *ahead = m_rows[i + 16].get();
@@ -81,8 +79,6 @@ void ClientDataSet::rebuildView(Row *keep, int fallback)
 #endif
         if (i + 8 < rowCount)
             m_rows[i + 8]->values.prefetch();
-        if (i + 4 < rowCount && !filterColumns.isEmpty())
-            m_rows[i + 4]->values.prefetch(filterColumns);
         const auto &row = m_rows[i];
         if (row->state == RowState::Deleted)
             continue;

@@ -9,8 +9,7 @@
 
 namespace {
 
-// Layout: flags (bit 0: 32-bit offsets), column count (16 bits), count + 1 offsets into the
-// payload, then per value a tag and its bytes.
+// The tags of the layout (PackedRecord::Layout); a value of fixed width ahead of the texts.
 enum Tag : quint8 {
     TagNull,
     TagText,
@@ -101,90 +100,132 @@ void PackedRecord::appendValue(QByteArray &payload, const QVariant &value)
     }
 }
 
+namespace {
+
+// Writes an offset of the table in its width.
+void putOffset(char *table, int entry, quint32 at, bool wide)
+{
+    if (wide) {
+        std::memcpy(table + entry * 4, &at, 4);
+    } else {
+        const quint16 narrow = quint16(at);
+        std::memcpy(table + entry * 2, &narrow, 2);
+    }
+}
+
+bool isFixed(quint8 tag)
+{
+    return tag != TagText && tag != TagBytes;
+}
+
+// A record's bytes allocated for its payload, the header written: where its offsets and its
+// payload go.
+struct Parts
+{
+    char *table;
+    char *payload;
+    bool wide;
+};
+
+Parts allocate(QByteArray &bytes, qsizetype count, qsizetype payloadSize)
+{
+    const bool wide = payloadSize > 0xFFFF;
+    const qsizetype table = kHeader + (count + 1) * (wide ? 4 : 2);
+    bytes = QByteArray(table + payloadSize, Qt::Uninitialized);
+    char *data = bytes.data();
+    data[0] = char(wide ? 1 : 0);
+    const quint16 columns = quint16(count);
+    std::memcpy(data + 1, &columns, sizeof columns);
+    return { data + kHeader, data + table, wide };
+}
+
+} // namespace
+
 PackedRecord::PackedRecord(const QVector<QVariant> &values)
 {
     if (values.isEmpty())
         return;
-    QByteArray payload;
-    QVector<quint32> offsets;
-    offsets.reserve(values.size() + 1);
-    for (const QVariant &value : values) {
-        offsets.append(quint32(payload.size()));
-        appendValue(payload, value);
+    // Each value packed on its own, then placed by its kind: fixed widths first.
+    QByteArray fixed;
+    QByteArray varying;
+    QByteArray value;
+    QVarLengthArray<quint32, 80> offsets;
+    QVarLengthArray<bool, 80> fixedAt;
+    for (const QVariant &source : values) {
+        value.resize(0);
+        appendValue(value, source);
+        const bool isFixedValue = isFixed(quint8(value[0]));
+        QByteArray &part = isFixedValue ? fixed : varying;
+        offsets.append(quint32(part.size()));
+        fixedAt.append(isFixedValue);
+        part.append(value);
     }
-    offsets.append(quint32(payload.size()));
-    const bool wide = payload.size() > 0xFFFF;
-    const int width = wide ? 4 : 2;
-    m_bytes.reserve(kHeader + int(offsets.size()) * width + payload.size());
-    m_bytes.append(char(wide ? 1 : 0));
-    put<quint16>(m_bytes, quint16(values.size()));
-    for (quint32 offset : std::as_const(offsets)) {
-        if (wide)
-            put<quint32>(m_bytes, offset);
-        else
-            put<quint16>(m_bytes, quint16(offset));
-    }
-    m_bytes.append(payload);
+    const qsizetype payloadSize = fixed.size() + varying.size();
+    const qsizetype count = values.size();
+    const Parts parts = allocate(m_bytes, count, payloadSize);
+    for (qsizetype i = 0; i < count; ++i)
+        putOffset(
+            parts.table, int(i), offsets[i] + (fixedAt[i] ? 0 : quint32(fixed.size())), parts.wide);
+    putOffset(parts.table, int(count), quint32(payloadSize), parts.wide);
+    std::memcpy(parts.payload, fixed.constData(), size_t(fixed.size()));
+    std::memcpy(parts.payload + fixed.size(), varying.constData(), size_t(varying.size()));
 }
 
 PackedRecord::PackedRecord(const Input *values, int count)
 {
     if (count <= 0)
         return;
-    // The payload's size first, so that the record is one allocation written in place; values
-    // of other kinds are packed into a side buffer on the way.
+    // The sizes of both parts first, so that the record is one allocation written in place;
+    // values of other kinds are packed into a side buffer on the way.
     QByteArray others;
     QVarLengthArray<qsizetype, 8> otherSizes;
     qsizetype nextOther = 0;
-    qsizetype payloadSize = 0;
+    qsizetype fixedSize = 0;
+    qsizetype varyingSize = 0;
     for (int i = 0; i < count; ++i) {
         const Input &value = values[i];
         switch (value.kind) {
         case Kind::Text:
+        case Kind::Bytes:
+            varyingSize += 1 + value.length;
+            break;
         case Kind::Float:
         case Kind::Decimal:
         case Kind::Boolean:
         case Kind::DateTime:
-        case Kind::Bytes:
-            payloadSize += 1 + value.length;
+            Q_ASSERT(value.length == fixedWidth(value.kind));
+            fixedSize += 1 + fixedWidth(value.kind);
             break;
         case Kind::Integer:
-            payloadSize += 1 + qsizetype(sizeof(qint64));
+            fixedSize += 1 + qsizetype(sizeof(qint64));
             break;
         case Kind::Aside: {
             const qsizetype before = others.size();
             appendValue(others, *value.variant);
-            otherSizes.append(others.size() - before);
-            payloadSize += others.size() - before;
+            const qsizetype size = others.size() - before;
+            otherSizes.append(size);
+            if (isFixed(quint8(others[before])))
+                fixedSize += size;
+            else
+                varyingSize += size;
             break;
         }
         default:
-            payloadSize += 1;
+            fixedSize += 1;
         }
     }
-    const bool wide = payloadSize > 0xFFFF;
-    const qsizetype width = wide ? 4 : 2;
-    const qsizetype table = kHeader + (count + 1) * width;
-    m_bytes = QByteArray(table + payloadSize, Qt::Uninitialized);
-    char *bytes = m_bytes.data();
-    bytes[0] = char(wide ? 1 : 0);
-    const quint16 columns = quint16(count);
-    std::memcpy(bytes + 1, &columns, sizeof columns);
-    char *offsets = bytes + kHeader;
-    char *out = bytes + table;
+    const qsizetype payloadSize = fixedSize + varyingSize;
+    const Parts parts = allocate(m_bytes, count, payloadSize);
+    char *const payload = parts.payload;
+    char *fixedOut = payload;
+    char *varyingOut = payload + fixedSize;
     const char *other = others.constData();
-    quint32 at = 0;
-    auto offset = [&](int index) {
-        if (wide) {
-            std::memcpy(offsets + index * 4, &at, 4);
-        } else {
-            const quint16 narrow = quint16(at);
-            std::memcpy(offsets + index * 2, &narrow, 2);
-        }
-    };
     for (int i = 0; i < count; ++i) {
-        offset(i);
         const Input &value = values[i];
+        const bool varying = value.kind == Kind::Text || value.kind == Kind::Bytes
+            || (value.kind == Kind::Aside && !isFixed(quint8(other[0])));
+        char *&out = varying ? varyingOut : fixedOut;
+        putOffset(parts.table, i, quint32(out - payload), parts.wide);
         qsizetype size = 1;
         switch (value.kind) {
         case Kind::Text:
@@ -212,9 +253,8 @@ PackedRecord::PackedRecord(const Input *values, int count)
             out[0] = char(TagNull);
         }
         out += size;
-        at += quint32(size);
     }
-    offset(count);
+    putOffset(parts.table, count, quint32(payloadSize), parts.wide);
 }
 
 int PackedRecord::size() const
@@ -228,42 +268,26 @@ void PackedRecord::clear()
     m_aside.clear();
 }
 
-bool PackedRecord::locate(int column, int &begin, int &end) const
-{
-    if (column < 0 || column >= size())
-        return false;
-    const Layout parts = layout();
-    const int payload = int(parts.payload - m_bytes.constData());
-    begin = payload + int(parts.offset(column));
-    end = payload + int(parts.offset(column + 1));
-    return true;
-}
-
 QVariant PackedRecord::value(int column) const
 {
-    int begin = 0;
-    int end = 0;
-    if (!locate(column, begin, end))
-        return {};
-    const char *data = m_bytes.constData() + begin;
-    const int length = end - begin - 1;
-    switch (quint8(data[0])) {
-    case TagText:
-        return QString::fromUtf8(data + 1, length);
-    case TagInteger:
-        return get<qint64>(data + 1);
-    case TagFloat:
-        return get<double>(data + 1);
-    case TagDecimal:
-        return QVariant::fromValue(Decimal(get<qint64>(data + 1), int(qint8(data[9]))));
-    case TagBoolean:
-        return data[1] != 0;
-    case TagDateTime:
-        return QDateTime::fromMSecsSinceEpoch(get<qint64>(data + 1));
-    case TagBytes:
-        return QByteArray(data + 1, length);
-    case TagAside:
-        return m_aside.value(int(get<quint32>(data + 1)));
+    const Cell found = cell(column);
+    switch (found.kind) {
+    case Kind::Text:
+        return QString::fromUtf8(found.data, found.length);
+    case Kind::Integer:
+        return found.integer();
+    case Kind::Float:
+        return found.real();
+    case Kind::Decimal:
+        return QVariant::fromValue(Decimal(found.integer(), found.scale()));
+    case Kind::Boolean:
+        return found.data[0] != 0;
+    case Kind::DateTime:
+        return QDateTime::fromMSecsSinceEpoch(found.integer());
+    case Kind::Bytes:
+        return QByteArray(found.data, found.length);
+    case Kind::Aside:
+        return m_aside.value(int(get<quint32>(found.data)));
     default:
         return {};
     }
@@ -281,20 +305,16 @@ QVector<QVariant> PackedRecord::unpack() const
 
 bool PackedRecord::textBytes(int column, QByteArray &utf8) const
 {
-    int begin = 0;
-    int end = 0;
-    if (!locate(column, begin, end) || quint8(m_bytes.at(begin)) != TagText)
+    const Cell found = cell(column);
+    if (found.kind != Kind::Text)
         return false;
-    utf8 = QByteArray::fromRawData(m_bytes.constData() + begin + 1, end - begin - 1);
+    utf8 = QByteArray::fromRawData(found.data, found.length);
     return true;
 }
 
 bool PackedRecord::textEquals(int column, const QByteArray &utf8) const
 {
-    int begin = 0;
-    int end = 0;
-    if (!locate(column, begin, end) || quint8(m_bytes.at(begin)) != TagText)
-        return false;
-    return end - begin - 1 == utf8.size()
-        && std::memcmp(m_bytes.constData() + begin + 1, utf8.constData(), size_t(utf8.size())) == 0;
+    const Cell found = cell(column);
+    return found.kind == Kind::Text && found.length == utf8.size()
+        && std::memcmp(found.data, utf8.constData(), size_t(utf8.size())) == 0;
 }

@@ -6,6 +6,14 @@
 
 #include <cstring>
 
+// A function of prefetches only has no effect the compiler sees: it takes it for pure and drops
+// every call of it before inlining it, unless it is inlined first.
+#if defined(__GNUC__)
+#define PACKED_RECORD_PREFETCH [[gnu::always_inline]] inline
+#else
+#define PACKED_RECORD_PREFETCH
+#endif
+
 // The values of one stored row in one block of bytes: a tag and the value per column,
 // texts as UTF-8, numbers in binary, with an offset table for direct access. A row of
 // 70 columns then costs little more than its text; a QVariant per cell would cost 32 bytes
@@ -91,18 +99,9 @@ public:
     // The value of a column in place; a Null cell outside the record.
     Cell cell(int column) const
     {
-        Cell found;
         if (m_bytes.isEmpty())
-            return found;
-        const Layout parts = layout();
-        if (column < 0 || column >= parts.count)
-            return found;
-        const quint32 begin = parts.offset(column);
-        const char *value = parts.payload + begin;
-        found.kind = Kind(quint8(value[0]));
-        found.data = value + 1;
-        found.length = int(parts.offset(column + 1) - begin) - 1;
-        return found;
+            return {};
+        return layout().cell(column);
     }
     // The integers of up to 64 columns at once, the layout read once for all of them: bit i of
     // the result set where columns[i] holds an integer, which is then in out[i]; a null, any
@@ -125,11 +124,11 @@ public:
         }
         return present;
     }
-    // Ask for a record's bytes ahead of a scan over many rows (their memory is far apart),
-    // in two steps some rows apart: first the header, the offsets of some 90 columns and the
-    // first values (neighbouring lines come cheaply), then, once the offsets have arrived,
-    // the values of the columns the scan reads.
-    void prefetch() const
+    // Ask for a record's bytes ahead of a scan over many rows (their memory is far apart):
+    // its header, the offsets of some 90 columns and the values of fixed width, which lie
+    // ahead of the texts (neighbouring lines come cheaply). The second form asks, once the
+    // offsets have arrived, for the values of some columns wherever they lie.
+    PACKED_RECORD_PREFETCH void prefetch() const
     {
 #if defined(__GNUC__)
         const char *bytes = m_bytes.constData();
@@ -139,7 +138,7 @@ public:
         __builtin_prefetch(bytes + 192);
 #endif
     }
-    void prefetch(const QVector<int> &columns) const
+    PACKED_RECORD_PREFETCH void prefetch(const QVector<int> &columns) const
     {
 #if defined(__GNUC__)
         for (int column : columns) {
@@ -154,7 +153,11 @@ public:
 
 private:
     // Where the parts of a record's bytes lie: a flag byte (bit 0: four-byte offsets), the
-    // column count, count + 1 offsets, then the values the offsets count from.
+    // column count, count + 1 offsets, then the values the offsets count from, each a tag
+    // and its bytes. The values of fixed width (numbers, dates, booleans, nulls, the index
+    // of a value kept aside) come first, in column order, so that a scan over numbers finds
+    // them in the lines of the header and offsets; then texts and bytes in column order, the
+    // last offset at the end of them all.
     struct Layout
     {
         int count = 0;
@@ -172,7 +175,50 @@ private:
             std::memcpy(&at, table + entry * 2, sizeof at);
             return at;
         }
+        Cell cell(int column) const
+        {
+            Cell found;
+            if (column < 0 || column >= count)
+                return found;
+            const quint32 begin = offset(column);
+            const char *value = payload + begin;
+            found.kind = Kind(quint8(value[0]));
+            found.data = value + 1;
+            const int width = fixedWidth(found.kind);
+            if (width >= 0) {
+                found.length = width;
+                return found;
+            }
+            // A text ends where the next one begins: the first later offset past its own
+            // (the values of fixed width all lie before it), at the latest the last offset.
+            quint32 end = offset(++column);
+            while (end <= begin)
+                end = offset(++column);
+            found.length = int(end - begin) - 1;
+            return found;
+        }
     };
+    // The bytes after the tag of a kind of fixed width; -1 for texts and bytes.
+    static constexpr int fixedWidth(Kind kind)
+    {
+        switch (kind) {
+        case Kind::Text:
+        case Kind::Bytes:
+            return -1;
+        case Kind::Integer:
+        case Kind::Float:
+        case Kind::DateTime:
+            return 8;
+        case Kind::Decimal:
+            return 9;
+        case Kind::Boolean:
+            return 1;
+        case Kind::Aside:
+            return 4;
+        default:
+            return 0;
+        }
+    }
     // Of a record that is not empty.
     Layout layout() const
     {
@@ -187,7 +233,6 @@ private:
         return parts;
     }
     void appendValue(QByteArray &payload, const QVariant &value);
-    bool locate(int column, int &begin, int &end) const;
 
     QByteArray m_bytes;
     QVector<QVariant> m_aside;

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -101,6 +102,76 @@ TEST(PackedRecordTest, BuiltFromStoredFormsItHoldsTheBytesOfTheQVariantPath)
         expectSameCells(PackedRecord(inputs.data(), int(inputs.size())), PackedRecord(values));
     }
     EXPECT_EQ(PackedRecord(nullptr, 0).size(), 0);
+}
+
+// A row's values as a scan reads them back: every kind at every place among the others (texts
+// and bytes after, before and between numbers), both offset widths, built from QVariants, from
+// the cells of the record so built and from inputs that are all QVariants.
+TEST(PackedRecordTest, MixedRowsComeBackAsStoredFromEitherConstructor)
+{
+    const Decimal huge(Decimal::Mantissa(INT64_MAX) * 1000 + 7, 3); // no packed form: aside
+    const QDateTime when(QDate(1969, 12, 31), QTime(23, 59, 59, 999), Qt::UTC);
+    const QVariant picture = QByteArray(70000, '\xfe');
+    const QVector<QVector<QVariant>> rows {
+        { QStringLiteral("采购员07"), qint64(-1), QVariant(), QStringLiteral("类别3") },
+        { qint64(std::numeric_limits<qint64>::min()), QStringLiteral("制动器总成"),
+            qint64(std::numeric_limits<qint64>::max()), QVariant::fromValue(Decimal(-1205, 2)),
+            QString(), true, QVariant(QByteArray("\x00\xff", 2)) },
+        { QStringLiteral("a"), QVariant(), qint64(0), 2.5, when, false, QVariant(),
+            QVariant::fromValue(huge), QStringLiteral("z") },
+        { QVariant(QStringList { QStringLiteral("甲"), QStringLiteral("乙") }), QString(),
+            QVariant(QByteArray()), QStringLiteral("华锐") },
+        { qint64(42), -0.0, QVariant(), QVariant::fromValue(Decimal(7, 0)) },
+        { QVariant(), QVariant() },
+        { QStringLiteral("头"), picture, qint64(-9007199254740993), QStringLiteral("尾") },
+    };
+    for (const QVector<QVariant> &values : rows) {
+        SCOPED_TRACE(values.size());
+        const PackedRecord fromVariants(values);
+        std::vector<PackedRecord::Input> inputs;
+        std::vector<QVariant> aside(size_t(values.size()));
+        for (int i = 0; i < values.size(); ++i) {
+            const PackedRecord::Cell cell = fromVariants.cell(i);
+            if (cell.kind == PackedRecord::Kind::Integer) {
+                inputs.push_back(PackedRecord::Input::number(cell.integer()));
+            } else if (cell.kind == PackedRecord::Kind::Aside) {
+                aside[size_t(i)] = fromVariants.value(i);
+                inputs.push_back(PackedRecord::Input::of(aside[size_t(i)]));
+            } else {
+                inputs.push_back({ cell.kind, cell.data, cell.length, 0, nullptr });
+            }
+        }
+        const PackedRecord fromCells(inputs.data(), int(inputs.size()));
+        expectSameCells(fromCells, fromVariants);
+        std::vector<PackedRecord::Input> variants;
+        for (const QVariant &value : values)
+            variants.push_back(PackedRecord::Input::of(value));
+        expectSameCells(PackedRecord(variants.data(), int(variants.size())), fromVariants);
+        for (const PackedRecord *record : { &fromVariants, &fromCells }) {
+            ASSERT_EQ(record->size(), values.size());
+            EXPECT_EQ(record->unpack(), values);
+            for (int i = 0; i < values.size(); ++i) {
+                SCOPED_TRACE(i);
+                const QVariant &value = values[i];
+                const bool text = value.typeId() == QMetaType::QString;
+                QByteArray utf8;
+                EXPECT_EQ(record->textBytes(i, utf8), text);
+                if (text) {
+                    EXPECT_EQ(utf8, value.toString().toUtf8());
+                    EXPECT_EQ(record->cell(i).length, utf8.size());
+                    EXPECT_TRUE(record->textEquals(i, value.toString().toUtf8()));
+                    EXPECT_FALSE(record->textEquals(i, value.toString().toUtf8() + 'x'));
+                }
+                const int column = i;
+                qint64 integer = 0;
+                const bool isInteger = value.typeId() == QMetaType::LongLong;
+                EXPECT_EQ(record->integers(&column, 1, &integer), isInteger ? 1u : 0u);
+                if (isInteger) {
+                    EXPECT_EQ(integer, value.toLongLong());
+                }
+            }
+        }
+    }
 }
 
 } // namespace
