@@ -912,21 +912,6 @@ void FilterExpression::bind(const std::function<int(const QString &)> &columnOf)
     compile();
 }
 
-QVector<int> FilterExpression::columns() const
-{
-    QVector<int> columns;
-    std::function<void(const Node *)> collect = [&](const Node *node) {
-        if (!node)
-            return;
-        if (node->kind == Node::Kind::Field && node->column >= 0 && !columns.contains(node->column))
-            columns.append(node->column);
-        collect(node->left.get());
-        collect(node->right.get());
-    };
-    collect(m_root.get());
-    return columns;
-}
-
 bool FilterExpression::matches(const PackedRecord &values) const
 {
     std::array<qint64, 64> integers;

@@ -29,8 +29,6 @@ public:
     // Resolves every field name to its column; the resolver raises for unknown names.
     void bind(const std::function<int(const QString &name)> &columnOf);
     bool matches(const PackedRecord &values) const;
-    // The bound columns the expression reads, each once.
-    QVector<int> columns() const;
 
     struct Node;
     struct Test;

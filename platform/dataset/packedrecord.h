@@ -126,8 +126,7 @@ public:
     }
     // Ask for a record's bytes ahead of a scan over many rows (their memory is far apart):
     // its header, the offsets of some 90 columns and the values of fixed width, which lie
-    // ahead of the texts (neighbouring lines come cheaply). The second form asks, once the
-    // offsets have arrived, for the values of some columns wherever they lie.
+    // ahead of the texts (neighbouring lines come cheaply).
     PACKED_RECORD_PREFETCH void prefetch() const
     {
 #if defined(__GNUC__)
@@ -136,18 +135,6 @@ public:
         __builtin_prefetch(bytes + 64);
         __builtin_prefetch(bytes + 128);
         __builtin_prefetch(bytes + 192);
-#endif
-    }
-    PACKED_RECORD_PREFETCH void prefetch(const QVector<int> &columns) const
-    {
-#if defined(__GNUC__)
-        for (int column : columns) {
-            const Cell found = cell(column);
-            if (found.data)
-                __builtin_prefetch(found.data - 1);
-        }
-#else
-        Q_UNUSED(columns);
 #endif
     }
 
