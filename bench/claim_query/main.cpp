@@ -161,12 +161,9 @@ int main(int argc, char **argv)
 
     // (a) SQLite itself on the translated text.
     sqlite3 *db = nullptr;
-    // With the server connection's own settings: no mutex, the file read through a mapping.
+    // With the server connection's own settings: no mutex.
     sqlite3_open_v2(databaseFile.toUtf8().constData(), &db,
         SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_exec(db,
-        QByteArray("pragma mmap_size = " + QByteArray::number(SqlEngine::kMappedBytes)).constData(),
-        nullptr, nullptr, nullptr);
     registerTextCollation(db);
     const QDateTime now = QDateTime::currentDateTime();
     registerSqlFunctions(db, &now);

@@ -626,7 +626,6 @@ SqlEngine::SqlEngine(const QString &databaseFile, const ProcedureRegistry &proce
         const DataPacket mode = nativeQuery(QStringLiteral("pragma journal_mode = wal"));
         if (!mode.rows.isEmpty() && mode.rows[0].values.value(0).toString() == u"wal")
             syncCommitsTogether();
-        nativeQuery(QStringLiteral("pragma mmap_size = %1").arg(kMappedBytes));
     } catch (...) {
         sqlite3_close(d->db);
         throw;

@@ -64,11 +64,6 @@ public:
     SqlEngine(const SqlEngine &) = delete;
     SqlEngine &operator=(const SqlEngine &) = delete;
 
-    // The database file is read through a mapping of it, up to this size (SQLite caps it at its
-    // own limit): a page is then a pointer into the file's cache instead of a system call and a
-    // copy, which takes a quarter off a large query that looks up its rows all over the table.
-    static constexpr qint64 kMappedBytes = qint64(4) * 1024 * 1024 * 1024;
-
     struct Outcome
     {
         bool hasRows = false;
