@@ -166,7 +166,9 @@ TEST(ServerLimits, AClientThatNeverReadsDoesNotGrowTheServer)
     EXPECT_EQ(server.server().connectionCount(), 0);
 }
 
-// appserver as a child process, its log read as it writes it.
+// appserver as a child process, its log read as it writes it. The log goes to a file, never to a
+// pipe: a pipe that the test does not drain while it waits for a reply fills up, and the server
+// then blocks in its log.
 class ServerProcess
 {
 public:
@@ -184,12 +186,16 @@ public:
     {
         const QString folder = testfolders::freshFolder(QStringLiteral("server-process"));
         const QString database = QDir(folder).filePath(QStringLiteral("server.db"));
+        m_logPath = QDir(folder).filePath(QStringLiteral("server.log"));
         m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setStandardOutputFile(m_logPath);
         m_process.start(QStringLiteral("/bin/sh"),
             { QStringLiteral("-c"),
                 QStringLiteral("ulimit -n %1 && exec \"$0\" \"$@\"").arg(descriptorLimit),
                 QStringLiteral(APPSERVER_PROGRAM), QStringLiteral("--init"), QStringLiteral("--db"),
                 database, QStringLiteral("--port"), QStringLiteral("0") });
+        if (!m_process.waitForStarted(5000))
+            return 0;
         const QString listening = waitFor(QStringLiteral("listening on 127.0.0.1:"));
         const auto match
             = QRegularExpression(QStringLiteral("listening on 127.0.0.1:(\\d+)")).match(listening);
@@ -200,20 +206,32 @@ public:
     QString waitFor(const QString &text, int timeoutMs = 20000)
     {
         QDeadlineTimer deadline(timeoutMs);
-        while (!m_output.contains(text)) {
-            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+        QString output;
+        while (!(output = readLog()).contains(text)) {
+            if (deadline.hasExpired() || !isRunning())
                 return {};
-            m_process.waitForReadyRead(100);
-            m_output += QString::fromUtf8(m_process.readAll());
         }
-        return m_output;
+        return output;
+    }
+
+    // Whether it still runs; waits a moment for an exit so that one is noticed.
+    bool isRunning()
+    {
+        m_process.waitForFinished(20);
+        return m_process.state() == QProcess::Running;
     }
 
     QProcess &process() { return m_process; }
 
 private:
+    QString readLog() const
+    {
+        QFile log(m_logPath);
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+
     QProcess m_process;
-    QString m_output;
+    QString m_logPath;
 };
 
 bool callWorks(quint16 port)
@@ -258,7 +276,7 @@ TEST(ServerLimits, ConnectionsPastTheDescriptorLimitAreRefusedNotFatal)
         if (auto socket = rawConnection(port))
             idle.push_back(std::move(socket));
     EXPECT_FALSE(server.waitFor(QStringLiteral("connection refused")).isEmpty());
-    EXPECT_EQ(server.process().state(), QProcess::Running);
+    EXPECT_TRUE(server.isRunning());
     idle.clear();
     QDeadlineTimer deadline(10000);
     bool served = false;
