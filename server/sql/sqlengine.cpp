@@ -160,9 +160,10 @@ struct SqlEngine::Private
         auto *d = static_cast<Private *>(self);
         d->unsynced = true;
         if (pages >= kCheckpointPages) {
-            if (d->checkpointsLater)
-                d->checkpointDue = true;
-            else
+            if (d->checkpointsLater) {
+                if (!d->checkpointDue && d->gate->claimLogCopy())
+                    d->checkpointDue = true;
+            } else
                 sqlite3_wal_checkpoint_v2(
                     db, database, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         }
@@ -644,6 +645,9 @@ void SqlEngine::syncCommitsTogether()
 
 SqlEngine::~SqlEngine()
 {
+    // A copy this engine claimed and did not make falls to the next commit past the size.
+    if (d->checkpointDue)
+        d->gate->endLogCopy();
     d->clearCache();
     sqlite3_close(d->db);
 }
@@ -920,7 +924,13 @@ void SqlEngine::checkpointIfDue()
     if (!d->checkpointDue || inTransaction())
         return;
     d->checkpointDue = false;
+    // In a writer's turn, as a commit's own copy is made: with no commit joining the log
+    // meanwhile the copy reaches its end, and the next writer starts the log afresh. Made
+    // beside other writers, it fell behind them, and the log grew on while every later commit,
+    // each one past the size, copied again.
+    const std::unique_lock turn(*d->gate, kBusyTimeout);
     sqlite3_wal_checkpoint_v2(d->db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    d->gate->endLogCopy();
 }
 
 bool SqlEngine::inTransaction() const

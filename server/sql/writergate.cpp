@@ -38,6 +38,12 @@ void WriterGate::unlock()
     next->wake.notify_one();
 }
 
+qsizetype WriterGate::waiting()
+{
+    std::lock_guard lock(m_mutex);
+    return qsizetype(m_waiting.size());
+}
+
 WriterGate &writerGate(const QString &databaseFile)
 {
     static std::mutex guard;

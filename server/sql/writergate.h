@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -24,6 +25,16 @@ public:
     bool try_lock_for(std::chrono::milliseconds timeout);
     void unlock();
 
+    // The copy of the log into the database that a writer whose commit left the log past its
+    // size makes once its reply is out: claimed by the first such writer, so that the others
+    // whose commits pass the size before the copy leave it to that one instead of each taking
+    // a turn for it.
+    bool claimLogCopy() { return !m_logCopyClaimed.exchange(true); }
+    void endLogCopy() { m_logCopyClaimed = false; }
+
+    // Writers waiting for their turn.
+    qsizetype waiting();
+
 private:
     struct Waiter
     {
@@ -36,6 +47,7 @@ private:
     // m_mutex (woken under it, the waiter would at once sleep again on m_mutex), by which time
     // a waiter whose time just ran out may have left.
     std::deque<std::shared_ptr<Waiter>> m_waiting;
+    std::atomic<bool> m_logCopyClaimed { false };
 };
 
 WriterGate &writerGate(const QString &databaseFile);

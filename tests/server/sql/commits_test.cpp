@@ -195,6 +195,35 @@ TEST_F(CommitsTest, ALargeCommitCopiesTheLogIntoTheDatabaseAtOnceOrWhenToldLater
     }
 }
 
+TEST_F(CommitsTest, ACopyOfTheLogLeftForLaterWaitsForTheWriterInItsTurn)
+{
+    // Every engine leaves its copies for later, as the server's sessions do.
+    SqlEngine large(m_file, m_procedures);
+    SqlEngine small(m_file, m_procedures);
+    for (SqlEngine *engine : { &large, &small, m_engine.get() })
+        engine->checkpointAfterReplies();
+    large.nativeExecute(QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 1500) "
+        "insert into item (owner, note) select i, randomblob(4000) from n"));
+    small.begin();
+    small.nativeExecute(QStringLiteral("insert into item (owner) values (1)"));
+    std::thread copier([&] { large.checkpointIfDue(); });
+    WriterGate &gate = writerGate(m_file);
+    for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+         gate.waiting() == 0 && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::yield();
+    EXPECT_EQ(gate.waiting(), 1) << "the copy did not wait for the writer";
+    small.commit(); // past the size too, but the copy is claimed already
+    copier.join();
+
+    // The copy took in the small commit as well, so that the next writer starts the log
+    // afresh instead of adding to its end.
+    const qint64 logSize = QFileInfo(logFile()).size();
+    m_engine->nativeExecute(QStringLiteral("insert into item (owner) values (2)"));
+    EXPECT_LE(QFileInfo(logFile()).size(), logSize);
+    EXPECT_EQ(count(*m_engine), 1502);
+}
+
 TEST(WriterGateTest, AWaiterWhoseTimeRanOutIsPassedOver)
 {
     WriterGate gate;
