@@ -88,6 +88,16 @@ struct SqlEngine::Private
     QString interruption; // why the running statement was stopped
     SchemaTypes types;
     int typesVersion = -1;
+    // The columns of each table asked for while the schema stays at shapesVersion: every open
+    // and apply asks for its table's key and columns, which the table's pragma would otherwise
+    // prepare and read each time.
+    struct TableShape
+    {
+        QVector<FieldDesc> columns;
+        QStringList key;
+    };
+    QHash<QString, TableShape> shapes;
+    int shapesVersion = -1;
 
     QHash<QString, sqlite3_stmt *> cache;
 
@@ -567,15 +577,50 @@ struct SqlEngine::Private
         return step(statement, casts, batches, batchRows);
     }
 
+    // Changes with every change of the schema, by any connection.
+    int schemaVersion()
+    {
+        Statement s;
+        prepareNative(s, QStringLiteral("pragma schema_version"));
+        return sqlite3_step(s.handle) == SQLITE_ROW ? sqlite3_column_int(s.handle, 0) : 0;
+    }
+
+    const TableShape &tableShape(SqlEngine &engine, const QString &table)
+    {
+        const int version = schemaVersion();
+        if (version != shapesVersion) {
+            shapes.clear();
+            shapesVersion = version;
+        }
+        if (const auto known = shapes.constFind(table); known != shapes.constEnd())
+            return *known;
+        const DataPacket rows = engine.nativeQuery(
+            QStringLiteral(
+                "select name, type, pk, \"notnull\", dflt_value from pragma_table_info(?) "
+                "order by cid"),
+            { table });
+        TableShape shape;
+        QVector<std::pair<qint64, QString>> keys; // by their place in the key
+        for (const PacketRow &row : rows.rows) {
+            const QString name = row.values.value(0).toString();
+            FieldDesc field = fieldForDeclaredType(name, row.values.value(1).toString())
+                                  .value_or(FieldDesc { name });
+            const qint64 keyPlace = row.values.value(2).toLongLong();
+            field.key = keyPlace > 0;
+            field.required = row.values.value(3).toLongLong() != 0 && row.values.value(4).isNull();
+            shape.columns.append(field);
+            if (field.key)
+                keys.append({ keyPlace, name });
+        }
+        std::sort(keys.begin(), keys.end());
+        for (const auto &key : std::as_const(keys))
+            shape.key.append(key.second);
+        return *shapes.insert(table, std::move(shape));
+    }
+
     const SchemaTypes &schemaTypes()
     {
-        int version = 0;
-        {
-            Statement s;
-            prepareNative(s, QStringLiteral("pragma schema_version"));
-            if (sqlite3_step(s.handle) == SQLITE_ROW)
-                version = sqlite3_column_int(s.handle, 0);
-        }
+        const int version = schemaVersion();
         if (version == typesVersion)
             return types;
         types = SchemaTypes();
@@ -908,6 +953,9 @@ void SqlEngine::commit()
 
 void SqlEngine::rollback()
 {
+    // A change of the schema undone takes its version back, which another change could reach
+    // again with other columns.
+    d->shapesVersion = -1;
     if (inTransaction())
         d->execute(QStringLiteral("rollback"));
     if (!inTransaction() && d->writing.owns_lock())
@@ -945,29 +993,10 @@ QString SqlEngine::baseTableOf(const QString &clientSql) const
 
 QStringList SqlEngine::keyColumnsOf(const QString &table)
 {
-    const DataPacket rows = nativeQuery(
-        QStringLiteral("select name from pragma_table_info(?) where pk > 0 order by pk"),
-        { table });
-    QStringList keys;
-    for (const PacketRow &row : rows.rows)
-        keys.append(row.values.value(0).toString());
-    return keys;
+    return d->tableShape(*this, table).key;
 }
 
 QVector<FieldDesc> SqlEngine::columnsOf(const QString &table)
 {
-    const DataPacket rows = nativeQuery(
-        QStringLiteral("select name, type, pk, \"notnull\", dflt_value from pragma_table_info(?) "
-                       "order by cid"),
-        { table });
-    QVector<FieldDesc> fields;
-    for (const PacketRow &row : rows.rows) {
-        const QString name = row.values.value(0).toString();
-        FieldDesc field = fieldForDeclaredType(name, row.values.value(1).toString())
-                              .value_or(FieldDesc { name });
-        field.key = row.values.value(2).toLongLong() > 0;
-        field.required = row.values.value(3).toLongLong() != 0 && row.values.value(4).isNull();
-        fields.append(field);
-    }
-    return fields;
+    return d->tableShape(*this, table).columns;
 }

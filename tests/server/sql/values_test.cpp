@@ -157,6 +157,44 @@ TEST(Keys, AreThePrimaryKeysInOrder)
     EXPECT_FALSE(engine.columnsOf(QStringLiteral("gzd")).isEmpty());
 }
 
+TEST(Keys, AndColumnsFollowEveryChangeOfTheSchemaAndOneUndone)
+{
+    SqlFixture fixture;
+    SqlEngine &engine = fixture.engine();
+    auto columns = [&] {
+        QStringList names;
+        for (const FieldDesc &field : engine.columnsOf(QStringLiteral("shape")))
+            names.append(field.name);
+        return names;
+    };
+    auto key = [&] { return engine.keyColumnsOf(QStringLiteral("shape")); };
+    EXPECT_TRUE(columns().isEmpty());
+    engine.executeScript(QStringLiteral("create table shape (a integer primary key, b text)"));
+    EXPECT_EQ(columns(), QStringList({ "a", "b" }));
+    EXPECT_EQ(key(), QStringList({ "a" }));
+    engine.executeScript(QStringLiteral(
+        "drop table shape; create table shape (b text, c text, primary key (c, b))"));
+    EXPECT_EQ(columns(), QStringList({ "b", "c" }));
+    EXPECT_EQ(key(), QStringList({ "c", "b" }));
+
+    engine.begin();
+    engine.executeScript(QStringLiteral("alter table shape add column d text"));
+    EXPECT_EQ(columns(), QStringList({ "b", "c", "d" }));
+    engine.rollback();
+    // Another connection's change, which brings the schema back to the version of the one
+    // undone, with other columns.
+    const QString file = engine
+                             .nativeQuery(QStringLiteral(
+                                 "select file from pragma_database_list where name = 'main'"))
+                             .rows.value(0)
+                             .values.value(0)
+                             .toString();
+    SqlEngine(file, fixture.procedures())
+        .executeScript(QStringLiteral("alter table shape add column e text"));
+    EXPECT_EQ(columns(), QStringList({ "b", "c", "e" }));
+    EXPECT_EQ(key(), QStringList({ "c", "b" }));
+}
+
 TEST(ComputedColumns, TakeTheTypeOfTheirValues)
 {
     SqlFixture fixture;
