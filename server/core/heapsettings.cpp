@@ -1,5 +1,9 @@
 #include "server/core/heapsettings.h"
 
+// __GLIBC__ is defined by the C library's own headers, not by the compiler: one of them comes
+// first, or the test below is always false and the settings silently never apply.
+#include <cstdlib>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
