@@ -13,5 +13,9 @@ void useServerHeapSettings()
 #ifdef __GLIBC__
     mallopt(M_TOP_PAD, 64 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    // Setting the two above fixes the size past which a block is mapped on its own at 128 KiB,
+    // and every large buffer of a request (the inflated message, a batch of rows) would be
+    // mapped, faulted in and unmapped again each time: they come from the heap instead.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
 #endif
 }
