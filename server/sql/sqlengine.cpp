@@ -566,6 +566,21 @@ struct SqlEngine::Private
         return step(statement, casts, batches, batchRows);
     }
 
+    // The client text last translated as one statement and its base table, which the server
+    // asks for next to mark the key of the result: the text is not split a second time.
+    QString translatedSql;
+    QString translatedBaseTable;
+
+    Translation translate(const QString &clientSql)
+    {
+        Translation translation = translateClientSql(clientSql, schemaTypes());
+        if (translation.kind == Translation::Kind::Statement) {
+            translatedSql = clientSql;
+            translatedBaseTable = translation.baseTable;
+        }
+        return translation;
+    }
+
     const SchemaTypes &schemaTypes()
     {
         int version = 0;
@@ -702,7 +717,7 @@ SqlEngine::Outcome SqlEngine::runWith(
 {
     d->now.reset();
     d->armDeadline();
-    const Translation translation = translateClientSql(clientSql, d->schemaTypes());
+    const Translation translation = d->translate(clientSql);
     if (d->queriesOnly && translation.kind == Translation::Kind::Conditional)
         throw NotAQuery();
 
@@ -795,7 +810,7 @@ SqlEngine::Outcome SqlEngine::runEncoded(const QString &clientSql, const Params 
 {
     d->now.reset();
     d->armDeadline();
-    const Translation translation = translateClientSql(clientSql, d->schemaTypes());
+    const Translation translation = d->translate(clientSql);
     if (translation.kind == Translation::Kind::Conditional)
         throw NotAQuery();
     if (translation.kind != Translation::Kind::Statement) {
@@ -930,6 +945,8 @@ bool SqlEngine::inTransaction() const
 
 QString SqlEngine::baseTableOf(const QString &clientSql) const
 {
+    if (clientSql == d->translatedSql)
+        return d->translatedBaseTable;
     return baseTableOfSelect(clientSql);
 }
 
