@@ -294,13 +294,16 @@ void inflateFrameBody(const QByteArray &body, QByteArray &out, qsizetype maxMess
 }
 
 QByteArray checkedMessageBytes(
-    const QByteArray &body, qsizetype maxMessageBytes, qsizetype maxElements)
+    const QByteArray &body, qsizetype maxMessageBytes, qsizetype maxElements, bool *textsChecked)
 {
     const QByteArray cbor = inflateFrameBody(body, maxMessageBytes);
     const auto *begin = reinterpret_cast<const uchar *>(cbor.constData());
     qsizetype plainCount = 0;
-    if (maxElements > 0
-        && !countPlainItems(begin, begin + cbor.size(), plainCount, maxElements, 0)) {
+    const bool plain = maxElements > 0
+        && countPlainItems(begin, begin + cbor.size(), plainCount, maxElements, 0);
+    if (textsChecked)
+        *textsChecked = plain;
+    if (maxElements > 0 && !plain) {
         QCborStreamReader counter(cbor);
         qsizetype count = 0;
         countItems(counter, count, maxElements, 0);
@@ -338,7 +341,8 @@ std::optional<QByteArray> FrameReader::nextMessageBytes()
         return std::nullopt;
     const QByteArray body = m_buffer.mid(kLengthBytes, length);
     m_buffer.remove(0, kLengthBytes + length);
-    return checkedMessageBytes(body, m_maxMessageBytes, m_maxElements);
+    m_textsChecked = false;
+    return checkedMessageBytes(body, m_maxMessageBytes, m_maxElements, &m_textsChecked);
 }
 
 std::optional<QCborMap> FrameReader::next()
