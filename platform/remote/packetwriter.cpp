@@ -485,6 +485,11 @@ bool isValidUtf8(const char *bytes, qsizetype length)
                 break;
             p += 8;
         }
+        // Chinese text is mostly three-byte characters: a run of those whose lead allows any
+        // continuation bytes (all but E0 and ED) in one loop.
+        while (end - p >= 3 && uchar(p[0] - 0xe1) <= 0xef - 0xe1 && p[0] != 0xed
+            && continuation(p[1]) && continuation(p[2]))
+            p += 3;
         if (p == end)
             break;
         const uchar c = *p;

@@ -66,8 +66,10 @@ struct NotDirect
 class DirectReader
 {
 public:
-    DirectReader(const QByteArray &cbor, qsizetype begin, qsizetype end)
+    // With textsValid, every text of the bytes is known to be valid UTF-8 (isValidUtf8()).
+    DirectReader(const QByteArray &cbor, qsizetype begin, qsizetype end, bool textsValid = false)
         : m_cbor(cbor)
+        , m_textsValid(textsValid)
         , m_begin(reinterpret_cast<const uchar *>(cbor.constData()))
         , m_p(m_begin + begin)
         , m_end(m_begin + end)
@@ -313,7 +315,8 @@ private:
     }
 
     QByteArray m_cbor;
-    // Set while the rows of a delta are read again whose texts all read as UTF-8 the first time.
+    // Set while the rows of a delta are read again whose texts all read as UTF-8 the first time,
+    // or when the count of the message found every text valid.
     bool m_textsValid = false;
     // A text of the delta being read went to the tree.
     bool m_irregularText = false;
@@ -359,7 +362,8 @@ const uchar *skipItem(const uchar *p, const uchar *end, int depth)
 
 } // namespace
 
-RequestMessage::RequestMessage(const QByteArray &cbor)
+RequestMessage::RequestMessage(const QByteArray &cbor, bool textsChecked)
+    : m_textsChecked(textsChecked)
 {
     // Finds the bytes of the first "requests" entry, the one a map's lookup answers.
     const auto *begin = reinterpret_cast<const uchar *>(cbor.constData());
@@ -405,7 +409,7 @@ QVector<ReadApplyRequest> RequestMessage::readRequests() const
 {
     if (m_requestsBegin < 0)
         return DirectReader::fromTree(treeRequests(m_entries.value(key::requests)));
-    return DirectReader(m_cbor, m_requestsBegin, m_requestsEnd).requests();
+    return DirectReader(m_cbor, m_requestsBegin, m_requestsEnd, m_textsChecked).requests();
 }
 
 QVector<ApplyRequest> RequestMessage::applyRequests() const

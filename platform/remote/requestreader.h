@@ -67,9 +67,9 @@ struct ReadApplyRequest
 class RequestMessage
 {
 public:
-    // An inflated message whose data items were counted (checkedMessageBytes()). Throws
-    // FrameError as parseMessage() does.
-    explicit RequestMessage(const QByteArray &cbor);
+    // An inflated message whose data items were counted (checkedMessageBytes()), textsChecked
+    // as that count told. Throws FrameError as parseMessage() does.
+    explicit RequestMessage(const QByteArray &cbor, bool textsChecked = false);
     // A message already parsed as a tree.
     explicit RequestMessage(QCborMap entries);
 
@@ -85,6 +85,7 @@ private:
     QByteArray m_cbor;
     qsizetype m_requestsBegin = -1; // the bytes of the value of "requests" in m_cbor
     qsizetype m_requestsEnd = -1;
+    bool m_textsChecked = false;
 };
 
 } // namespace wire

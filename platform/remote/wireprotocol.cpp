@@ -12,6 +12,10 @@
 #include <algorithm>
 #include <vector>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
 namespace wire {
 
 namespace {
@@ -68,6 +72,23 @@ QByteArray deflateBytes(const QByteArray &plain, qsizetype offset)
     return out;
 }
 
+// Asks for huge pages under the whole 2 MiB blocks of a large buffer about to be written. Fresh
+// memory is faulted in a page at a time, and for a message of megabytes the faults took several
+// times as long as the inflate itself.
+void adviseHugePages(char *data, qsizetype size)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    constexpr quintptr kHugePage = 2 * 1024 * 1024;
+    const quintptr begin = (quintptr(data) + kHugePage - 1) & ~(kHugePage - 1);
+    const quintptr end = (quintptr(data) + quintptr(size)) & ~(kHugePage - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
+
 // The common case, inflated in one pass into out: a whole, valid stream that fits the limit
 // and ends with the body. The buffer starts at a likely size (or at what out already holds) and
 // doubles while the stream does not fit it. Anything else (a damaged or hostile frame) is left to
@@ -89,6 +110,7 @@ bool inflateWhole(const QByteArray &packed, qsizetype limit, QByteArray &out)
     qsizetype size = qMin(std::max<qsizetype>({ 4096, packed.size() * 8, out.capacity() }), most);
     for (;;) {
         out.resize(size);
+        adviseHugePages(out.data(), size);
         size_t consumed = 0;
         size_t written = 0;
         const libdeflate_result result
@@ -272,13 +294,16 @@ void inflateFrameBody(const QByteArray &body, QByteArray &out, qsizetype maxMess
 }
 
 QByteArray checkedMessageBytes(
-    const QByteArray &body, qsizetype maxMessageBytes, qsizetype maxElements)
+    const QByteArray &body, qsizetype maxMessageBytes, qsizetype maxElements, bool *textsChecked)
 {
     const QByteArray cbor = inflateFrameBody(body, maxMessageBytes);
     const auto *begin = reinterpret_cast<const uchar *>(cbor.constData());
     qsizetype plainCount = 0;
-    if (maxElements > 0
-        && !countPlainItems(begin, begin + cbor.size(), plainCount, maxElements, 0)) {
+    const bool plain = maxElements > 0
+        && countPlainItems(begin, begin + cbor.size(), plainCount, maxElements, 0);
+    if (textsChecked)
+        *textsChecked = plain;
+    if (maxElements > 0 && !plain) {
         QCborStreamReader counter(cbor);
         qsizetype count = 0;
         countItems(counter, count, maxElements, 0);
@@ -316,7 +341,8 @@ std::optional<QByteArray> FrameReader::nextMessageBytes()
         return std::nullopt;
     const QByteArray body = m_buffer.mid(kLengthBytes, length);
     m_buffer.remove(0, kLengthBytes + length);
-    return checkedMessageBytes(body, m_maxMessageBytes, m_maxElements);
+    m_textsChecked = false;
+    return checkedMessageBytes(body, m_maxMessageBytes, m_maxElements, &m_textsChecked);
 }
 
 std::optional<QCborMap> FrameReader::next()

@@ -84,9 +84,11 @@ qsizetype frameLength(const char *prefix);
 QCborMap decodeFrameBody(const QByteArray &body, qsizetype maxMessageBytes = kMaxMessageBytes,
     qsizetype maxElements = 0);
 // The same in two steps: the inflated bytes, the data items counted, for a reader that parses
-// them itself; and the parse of such bytes into the message. Both throw FrameError.
-QByteArray checkedMessageBytes(
-    const QByteArray &body, qsizetype maxMessageBytes, qsizetype maxElements);
+// them itself; and the parse of such bytes into the message. Both throw FrameError. With
+// textsChecked, it tells whether the count found every text of the message to be UTF-8 that a
+// QString holds unchanged (isValidUtf8()), so that the reader need not look again.
+QByteArray checkedMessageBytes(const QByteArray &body, qsizetype maxMessageBytes,
+    qsizetype maxElements, bool *textsChecked = nullptr);
 QCborMap parseMessage(const QByteArray &cbor);
 // Only inflates it, for a reader that parses the CBOR itself. Throws FrameError.
 QByteArray inflateFrameBody(const QByteArray &body, qsizetype maxMessageBytes = kMaxMessageBytes);
@@ -108,6 +110,8 @@ public:
     std::optional<QCborMap> next();
     // The same, inflated and counted but not parsed (checkedMessageBytes()).
     std::optional<QByteArray> nextMessageBytes();
+    // Whether the count of the last of those found every text valid (checkedMessageBytes()).
+    bool textsChecked() const { return m_textsChecked; }
     // Bytes of a frame that has begun but is not complete (a peer that left mid-frame).
     bool hasPartialFrame() const { return !m_buffer.isEmpty(); }
 
@@ -115,6 +119,7 @@ private:
     QByteArray m_buffer;
     qsizetype m_maxMessageBytes;
     qsizetype m_maxElements;
+    bool m_textsChecked = false;
 };
 
 // Message keys, shared by both sides.

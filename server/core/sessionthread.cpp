@@ -133,7 +133,7 @@ void SessionThread::run()
         reader.append(socket.readAll());
         try {
             while (std::optional<QByteArray> cbor = reader.nextMessageBytes()) {
-                const wire::RequestMessage request(*cbor);
+                const wire::RequestMessage request(*cbor, reader.textsChecked());
                 QString refusal;
                 // Each message of a reply goes out as soon as it is a frame: the client works on
                 // the first rows of a large result while the later ones are read.

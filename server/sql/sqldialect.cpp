@@ -1026,55 +1026,9 @@ Translation conditional(const Tokens &t, int begin, int end, const SchemaTypes &
     return result;
 }
 
-} // namespace
-
-Translation translateClientSql(const QString &clientSql, const SchemaTypes &types)
+// baseTableOfSelect() of text already split.
+QString baseTableOfTokens(const Tokens &t)
 {
-    const Tokens t = tokenize(clientSql);
-    int begin = 0;
-    int end = int(t.size());
-    stripSemicolons(t, begin, end);
-    if (begin >= end)
-        malformed(QStringLiteral("empty statement"));
-    const Token &first = t[begin];
-    if (first.isWord("exec") || first.isWord("execute")) {
-        requireOneStatement(t, begin, end);
-        Translation result;
-        result.kind = Translation::Kind::Procedure;
-        result.call = parseCall(t, begin + 1, end, false);
-        return result;
-    }
-    if (first.isWord("declare"))
-        return outputBatch(t, begin, end);
-    if (first.isWord("if"))
-        return conditional(t, begin, end, types);
-    for (const char *word :
-        { "begin", "while", "goto", "waitfor", "print", "raiserror", "set", "use", "go", "truncate",
-            "merge", "bulk", "dbcc", "backup", "restore", "grant", "revoke", "deny" })
-        if (first.isWord(word))
-            refuse(first.text.toUpper() + QStringLiteral(" statement"));
-    // Transactions belong to the server (an apply runs in one), and VACUUM INTO would write a
-    // file wherever the client says.
-    for (const char *word : { "commit", "rollback", "save", "savepoint", "release", "vacuum" })
-        if (first.isWord(word))
-            throw ServerError(QStringLiteral("%1 is not allowed from a client")
-                                  .arg(first.text.toUpper())
-                                  .toStdString());
-    requireOneStatement(t, begin, end);
-    Translation result;
-    result.sql = Translator(t, types).range(begin, end).trimmed();
-    result.castColumns = castColumns(t, begin, end);
-    return result;
-}
-
-QString baseTableOfSelect(const QString &clientSql)
-{
-    Tokens t;
-    try {
-        t = tokenize(clientSql);
-    } catch (const ServerError &) {
-        return {};
-    }
     int begin = 0;
     int end = int(t.size());
     stripSemicolons(t, begin, end);
@@ -1116,4 +1070,55 @@ QString baseTableOfSelect(const QString &clientSql)
         if (t[i].isWord(clause))
             return table;
     return {};
+}
+
+} // namespace
+
+Translation translateClientSql(const QString &clientSql, const SchemaTypes &types)
+{
+    const Tokens t = tokenize(clientSql);
+    int begin = 0;
+    int end = int(t.size());
+    stripSemicolons(t, begin, end);
+    if (begin >= end)
+        malformed(QStringLiteral("empty statement"));
+    const Token &first = t[begin];
+    if (first.isWord("exec") || first.isWord("execute")) {
+        requireOneStatement(t, begin, end);
+        Translation result;
+        result.kind = Translation::Kind::Procedure;
+        result.call = parseCall(t, begin + 1, end, false);
+        return result;
+    }
+    if (first.isWord("declare"))
+        return outputBatch(t, begin, end);
+    if (first.isWord("if"))
+        return conditional(t, begin, end, types);
+    for (const char *word :
+        { "begin", "while", "goto", "waitfor", "print", "raiserror", "set", "use", "go", "truncate",
+            "merge", "bulk", "dbcc", "backup", "restore", "grant", "revoke", "deny" })
+        if (first.isWord(word))
+            refuse(first.text.toUpper() + QStringLiteral(" statement"));
+    // Transactions belong to the server (an apply runs in one), and VACUUM INTO would write a
+    // file wherever the client says.
+    for (const char *word : { "commit", "rollback", "save", "savepoint", "release", "vacuum" })
+        if (first.isWord(word))
+            throw ServerError(QStringLiteral("%1 is not allowed from a client")
+                                  .arg(first.text.toUpper())
+                                  .toStdString());
+    requireOneStatement(t, begin, end);
+    Translation result;
+    result.sql = Translator(t, types).range(begin, end).trimmed();
+    result.castColumns = castColumns(t, begin, end);
+    result.baseTable = baseTableOfTokens(t);
+    return result;
+}
+
+QString baseTableOfSelect(const QString &clientSql)
+{
+    try {
+        return baseTableOfTokens(tokenize(clientSql));
+    } catch (const ServerError &) {
+        return {};
+    }
 }

@@ -55,6 +55,9 @@ struct Translation
     QStringList variables; // declared, '@' included, lower case
     QVector<std::pair<QString, QString>> selection; // (variable, column name) of the final select
 
+    // Statement: what baseTableOfSelect() answers for the same text, read from the same tokens.
+    QString baseTable;
+
     bool negated = false; // if NOT exists
     QString condition; // the SELECT inside exists (...), translated
     QString thenSql;

@@ -618,6 +618,21 @@ struct SqlEngine::Private
         return *shapes.insert(table, std::move(shape));
     }
 
+    // The client text last translated as one statement and its base table, which the server
+    // asks for next to mark the key of the result: the text is not split a second time.
+    QString translatedSql;
+    QString translatedBaseTable;
+
+    Translation translate(const QString &clientSql)
+    {
+        Translation translation = translateClientSql(clientSql, schemaTypes());
+        if (translation.kind == Translation::Kind::Statement) {
+            translatedSql = clientSql;
+            translatedBaseTable = translation.baseTable;
+        }
+        return translation;
+    }
+
     const SchemaTypes &schemaTypes()
     {
         const int version = schemaVersion();
@@ -751,7 +766,7 @@ SqlEngine::Outcome SqlEngine::runWith(
 {
     d->now.reset();
     d->armDeadline();
-    const Translation translation = translateClientSql(clientSql, d->schemaTypes());
+    const Translation translation = d->translate(clientSql);
     if (d->queriesOnly && translation.kind == Translation::Kind::Conditional)
         throw NotAQuery();
 
@@ -844,7 +859,7 @@ SqlEngine::Outcome SqlEngine::runEncoded(const QString &clientSql, const Params 
 {
     d->now.reset();
     d->armDeadline();
-    const Translation translation = translateClientSql(clientSql, d->schemaTypes());
+    const Translation translation = d->translate(clientSql);
     if (translation.kind == Translation::Kind::Conditional)
         throw NotAQuery();
     if (translation.kind != Translation::Kind::Statement) {
@@ -988,6 +1003,8 @@ bool SqlEngine::inTransaction() const
 
 QString SqlEngine::baseTableOf(const QString &clientSql) const
 {
+    if (clientSql == d->translatedSql)
+        return d->translatedBaseTable;
     return baseTableOfSelect(clientSql);
 }
 

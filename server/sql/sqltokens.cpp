@@ -61,21 +61,21 @@ Tokens tokenize(const QString &sql)
             i = end + 2;
             space = true;
         } else if (c == u'\'') {
+            // Taken a run at a time up to the next quote: a long IN list is mostly literals.
             QString value;
             ++i;
             for (;;) {
-                if (i >= n)
+                const qsizetype quote = sql.indexOf(u'\'', i);
+                if (quote < 0)
                     fail("an unterminated string literal");
-                if (sql[i] == u'\'') {
-                    if (i + 1 < n && sql[i + 1] == u'\'') {
-                        value += u'\'';
-                        i += 2;
-                        continue;
-                    }
+                value.append(QStringView(sql).sliced(i, quote - i));
+                i = quote + 1;
+                if (i < n && sql[i] == u'\'') {
+                    value += u'\'';
                     ++i;
-                    break;
+                    continue;
                 }
-                value += sql[i++];
+                break;
             }
             push(TokenKind::String, value);
         } else if (c == u'[' || c == u'"') {
@@ -135,15 +135,15 @@ Tokens tokenize(const QString &sql)
             push(TokenKind::Word, sql.mid(start, i - start));
         } else {
             static const char *const pairs[] = { "<>", "<=", ">=", "!=", "||", "==", "!<", "!>" };
-            QString symbol(c);
+            qsizetype length = 1;
             if (i + 1 < n) {
-                const QString two = sql.mid(i, 2);
+                const QStringView two = QStringView(sql).sliced(i, 2);
                 for (const char *p : pairs)
                     if (two == QLatin1String(p))
-                        symbol = two;
+                        length = 2;
             }
-            i += symbol.size();
-            push(TokenKind::Symbol, symbol);
+            push(TokenKind::Symbol, sql.mid(i, length));
+            i += length;
         }
     }
     return tokens;

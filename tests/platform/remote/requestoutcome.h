@@ -86,16 +86,31 @@ inline QString throughTree(const QByteArray &body, qsizetype maxBytes, qsizetype
     });
 }
 
-// The server's reading: the entries as a tree, the requests read from the bytes.
+// The server's reading: the entries as a tree, the requests read from the bytes, the texts
+// taken as valid where the count found them so. Read again without that, it must give the same.
 inline QString direct(const QByteArray &body, qsizetype maxBytes, qsizetype maxElements)
 {
-    return refusalOr([&] {
-        const wire::RequestMessage message(wire::checkedMessageBytes(body, maxBytes, maxElements));
-        const QVector<ApplyRequest> requests = message.applyRequests();
-        QCborMap others = message.entries();
-        others.remove(wire::key::requests);
-        return of(requests) + QLatin1Char('/') + QCborValue(others).toDiagnosticNotation();
+    bool textsChecked = false;
+    QByteArray cbor;
+    const QString counted = refusalOr([&] {
+        cbor = wire::checkedMessageBytes(body, maxBytes, maxElements, &textsChecked);
+        return QString();
     });
+    if (!counted.isEmpty())
+        return counted;
+    auto read = [&](bool checked) {
+        return refusalOr([&] {
+            const wire::RequestMessage message(cbor, checked);
+            const QVector<ApplyRequest> requests = message.applyRequests();
+            QCborMap others = message.entries();
+            others.remove(wire::key::requests);
+            return of(requests) + QLatin1Char('/') + QCborValue(others).toDiagnosticNotation();
+        });
+    };
+    const QString outcome = read(textsChecked);
+    return !textsChecked || read(false) == outcome
+        ? outcome
+        : QStringLiteral("differs when the texts are read as checked: ") + outcome;
 }
 
 } // namespace requestoutcome

@@ -222,6 +222,19 @@ TEST(WireProtocol, TheItemLimitCountsEveryFormAlikeAndRefusesBrokenOnes)
                 << error.reason().toStdString();
         }
     }
+    // Whether the count vouches for the texts: only where it read every one as plain UTF-8.
+    const struct
+    {
+        const char *value;
+        bool checked;
+    } texts[] = { { "6141", true }, { "63e58d8e", true }, { "8263e58d8e6141", true },
+        { "64efbbbf41", false }, { "7f6141ff", false }, { "826141c46132", true } };
+    for (const auto &t : texts) {
+        bool checked = !t.checked;
+        wire::checkedMessageBytes(
+            zlibOf(QByteArray::fromHex(QByteArray("a16176") + t.value)), 1 << 20, 1000, &checked);
+        EXPECT_EQ(checked, t.checked) << t.value;
+    }
     QByteArray deep(300, char(0x81));
     deep.append(char(0));
     EXPECT_THROW(

@@ -97,9 +97,27 @@ TEST(Tokenizer, KeepsLiteralsNamesAndChineseIdentifiers)
     EXPECT_TRUE(t[18].isSymbol("<>"));
 }
 
+TEST(Tokenizer, UndoublesTheQuotesOfALiteralWhereverTheyStand)
+{
+    const struct
+    {
+        const char *sql;
+        const char *text;
+    } cases[] = { { "''", "" }, { "''''", "'" }, { "'''x'", "'x" }, { "'x'''", "x'" },
+        { "'a''''b'", "a''b" }, { "'编号''一'", "编号'一" } };
+    for (const auto &c : cases) {
+        const Tokens t = tokenize(QString::fromUtf8(c.sql) + QStringLiteral(",1"));
+        ASSERT_EQ(t.size(), 3) << c.sql;
+        EXPECT_EQ(t[0].kind, TokenKind::String) << c.sql;
+        EXPECT_EQ(t[0].text, QString::fromUtf8(c.text)) << c.sql;
+        EXPECT_TRUE(t[1].isSymbol(",")) << c.sql;
+    }
+}
+
 TEST(Tokenizer, RefusesUnterminatedPieces)
 {
-    for (const char *sql : { "select 'abc", "select [abc", "select \"abc", "select 1 /* x" })
+    for (const char *sql :
+        { "select 'abc", "select 'abc''", "select [abc", "select \"abc", "select 1 /* x" })
         EXPECT_THROW(tokenize(QString::fromUtf8(sql)), ServerError) << sql;
 }
 
@@ -119,6 +137,13 @@ TEST_P(BaseTableTest, IsTheOnlyTableOfTheFromClause)
     SqlFixture fixture;
     EXPECT_EQ(fixture.engine().baseTableOf(QString::fromUtf8(c.sql)), QString::fromUtf8(c.table))
         << c.sql;
+    // The same from the tokens of a translation, which the engine answers for the text it ran.
+    try {
+        const Translation translation = translateClientSql(QString::fromUtf8(c.sql), {});
+        if (translation.kind == Translation::Kind::Statement) {
+            EXPECT_EQ(translation.baseTable, QString::fromUtf8(c.table)) << c.sql;
+        }
+    } catch (const ServerError &) { }
 }
 
 const BaseTableCase kBaseTables[] = {
