@@ -3,7 +3,6 @@
 
 #include "platform/dataset/fieldvalues.h"
 #include "platform/dataset/packetchanges.h"
-#include "platform/dataset/valuepacking.h"
 #include "platform/remote/remoteconnection.h"
 
 #include <QSet>
@@ -131,7 +130,7 @@ void ClientDataSet::insert()
     row->id = m_nextId++;
     QVector<QVariant> values(m_fields.size());
     calculate(values);
-    row->values = packedValues(values);
+    row->values = PackedRecord(values);
     m_insertRow = row.get();
     const int position = m_cursor < 0 ? 0 : m_cursor;
     m_view.insert(position, row.get());
@@ -156,7 +155,7 @@ void ClientDataSet::append()
     row->id = m_nextId++;
     QVector<QVariant> values(m_fields.size());
     calculate(values);
-    row->values = packedValues(values);
+    row->values = PackedRecord(values);
     m_insertRow = row.get();
     const int position = int(m_view.size());
     m_view.append(row.get());
@@ -220,7 +219,7 @@ void ClientDataSet::post()
     }
     Row *row = m_view[m_cursor];
     if (m_state == DataSetState::Insert) {
-        row->values = packedValues(m_buffer);
+        row->values = PackedRecord(m_buffer);
         m_insertRow = nullptr;
         row->rejected = false;
     } else {
@@ -230,7 +229,7 @@ void ClientDataSet::post()
             row->state = RowState::Modified;
         }
         // Nested details wrote into the buffer as well; they carry their own log.
-        row->values = packedValues(m_buffer);
+        row->values = PackedRecord(m_buffer);
         if (changed)
             row->rejected = false;
     }

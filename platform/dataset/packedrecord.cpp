@@ -3,9 +3,12 @@
 #include "platform/text/decimal.h"
 
 #include <QDateTime>
+#include <QStringEncoder>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -141,34 +144,68 @@ Parts allocate(QByteArray &bytes, qsizetype count, qsizetype payloadSize)
 
 } // namespace
 
+namespace {
+
+// A text the encoder writes exactly as QString::toUtf8 does: one without surrogates (a lone
+// one is where encoders may differ).
+bool hasSurrogates(QStringView text)
+{
+    for (const QChar unit : text)
+        if (unit.isSurrogate())
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Built through the inputs: the texts encoded into one buffer kept for the next record and the
+// record written in one piece. A row posted or appended by an import of thousands of rows would
+// otherwise allocate for every text and regrow its parts.
 PackedRecord::PackedRecord(const QVector<QVariant> &values)
 {
-    if (values.isEmpty())
-        return;
-    // Each value packed on its own, then placed by its kind: fixed widths first.
-    QByteArray fixed;
-    QByteArray varying;
-    QByteArray value;
-    QVarLengthArray<quint32, 80> offsets;
-    QVarLengthArray<bool, 80> fixedAt;
-    for (const QVariant &source : values) {
-        value.resize(0);
-        appendValue(value, source);
-        const bool isFixedValue = isFixed(quint8(value[0]));
-        QByteArray &part = isFixedValue ? fixed : varying;
-        offsets.append(quint32(part.size()));
-        fixedAt.append(isFixedValue);
-        part.append(value);
-    }
-    const qsizetype payloadSize = fixed.size() + varying.size();
     const qsizetype count = values.size();
-    const Parts parts = allocate(m_bytes, count, payloadSize);
-    for (qsizetype i = 0; i < count; ++i)
-        putOffset(
-            parts.table, int(i), offsets[i] + (fixedAt[i] ? 0 : quint32(fixed.size())), parts.wide);
-    putOffset(parts.table, int(count), quint32(payloadSize), parts.wide);
-    std::memcpy(parts.payload, fixed.constData(), size_t(fixed.size()));
-    std::memcpy(parts.payload + fixed.size(), varying.constData(), size_t(varying.size()));
+    if (count == 0)
+        return;
+    // Where each text lies in the buffer; the inputs point into it once it is complete.
+    struct Slot
+    {
+        qsizetype offset = -1;
+        qsizetype length = 0;
+    };
+    thread_local std::vector<char> buffer;
+    thread_local QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    QVarLengthArray<Slot, 64> placed(count);
+    qsizetype used = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QVariant &value = values[i];
+        if (value.typeId() != QMetaType::QString)
+            continue;
+        const QString &text = *static_cast<const QString *>(value.constData());
+        if (hasSurrogates(text))
+            continue;
+        const qsizetype space = encoder.requiredSpace(text.size());
+        if (qsizetype(buffer.size()) < used + space)
+            buffer.resize(size_t(std::max(used + space, qsizetype(buffer.size()) * 2)));
+        const qsizetype length
+            = encoder.appendToBuffer(buffer.data() + used, text) - (buffer.data() + used);
+        placed[i] = { used, length };
+        used += length;
+    }
+    QVarLengthArray<Input, 64> inputs(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        const QVariant &value = values[i];
+        if (!value.isValid() || value.isNull())
+            inputs[i] = Input();
+        else if (placed[i].offset >= 0)
+            inputs[i] = Input::text(buffer.data() + placed[i].offset, int(placed[i].length));
+        else if (value.typeId() == QMetaType::LongLong)
+            inputs[i] = Input::number(value.toLongLong());
+        else if (value.typeId() == QMetaType::Int)
+            inputs[i] = Input::number(value.toInt());
+        else
+            inputs[i] = Input::of(value);
+    }
+    *this = PackedRecord(inputs.constData(), int(count));
 }
 
 PackedRecord::PackedRecord(const Input *values, int count)

@@ -71,6 +71,44 @@ void expectSameCells(const PackedRecord &built, const PackedRecord &expected)
     EXPECT_EQ(built.hasAside(), expected.hasAside());
 }
 
+// Built from QVariants, a record holds the cells and values of the same QVariants each packed on
+// its own: the texts go through one shared buffer, everything else as the inputs pack it.
+TEST(PackedRecordTest, FromVariantsItHoldsTheRecordOfEachValuePackedOnItsOwn)
+{
+    const QVector<QVector<QVariant>> rows {
+        {},
+        { QVariant(), QString(), QStringLiteral(""), QStringLiteral("B0000001") },
+        { QStringLiteral("低速制动时前轮有明显异响"), QStringLiteral("\ufeff开头"),
+            QStringLiteral("\U0001F600"), QString(QChar(0xd800)), QString(70000, u'长') },
+        { qint64(0), std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), -1,
+            255, QVariant(uint(7)), QVariant(short(-3)) },
+        { 1.5, -0.0, QVariant(float(2.5)), true, false,
+            QDateTime::fromMSecsSinceEpoch(1700000000000), QByteArray("\x00\xff", 2),
+            QByteArray() },
+        { QVariant::fromValue(Decimal(1250, 2)),
+            QVariant::fromValue(
+                Decimal(Decimal::Mantissa(std::numeric_limits<qint64>::max()) * 10, 0)),
+            QVariant::fromValue(DataPacket()), QVariant(QMetaType::fromType<QString>()) },
+    };
+    for (const QVector<QVariant> &values : rows) {
+        SCOPED_TRACE(values.size());
+        std::vector<PackedRecord::Input> each;
+        for (const QVariant &value : values)
+            each.push_back(PackedRecord::Input::of(value));
+        const PackedRecord expected(each.data(), int(each.size()));
+        const PackedRecord actual(values);
+        expectSameCells(actual, expected);
+        for (int column = 0; column < expected.size(); ++column) {
+            SCOPED_TRACE(column);
+            // A value kept aside is no packed bytes: its type shows it went the same way.
+            if (expected.cell(column).kind == PackedRecord::Kind::Aside)
+                EXPECT_EQ(actual.value(column).metaType(), expected.value(column).metaType());
+            else
+                EXPECT_EQ(actual.value(column), expected.value(column));
+        }
+    }
+}
+
 TEST(PackedRecordTest, BuiltFromStoredFormsItHoldsTheBytesOfTheQVariantPath)
 {
     DataPacket nested;
