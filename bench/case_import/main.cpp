@@ -11,6 +11,7 @@
 #include "core/connection/datamodule.h"
 #include "core/shell/signinstate.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/clientheapsettings.h"
 #include "platform/dialogs/application.h"
 #include "platform/files/programfolders.h"
 #include "platform/sheet/xlsreader.h"
@@ -200,6 +201,7 @@ int run(const QString &folder, int rows, int runs)
 
 int main(int argc, char **argv)
 {
+    useClientHeapSettings();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv, QStringLiteral("bench_case_import"));
