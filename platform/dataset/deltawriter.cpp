@@ -19,6 +19,17 @@ public:
 
     qsizetype count() const override { return m_rows.size(); }
 
+    // A stored block is about the row's size in a message: a value's tag and offset take the
+    // place of its head, and texts are UTF-8 in both. Dates are longer in the message, which
+    // then grows as it goes.
+    qsizetype sizeHint() const override
+    {
+        qsizetype bytes = 0;
+        for (const Row *row : m_rows)
+            bytes += 16 + row->values.byteSize() + row->original.byteSize();
+        return bytes;
+    }
+
     void write(wire::RowWriter &out) const override
     {
         for (const Row *row : m_rows) {

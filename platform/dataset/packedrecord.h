@@ -85,6 +85,7 @@ public:
     PackedRecord(const Input *values, int count);
 
     int size() const;
+    qsizetype byteSize() const { return m_bytes.size(); } // of its block, without values aside
     bool isEmpty() const { return m_bytes.isEmpty(); }
     QVariant value(int column) const; // null outside the record
     QVariant operator[](int column) const { return value(column); }

@@ -113,6 +113,8 @@ class DeltaRowSource
 public:
     virtual ~DeltaRowSource() = default;
     virtual qsizetype count() const = 0;
+    // About as many bytes as write() gives: the message takes its room at once.
+    virtual qsizetype sizeHint() const = 0;
     // Every row, in the bytes the packet codec writes for the PacketRows of rows().
     virtual void write(wire::RowWriter &writer) const = 0;
     // The same rows as packet rows, for a connection that takes them so.

@@ -302,12 +302,13 @@ QByteArray encodeMessageWithRows(const QCborMap &entries, const DataPacket &batc
 QByteArray encodeApplyMessage(
     const QCborMap &before, const QVector<ApplyRequest> &requests, const QCborMap &after)
 {
-    qsizetype values = 0;
+    qsizetype bytes = 4096;
     for (const ApplyRequest &request : requests)
-        values += (request.deltaRows ? request.deltaRows->count() : request.delta.rows.size())
-            * request.delta.fields.size();
+        bytes += request.deltaRows ? request.deltaRows->sizeHint()
+                                   : request.delta.rows.size() * request.delta.fields.size() * 10;
     QByteArray out;
-    out.reserve(64 + values * 10);
+    out.reserve(bytes);
+    adviseHugePages(out.data(), out.capacity());
     {
         Sink sink(out);
         appendHead(sink, Map, quint64(before.size() + 1 + after.size()));

@@ -18,6 +18,20 @@
 
 namespace wire {
 
+void adviseHugePages(char *data, qsizetype size)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    constexpr quintptr kHugePage = 2 * 1024 * 1024;
+    const quintptr begin = (quintptr(data) + kHugePage - 1) & ~(kHugePage - 1);
+    const quintptr end = (quintptr(data) + quintptr(size)) & ~(kHugePage - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
+
 namespace {
 
 // Level 1 of a whole-buffer deflate: the fallback for a message that the faster deflate below
@@ -70,23 +84,6 @@ QByteArray deflateBytes(const QByteArray &plain, qsizetype offset)
         return libdeflateBytes(plain, offset);
     out.resize(offset + qsizetype(stream.total_out));
     return out;
-}
-
-// Asks for huge pages under the whole 2 MiB blocks of a large buffer about to be written. Fresh
-// memory is faulted in a page at a time, and for a message of megabytes the faults took several
-// times as long as the inflate itself.
-void adviseHugePages(char *data, qsizetype size)
-{
-#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-    constexpr quintptr kHugePage = 2 * 1024 * 1024;
-    const quintptr begin = (quintptr(data) + kHugePage - 1) & ~(kHugePage - 1);
-    const quintptr end = (quintptr(data) + quintptr(size)) & ~(kHugePage - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(size);
-#endif
 }
 
 // The common case, inflated in one pass into out: a whole, valid stream that fits the limit

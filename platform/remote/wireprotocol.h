@@ -96,6 +96,11 @@ QByteArray inflateFrameBody(const QByteArray &body, qsizetype maxMessageBytes = 
 void inflateFrameBody(
     const QByteArray &body, QByteArray &out, qsizetype maxMessageBytes = kMaxMessageBytes);
 
+// Asks for huge pages under the whole 2 MiB blocks of a large buffer about to be written. Fresh
+// memory is faulted in a page at a time, and for a message of megabytes the faults took several
+// times as long as writing it. Where huge pages are not to be had, nothing changes.
+void adviseHugePages(char *data, qsizetype size);
+
 // Collects bytes as they arrive and hands out whole messages; for event-driven readers.
 class FrameReader
 {
