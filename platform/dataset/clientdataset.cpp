@@ -5,6 +5,8 @@
 #include "platform/dataset/packetchanges.h"
 #include "platform/remote/remoteconnection.h"
 
+#include <algorithm>
+
 using namespace dataset;
 
 ClientDataSet::ClientDataSet(const QString &name, QObject *parent)
@@ -119,6 +121,9 @@ void ClientDataSet::resetFields()
         m_fields.append(field.get());
     for (int i = 0; i < m_fields.size(); ++i)
         m_fields[i]->m_index = i;
+    // The fields an open adds are all data fields.
+    m_hasCalculatedFields = std::any_of(
+        m_fields.begin(), m_fields.end(), [](const Field *field) { return !field->isData(); });
 }
 
 QVector<int> ClientDataSet::dataFieldIndexes() const

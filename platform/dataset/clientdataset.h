@@ -280,7 +280,7 @@ private:
     void setState(DataSetState state);
 
     QVariant activeValue(int column) const;
-    void setFieldValue(Field *field, const QVariant &value);
+    void setFieldValue(Field *field, QVariant value);
     void calculate(QVector<QVariant> &values) const;
 
     struct Layout;
@@ -333,6 +333,7 @@ private:
     std::vector<std::unique_ptr<Field>> m_generated;
     QVector<Field *> m_fields;
     CalcHandler m_calcHandler;
+    bool m_hasCalculatedFields = false; // whether calculate() has anything to do
 
     DataSetState m_state = DataSetState::Inactive;
     std::vector<std::unique_ptr<Row>> m_rows;

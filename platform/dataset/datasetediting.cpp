@@ -28,6 +28,19 @@ void mergeNested(PackedRecord &record)
     record = values;
 }
 
+// The record of a new row before its values are set. Without calculated fields it holds nulls
+// only: the same bytes for every row of that width, which an import appending thousands of
+// rows then shares instead of packing them for each.
+PackedRecord newRowRecord(const QVector<QVariant> &values, bool calculated)
+{
+    if (calculated)
+        return values;
+    thread_local PackedRecord blank;
+    if (blank.size() != values.size())
+        blank = values;
+    return blank;
+}
+
 } // namespace
 
 // --- The current record and calculated fields
@@ -51,6 +64,8 @@ QVariant ClientDataSet::activeValue(int column) const
 
 void ClientDataSet::calculate(QVector<QVariant> &values) const
 {
+    if (!m_hasCalculatedFields)
+        return;
     bool any = false;
     for (const Field *field : m_fields)
         if (!field->isData()) {
@@ -85,19 +100,19 @@ void ClientDataSet::calculate(QVector<QVariant> &values) const
     m_readRecord = savedRead;
 }
 
-void ClientDataSet::setFieldValue(Field *field, const QVariant &value)
+void ClientDataSet::setFieldValue(Field *field, QVariant value)
 {
     if (m_calcRecord) {
         if (field->isData())
             throw DataSetError(QStringLiteral("Field '%1' cannot be modified").arg(field->name()));
-        (*m_calcRecord)[field->index()] = value;
+        (*m_calcRecord)[field->index()] = std::move(value);
         return;
     }
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         throw DataSetError(qualified(QStringLiteral("Dataset not in edit or insert mode")));
     if (field->isReadOnly())
         throw DataSetError(QStringLiteral("Field '%1' cannot be modified").arg(field->name()));
-    m_buffer[field->index()] = value;
+    m_buffer[field->index()] = std::move(value);
     calculate(m_buffer);
     if (m_disableCount == 0)
         emit fieldChanged(field);
@@ -130,7 +145,7 @@ void ClientDataSet::insert()
     row->id = m_nextId++;
     QVector<QVariant> values(m_fields.size());
     calculate(values);
-    row->values = PackedRecord(values);
+    row->values = newRowRecord(values, m_hasCalculatedFields);
     m_insertRow = row.get();
     const int position = m_cursor < 0 ? 0 : m_cursor;
     m_view.insert(position, row.get());
@@ -155,7 +170,7 @@ void ClientDataSet::append()
     row->id = m_nextId++;
     QVector<QVariant> values(m_fields.size());
     calculate(values);
-    row->values = PackedRecord(values);
+    row->values = newRowRecord(values, m_hasCalculatedFields);
     m_insertRow = row.get();
     const int position = int(m_view.size());
     m_view.append(row.get());
@@ -236,7 +251,9 @@ void ClientDataSet::post()
     m_buffer.clear();
     setState(DataSetState::Browse);
     const int position = m_cursor;
-    if ((m_filtered && m_filterExpression) || !sortKeys().isEmpty()) {
+    const bool sorted
+        = (!m_indexName.isEmpty() || !m_indexFieldNames.isEmpty()) && !sortKeys().isEmpty();
+    if ((m_filtered && m_filterExpression) || sorted) {
         rebuildView(row, position);
         notifyReset();
     } else {

@@ -173,13 +173,14 @@ QString Field::text() const
 
 QVariant Field::convert(const QVariant &value) const
 {
-    const auto converted = convertValue(value, m_type, m_scale);
+    auto converted = convertValue(value, m_type, m_scale);
     if (!converted)
         throw DataSetError(QStringLiteral("Field '%1': '%2' is not a valid %3 value")
                                .arg(m_name, value.toString(), kindWord(m_type)));
     if (m_type == FieldType::String && m_size > 0 && !converted->isNull()) {
         const QString text = converted->toString();
-        if (text::gbkLength(text) > m_size)
+        // No character takes more than two bytes: a text of at most half the size fits.
+        if (text.size() * 2 > m_size && text::gbkLength(text) > m_size)
             throw DataSetError(QStringLiteral("Field '%1': '%2' is longer than %3 bytes")
                                    .arg(m_name, text)
                                    .arg(m_size));
@@ -189,7 +190,7 @@ QVariant Field::convert(const QVariant &value) const
         throw DataSetError(QStringLiteral("Field '%1': '%2' has more than %3 digits")
                                .arg(m_name, value.toString())
                                .arg(m_size));
-    return *converted;
+    return std::move(*converted);
 }
 
 QVariant Field::parseText(const QString &text) const

@@ -128,6 +128,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, AssignTextTest,
     ::testing::Values(AssignCase { FieldType::String, 4, 0, "配套", nullptr, "配套" },
         AssignCase {
             FieldType::String, 4, 0, "配套厂", "Field 'f': '配套厂' is longer than 4 bytes", "" },
+        AssignCase { FieldType::String, 6, 0, "配套厂", nullptr, "配套厂" },
+        AssignCase {
+            FieldType::String, 5, 0, "配套厂", "Field 'f': '配套厂' is longer than 5 bytes", "" },
         AssignCase { FieldType::String, 4, 0, "abcd", nullptr, "abcd" },
         AssignCase {
             FieldType::String, 4, 0, "abcde", "Field 'f': 'abcde' is longer than 4 bytes", "" },
