@@ -530,7 +530,7 @@ QString Translator::range(int begin, int end, Kind *kind)
 Translator::Piece Translator::primary(int i, int end)
 {
     const Token &tok = t[i];
-    const QString lead = tok.spaceBefore ? " " : "";
+    const QLatin1String lead(tok.spaceBefore ? " " : "");
     if (tok.isSymbol("(")) {
         const int c = closing(t, i, end);
         Piece p;
@@ -1067,7 +1067,7 @@ QString baseTableOfTokens(const Tokens &t)
         return table;
     static const char *const clauses[] = { "where", "group", "order", "having" };
     for (const char *clause : clauses)
-        if (t[i].isWord(clause))
+        if (t[i].isWord(QLatin1String(clause)))
             return table;
     return {};
 }
@@ -1097,12 +1097,12 @@ Translation translateClientSql(const QString &clientSql, const SchemaTypes &type
     for (const char *word :
         { "begin", "while", "goto", "waitfor", "print", "raiserror", "set", "use", "go", "truncate",
             "merge", "bulk", "dbcc", "backup", "restore", "grant", "revoke", "deny" })
-        if (first.isWord(word))
+        if (first.isWord(QLatin1String(word)))
             refuse(first.text.toUpper() + QStringLiteral(" statement"));
     // Transactions belong to the server (an apply runs in one), and VACUUM INTO would write a
     // file wherever the client says.
     for (const char *word : { "commit", "rollback", "save", "savepoint", "release", "vacuum" })
-        if (first.isWord(word))
+        if (first.isWord(QLatin1String(word)))
             throw ServerError(QStringLiteral("%1 is not allowed from a client")
                                   .arg(first.text.toUpper())
                                   .toStdString());

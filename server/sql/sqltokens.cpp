@@ -2,16 +2,6 @@
 
 #include "platform/remote/remoteconnection.h"
 
-bool Token::isWord(const char *word) const
-{
-    return kind == TokenKind::Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-}
-
-bool Token::isSymbol(const char *symbol) const
-{
-    return kind == TokenKind::Symbol && text == QLatin1String(symbol);
-}
-
 namespace {
 
 bool isWordChar(QChar c)
@@ -153,6 +143,9 @@ QString spell(const Token &token)
 {
     switch (token.kind) {
     case TokenKind::String:
+        // Most literals hold no quote: one allocation for them.
+        if (!token.text.contains(u'\''))
+            return u'\'' + token.text + u'\'';
         return u'\'' + QString(token.text).replace(u'\'', QLatin1String("''")) + u'\'';
     case TokenKind::QuotedName:
         return u'"' + QString(token.text).replace(u'"', QLatin1String("\"\"")) + u'"';

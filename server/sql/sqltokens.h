@@ -23,8 +23,25 @@ struct Token
     // Whether blanks or a comment preceded the token (kept so the output stays readable).
     bool spaceBefore = false;
 
-    bool isWord(const char *word) const; // ASCII case-insensitive
-    bool isSymbol(const char *symbol) const;
+    // ASCII case-insensitive. A translation asks these of every token many times over, so they
+    // are inline and a literal's length is taken where it is written.
+    bool isWord(QLatin1String word) const
+    {
+        return kind == TokenKind::Word && text.size() == word.size()
+            && text.compare(word, Qt::CaseInsensitive) == 0;
+    }
+    bool isSymbol(QLatin1String symbol) const
+    {
+        return kind == TokenKind::Symbol && text == symbol;
+    }
+    template <qsizetype N> bool isWord(const char (&word)[N]) const
+    {
+        return isWord(QLatin1String(word, N - 1));
+    }
+    template <qsizetype N> bool isSymbol(const char (&symbol)[N]) const
+    {
+        return isSymbol(QLatin1String(symbol, N - 1));
+    }
 };
 using Tokens = QVector<Token>;
 
