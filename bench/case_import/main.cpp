@@ -62,15 +62,23 @@ bool writeWorkbook(const QString &file, int rows)
     return writer.finish();
 }
 
-// (a): every cell read and turned into its text.
-double bareReader(const QString &file, QList<sheet::Row> &rows)
+QList<sheet::Row> readRows(const QString &file)
+{
+    sheet::XlsReader reader;
+    return reader.open(file) ? reader.readSheet(0) : QList<sheet::Row>();
+}
+
+// (a): every cell read and turned into its text. The cells are freed before the import reads
+// the workbook again, so that each reads into a heap the same work has just left: fresh memory
+// is dear here, and the import's reading would otherwise pay for pages that (a) did not.
+double bareReader(const QString &file)
 {
     QElapsedTimer timer;
     timer.start();
     sheet::XlsReader reader;
     if (!reader.open(file))
         return -1;
-    rows = reader.readSheet(0);
+    const QList<sheet::Row> rows = reader.readSheet(0);
     qint64 characters = 0;
     for (const sheet::Row &row : rows)
         for (const QVariant &cell : row)
@@ -175,11 +183,10 @@ int run(const QString &folder, int rows, int runs)
     const QString database = QDir(folder).filePath(QStringLiteral("cases.db"));
     std::vector<double> reads, inserts, imports, servers;
     for (int r = 0; r < runs; ++r) {
-        QList<sheet::Row> read;
-        reads.push_back(bareReader(workbook, read));
+        reads.push_back(bareReader(workbook));
         double serverMs = -1;
         const double importMs = import(database, workbook, rows, serverMs);
-        inserts.push_back(sqliteInsert(database, read));
+        inserts.push_back(sqliteInsert(database, readRows(workbook)));
         imports.push_back(importMs);
         servers.push_back(serverMs);
         std::printf("run %d: import %.1f ms (server processor time %.0f ms), reader %.1f ms, "
