@@ -56,7 +56,7 @@ ImportRows importRows(const QList<sheet::Row> &sheet)
         ImportRow row;
         row.sheetRow = index + 1;
         for (int column = 0; column < fieldCount; ++column)
-            row.texts.append(cellText(cells.value(column)));
+            row.texts.append(column < cells.size() ? cellText(cells.at(column)) : QString());
         row.texts.front() = text::Trim(row.texts.front());
         if (row.number().isEmpty())
             break;
@@ -69,7 +69,7 @@ ImportRows importRows(const QList<sheet::Row> &sheet)
             return result;
         }
         row.mileage = *mileage;
-        result.rows.append(row);
+        result.rows.append(std::move(row));
     }
     return result;
 }
