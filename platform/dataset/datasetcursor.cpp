@@ -42,6 +42,9 @@ QVector<ClientDataSet::SortKey> ClientDataSet::sortKeys() const
                         def.descFields.contains(name, Qt::CaseInsensitive) });
         return keys;
     }
+    // Asked after every post: an unsorted dataset splits no text for its answer.
+    if (m_indexFieldNames.isEmpty())
+        return keys;
     for (const QString &name : splitFields(m_indexFieldNames))
         keys.append({ fieldByName(name)->index(), false });
     return keys;

@@ -66,14 +66,9 @@ void ClientDataSet::calculate(QVector<QVariant> &values) const
 {
     if (!m_hasCalculatedFields)
         return;
-    bool any = false;
     for (const Field *field : m_fields)
-        if (!field->isData()) {
+        if (!field->isData())
             values[field->index()] = QVariant();
-            any = true;
-        }
-    if (!any)
-        return;
     QVector<QVariant> *saved = m_calcRecord;
     const PackedRecord *savedRead = m_readRecord;
     // A record to read is set on entry only while the loader calculates stored rows: `values`
@@ -251,9 +246,7 @@ void ClientDataSet::post()
     m_buffer.clear();
     setState(DataSetState::Browse);
     const int position = m_cursor;
-    const bool sorted
-        = (!m_indexName.isEmpty() || !m_indexFieldNames.isEmpty()) && !sortKeys().isEmpty();
-    if ((m_filtered && m_filterExpression) || sorted) {
+    if ((m_filtered && m_filterExpression) || !sortKeys().isEmpty()) {
         rebuildView(row, position);
         notifyReset();
     } else {
