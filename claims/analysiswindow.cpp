@@ -20,6 +20,7 @@
 #include "platform/dialogs/errorroute.h"
 #include "platform/remote/remoteconnection.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/backgroundopen.h"
 #include "platform/widgets/waitarea.h"
 
 #include <QCloseEvent>
@@ -174,8 +175,11 @@ bool Tcountanalyzef::runAnalysis(const AnalysisRequest &request)
     {
         WaitNotice notice(m_ui->wait_pbx, waittext::searching);
         try {
-            rows.reopen(
-                analysissql::dimensionSelect(result.dimension, result.conditions, result.scope));
+            if (!reopenInBackground(rows,
+                    analysissql::dimensionSelect(
+                        result.dimension, result.conditions, result.scope),
+                    this))
+                return false;
         } catch (const ServerError &error) {
             datamodule::showPlainMessage(error.message());
             return false;
@@ -246,7 +250,8 @@ void Tcountanalyzef::openClaims()
             = analysissql::drillDownSelect(m_result->dimension, m_result->conditions, scope, key);
         if (!sql)
             return;
-        claims.reopen(*sql);
+        if (!reopenInBackground(claims, *sql, this))
+            return;
     }
     QPointer<Tspfxcxf> list = new Tspfxcxf(m_dm, this);
     list->setWindowTitle(QStringLiteral("共检索到【%1】条索赔信息！").arg(claims.recordCount()));

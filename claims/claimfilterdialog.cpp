@@ -10,6 +10,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
+#include "platform/widgets/backgroundopen.h"
 #include "platform/widgets/waitarea.h"
 
 #include <QDate>
@@ -267,7 +268,9 @@ void Tspfilterf::runQuery(const ClaimConditions &conditions)
     ClientDataSet &claims = *claimlookups::dataModule().CDS_spcx;
     {
         WaitNotice notice(waitBox, waittext::searching);
-        claims.reopen(claimsql::claimSelect(ClaimQueryCondition, signInState().SupplierCode));
+        if (!reopenInBackground(claims,
+                claimsql::claimSelect(ClaimQueryCondition, signInState().SupplierCode), this))
+            return;
     }
     const int rows = claims.recordCount();
     if (count)

@@ -11,6 +11,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
+#include "platform/widgets/backgroundopen.h"
 
 #include <QMenu>
 #include <QShowEvent>
@@ -18,8 +19,11 @@
 Tspcxtjf *showPartStatistics(Tdm &dm, QWidget *owner)
 {
     ClientDataSet &statistics = *dm.CDS_sptj;
-    statistics.reopen(claimsql::statisticsSelect(
-        ClaimQueryCondition, ClaimQueryExtraTables, signInState().SupplierCode));
+    if (!reopenInBackground(statistics,
+            claimsql::statisticsSelect(
+                ClaimQueryCondition, ClaimQueryExtraTables, signInState().SupplierCode),
+            owner))
+        return nullptr;
     if (Field *name = statistics.findField(QStringLiteral("材料名称")))
         name->setDisplayWidth(25);
     auto *window = new Tspcxtjf(dm, owner);

@@ -13,7 +13,8 @@ class Tspcxtjf;
 }
 
 // Counts the claims of the current claim query per part number into CDS_sptj and shows
-// them in a new statistics window (not modal, above the others).
+// them in a new statistics window (not modal, above the others); null when the owner closed
+// during the count.
 class Tspcxtjf;
 Tspcxtjf *showPartStatistics(Tdm &dm, QWidget *owner);
 

@@ -8,12 +8,15 @@
 #include "core/shell/signinstate.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/widgets/backgroundopen.h"
 
 void showPartClaims(Tdm &dm, const QString &partNumber, QWidget *owner)
 {
     ClientDataSet &claims = *dm.cds_spcx2;
-    claims.reopen(
-        claimsql::drillDownSelect(ClaimQueryCondition, signInState().SupplierCode, partNumber));
+    if (!reopenInBackground(claims,
+            claimsql::drillDownSelect(ClaimQueryCondition, signInState().SupplierCode, partNumber),
+            owner))
+        return;
     Tspcx2f window(dm, owner);
     window.setWindowTitle(QStringLiteral("共检索到【%1】条索赔信息！").arg(claims.recordCount()));
     Dialogs::execModal(&window);

@@ -6,6 +6,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
+#include "platform/widgets/backgroundopen.h"
 #include "quality/appeal.h"
 #include "quality/appealwindow.h"
 
@@ -85,8 +86,11 @@ void Tbjcspssf::search()
     ClientDataSet &appeals = *m_dm.cds_bjcspss;
     {
         WaitNotice notice(m_ui->wait_pbx, waittext::searching);
-        appeals.reopen(appeal::searchSql(m_ui->DateTimePicker1->date(),
-            m_ui->DateTimePicker2->date(), signInState().SupplierCode));
+        if (!reopenInBackground(appeals,
+                appeal::searchSql(m_ui->DateTimePicker1->date(), m_ui->DateTimePicker2->date(),
+                    signInState().SupplierCode),
+                this))
+            return;
     }
     if (appeals.isEmpty()) {
         Dialogs::information(QStringLiteral("提示"), QStringLiteral("没有找到满足该条件的记录！"));

@@ -12,6 +12,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
 #include "platform/remote/remoteconnection.h"
+#include "platform/widgets/backgroundopen.h"
 #include "platform/widgets/waitarea.h"
 #include "quality/claimapplicationrules.h"
 #include "quality/claimapplicationwindow.h"
@@ -163,7 +164,8 @@ void Tzlxxf_0::search()
     ClientDataSet &reports = *m_dm.CDS_zlxx;
     {
         const WaitNotice notice(m_ui->wait_pbx, waittext::searching);
-        reports.reopen(claimapplication::searchSql(conditions));
+        if (!reopenInBackground(reports, claimapplication::searchSql(conditions), this))
+            return;
     }
     m_ui->Label7->setText(countText(reports.recordCount()));
 }

@@ -9,6 +9,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
+#include "platform/widgets/backgroundopen.h"
 #include "platform/widgets/waitarea.h"
 #include "quality/qualityreportrules.h"
 #include "quality/qualityreportwindow.h"
@@ -116,11 +117,14 @@ void Tpzbgf_0::search()
     repaint();
     ClientDataSet &reports = *m_dm.CDS_pzbg;
     m_ui->wait_pbx->showText(waittext::searching);
-    reports.reopen(
+    const bool found = reopenInBackground(reports,
         qualityreport::searchSql(m_ui->DateTimePicker1->date().toString(QStringLiteral("yyyyMMdd")),
             m_ui->DateTimePicker2->date().toString(QStringLiteral("yyyyMMdd")),
-            signInState().SupplierCode));
+            signInState().SupplierCode),
+        this);
     m_ui->wait_pbx->clear();
+    if (!found)
+        return;
     m_ui->Label2->setText(QStringLiteral("共检索到【%1】份报告！").arg(reports.recordCount()));
 }
 

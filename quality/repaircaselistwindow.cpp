@@ -9,6 +9,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
 #include "platform/remote/remoteconnection.h"
+#include "platform/widgets/backgroundopen.h"
 #include "quality/qualityexport.h"
 #include "quality/repaircase.h"
 #include "quality/repaircaseimport.h"
@@ -96,11 +97,12 @@ void TForm_gzal::search()
     ClientDataSet &cases = *m_dm.cds_gzal;
     {
         WaitNotice notice(m_ui->wait_pbx, waittext::searching);
-        cases.close();
         const SignInState &state = signInState();
-        cases.setCommandText(repaircase::searchSql(state.SupplierCode, state.SupplierName,
-            m_ui->Edit1->text(), m_ui->pic_chk->isChecked()));
-        cases.open();
+        if (!reopenInBackground(cases,
+                repaircase::searchSql(state.SupplierCode, state.SupplierName,
+                    m_ui->Edit1->text(), m_ui->pic_chk->isChecked()),
+                this))
+            return;
     }
     m_ui->row_lbl->setText(repaircase::searchCountText(cases.recordCount()));
     m_ui->row_lbl->show();

@@ -8,6 +8,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
 #include "platform/remote/remoteconnection.h"
+#include "platform/widgets/backgroundopen.h"
 #include "quality/qualityexport.h"
 #include "quality/technicalassistance.h"
 #include "quality/technicalassistancereportwindow.h"
@@ -84,8 +85,11 @@ void Tform_jsyzgl::search()
     ClientDataSet &reports = *m_dm.jsyzfkd_cds;
     {
         WaitNotice notice(m_ui->wait_pbx, waittext::searching);
-        reports.reopen(assistance::searchSql(
-            m_ui->rq_dtp->date(), m_ui->rq_dtp2->date(), signInState().SupplierCode));
+        if (!reopenInBackground(reports,
+                assistance::searchSql(
+                    m_ui->rq_dtp->date(), m_ui->rq_dtp2->date(), signInState().SupplierCode),
+                this))
+            return;
     }
     {
         // The 所有 tab shows every row found, whichever tab the search started on.

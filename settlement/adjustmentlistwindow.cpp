@@ -8,6 +8,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
 #include "platform/text/decimal.h"
+#include "platform/widgets/backgroundopen.h"
 #include "settlement/adjustmentcard.h"
 #include "settlement/settlementcolumns.h"
 #include "settlement/settlementsql.h"
@@ -136,8 +137,8 @@ void Tfytz_ptc_f::PageControl1Change()
 
 void Tfytz_ptc_f::load()
 {
-    m_cds->reopen(settlementsql::adjustmentListSelect(conditions()));
-    ShowTotals();
+    if (reopenInBackground(*m_cds, settlementsql::adjustmentListSelect(conditions()), this))
+        ShowTotals();
 }
 
 void Tfytz_ptc_f::ShowTotals()

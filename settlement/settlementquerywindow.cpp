@@ -15,6 +15,7 @@
 #include "platform/text/dateparse.h"
 #include "platform/text/floatformat.h"
 #include "platform/text/trim.h"
+#include "platform/widgets/backgroundopen.h"
 #include "settlement/invoicereceiptdialog.h"
 #include "settlement/settlementcolumns.h"
 #include "settlement/settlementdata.h"
@@ -156,8 +157,8 @@ void Tbalqueryf::search()
     settlements.close();
     settlements.setFilter(QString());
     settlements.setFiltered(false);
-    settlements.setCommandText(settlementsql::settlementSelect(conditions));
-    settlements.open();
+    if (!reopenInBackground(settlements, settlementsql::settlementSelect(conditions), this))
+        return;
     if (settlements.isEmpty())
         return;
     const Decimal total = sum(settlements, "hj");

@@ -7,6 +7,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
+#include "platform/widgets/backgroundopen.h"
 #include "platform/widgets/waitarea.h"
 #include "supply/accountstatement.h"
 #include "supply/ordercodes.h"
@@ -63,8 +64,11 @@ void Twlzcxf::ToolButton1Click()
     ClientDataSet &statement = *m_dm.cds_wlz2;
     try {
         const WaitNotice notice(m_ui->wait_pbx, waittext::searching);
-        statement.reopen(accountstatement::statementCall(signInState().SupplierCode,
-            m_ui->DateTimePicker1->date(), m_ui->DateTimePicker2->date()));
+        if (!reopenInBackground(statement,
+                accountstatement::statementCall(signInState().SupplierCode,
+                    m_ui->DateTimePicker1->date(), m_ui->DateTimePicker2->date()),
+                this))
+            return;
         m_ui->Label3->setText(accountstatement::countText(statement.recordCount()));
     } catch (const std::exception &) {
         Dialogs::warning(QStringLiteral("提示"), QStringLiteral("   检索数据出错，请重试！   "));

@@ -6,6 +6,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/errorroute.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/backgroundopen.h"
 #include "platform/widgets/waitarea.h"
 #include "supply/partpicture.h"
 #include "supply/partscolumns.h"
@@ -54,8 +55,11 @@ void Tclcxf::ToolButton1Click()
         ClientDataSet &materials = *m_dm.cds_clcx;
         {
             const WaitNotice notice(m_ui->wait_pbx, waittext::searching);
-            materials.reopen(materialSearchSql(
-                m_ui->Edit1->text(), m_ui->Edit2->text(), signInState().SupplierCode));
+            if (!reopenInBackground(materials,
+                    materialSearchSql(
+                        m_ui->Edit1->text(), m_ui->Edit2->text(), signInState().SupplierCode),
+                    this))
+                return;
         }
         m_ui->Label3->setText(
             QStringLiteral("共检索到【%1】条材料信息！").arg(materials.recordCount()));

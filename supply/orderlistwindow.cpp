@@ -9,6 +9,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
 #include "platform/remote/remoteconnection.h"
+#include "platform/widgets/backgroundopen.h"
 #include "platform/widgets/waitarea.h"
 #include "supply/orderacceptwindow.h"
 #include "supply/ordercodes.h"
@@ -111,8 +112,11 @@ void Tordermanaf::ToolButton2Click()
         ClientDataSet &orders = *m_dm.cds_bjcdd;
         {
             const WaitNotice notice(m_ui->wait_pbx, waittext::searching);
-            orders.reopen(afterSalesSearchSql(signInState().SupplierCode,
-                m_ui->DateTimePicker1->date(), m_ui->DateTimePicker2->date()));
+            if (!reopenInBackground(orders,
+                    afterSalesSearchSql(signInState().SupplierCode,
+                        m_ui->DateTimePicker1->date(), m_ui->DateTimePicker2->date()),
+                    this))
+                return;
         }
         m_ui->Label2->setText(
             QStringLiteral("共检索到【%1】条订单信息！").arg(orders.recordCount()));

@@ -11,6 +11,7 @@
 #include "platform/dialogs/errorroute.h"
 #include "platform/process/externalprograms.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/backgroundopen.h"
 #include "supply/packagingcard.h"
 #include "supply/partscolumns.h"
 #include "supply/partsdata.h"
@@ -86,7 +87,7 @@ void Tbzxxptf::ToolButton1Click()
         search.box = m_ui->Edit3->text();
         search.bag = m_ui->Edit4->text();
         search.abc = m_ui->Edit5->text();
-        m_cds->reopen(packagingSearchSql(search, signInState().SupplierCode));
+        reopenInBackground(*m_cds, packagingSearchSql(search, signInState().SupplierCode), this);
     });
 }
 

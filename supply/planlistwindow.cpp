@@ -9,6 +9,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
 #include "platform/text/trim.h"
+#include "platform/widgets/backgroundopen.h"
 #include "platform/widgets/waitarea.h"
 #include "supply/ordercodes.h"
 #include "supply/ordercolumns.h"
@@ -89,8 +90,10 @@ void Tdhjhf::ToolButton1Click()
         ClientDataSet &plans = *m_dm.cds_dhjhml;
         {
             const WaitNotice notice(nullptr, QString());
-            plans.reopen(
-                planSearchSql(m_ui->DateTimePicker1->date(), m_ui->DateTimePicker2->date()));
+            if (!reopenInBackground(plans,
+                    planSearchSql(m_ui->DateTimePicker1->date(), m_ui->DateTimePicker2->date()),
+                    this))
+                return;
         }
         m_ui->wait_pbx->clear();
         m_ui->Label2->setText(

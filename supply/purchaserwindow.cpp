@@ -8,6 +8,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/backgroundopen.h"
 #include "platform/widgets/waitarea.h"
 #include "supply/partscolumns.h"
 #include "supply/partsdata.h"
@@ -52,8 +53,11 @@ void Tcgywhf::ToolButton1Click()
         ClientDataSet &rows = *m_dm.cds_cgywh;
         {
             const WaitNotice cursor(nullptr, QString());
-            rows.reopen(purchaserSearchSql(m_ui->edt1->text(), m_ui->edt2->text(),
-                m_ui->cbb3->currentText(), signInState().SupplierCode));
+            if (!reopenInBackground(rows,
+                    purchaserSearchSql(m_ui->edt1->text(), m_ui->edt2->text(),
+                        m_ui->cbb3->currentText(), signInState().SupplierCode),
+                    this))
+                return;
         }
         m_countPanel->setText(QStringLiteral("共【%1】条记录！").arg(rows.recordCount()));
     });

@@ -10,6 +10,7 @@
 #include "platform/dialogs/errorroute.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/groupinggrid.h"
+#include "platform/widgets/backgroundopen.h"
 #include "platform/widgets/waitarea.h"
 #include "supply/ordercodes.h"
 #include "supply/ordercolumns.h"
@@ -170,7 +171,8 @@ void Tclcgcxf::ToolButton1Click()
             search.partName = m_ui->Edit2->text();
             search.warehouse = m_ui->ComboBox1->currentText();
             search.state = m_ui->ComboBox3->currentText();
-            list.reopen(stockSearchSql(search, signInState().SupplierCode));
+            if (!reopenInBackground(list, stockSearchSql(search, signInState().SupplierCode), this))
+                return;
         }
         showCount();
     });

@@ -8,6 +8,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
+#include "platform/widgets/backgroundopen.h"
 #include "platform/widgets/waitarea.h"
 #include "supply/ordercodes.h"
 #include "supply/ordercolumns.h"
@@ -102,8 +103,11 @@ void Tzbddf::ToolButton1Click()
         ClientDataSet &orders = *m_dm.cds_zxkddml_tmp;
         {
             const WaitNotice notice(m_ui->wait_pbx, waittext::searching);
-            orders.reopen(warehouseSearchSql(m_ui->DateTimePicker1->date(),
-                m_ui->DateTimePicker2->date(), m_ui->ComboBox1->currentText()));
+            if (!reopenInBackground(orders,
+                    warehouseSearchSql(m_ui->DateTimePicker1->date(),
+                        m_ui->DateTimePicker2->date(), m_ui->ComboBox1->currentText()),
+                    this))
+                return;
         }
         m_ui->Label2->setText(QStringLiteral("共检索出【%1】份订单！").arg(orders.recordCount()));
     });

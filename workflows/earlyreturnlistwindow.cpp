@@ -10,6 +10,7 @@
 #include "platform/dialogs/errorroute.h"
 #include "platform/remote/remoteconnection.h"
 #include "platform/text/dateparse.h"
+#include "platform/widgets/backgroundopen.h"
 #include "workflows/documentlist.h"
 #include "workflows/earlyreturncolumns.h"
 #include "workflows/earlyreturnrules.h"
@@ -181,7 +182,8 @@ void TForm_tqfjgl::search()
     };
     try {
         cds_tqfj->setCommandText(earlyreturnsql::searchSql(conditions));
-        cds_tqfj->open();
+        if (!openInBackground(*cds_tqfj, this))
+            return;
         m_ui->count_lbl->setText(earlyreturn::searchCountText(cds_tqfj->recordCount()));
         finish();
     } catch (const NetworkError &error) {

@@ -8,6 +8,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
 #include "platform/remote/remoteconnection.h"
+#include "platform/widgets/backgroundopen.h"
 #include "workflows/documentlist.h"
 #include "workflows/earlyreturnrules.h"
 #include "workflows/stationpicker.h"
@@ -177,7 +178,8 @@ void Ttsscxqdbgl_f::search()
     conditions.plan = m_ui->Edit2->text();
     try {
         tsscxqdb_cds->setCommandText(transfer::searchSql(conditions, m_prefix));
-        tsscxqdb_cds->open();
+        if (!openInBackground(*tsscxqdb_cds, this))
+            return;
         m_ui->count_lbl->setText(earlyreturn::searchCountText(tsscxqdb_cds->recordCount()));
         m_ui->wait_pbx->clear();
         m_ui->count_lbl->show();

@@ -11,6 +11,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
 #include "platform/remote/remoteconnection.h"
+#include "platform/widgets/backgroundopen.h"
 #include "workflows/stationpicker.h"
 #include "workflows/workorderrules.h"
 #include "workflows/workorderviewer.h"
@@ -159,7 +160,8 @@ void TForm_fzgdgl::search()
         if (!query.error.isEmpty())
             throw std::invalid_argument(query.error.toStdString());
         orders.setCommandText(query.sql);
-        orders.open();
+        if (!openInBackground(orders, this))
+            return;
         m_ui->wait_pbx->clear();
         m_ui->count_lbl->setText(workorder::countText(orders.recordCount()));
         m_ui->count_lbl->show();

@@ -15,6 +15,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
 #include "platform/text/dateparse.h"
+#include "platform/widgets/backgroundopen.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
@@ -132,9 +133,12 @@ void Tmessagef::SearchClick()
         m_messages->setFilter(QString());
         {
             WaitNotice wait(m_ui->wait_pbx, waittext::searching);
-            load(messages::messagesBetweenSql(operatorCode(),
-                m_ui->rq_dtp->date().toString(QStringLiteral("yyyyMMdd")),
-                m_ui->rq_dtp2->date().toString(QStringLiteral("yyyyMMdd"))));
+            if (!reopenInBackground(*m_messages,
+                    messages::messagesBetweenSql(operatorCode(),
+                        m_ui->rq_dtp->date().toString(QStringLiteral("yyyyMMdd")),
+                        m_ui->rq_dtp2->date().toString(QStringLiteral("yyyyMMdd"))),
+                    this))
+                return;
         }
         m_ui->result_lbl->setText(messages::resultText(m_messages->recordCount()));
         selectAllTab();

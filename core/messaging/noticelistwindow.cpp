@@ -16,6 +16,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/errorroute.h"
 #include "platform/text/dateparse.h"
+#include "platform/widgets/backgroundopen.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
@@ -97,9 +98,11 @@ void Tinformf::SearchClick()
     try {
         {
             WaitNotice wait(m_ui->wait_pbx, waittext::searching);
-            load(notices::noticesBetweenSql(signInState().SupplierCode,
-                m_ui->rq_dtp->date().toString(QStringLiteral("yyyyMMdd")),
-                m_ui->rq_dtp2->date().toString(QStringLiteral("yyyyMMdd"))));
+            if (!load(notices::noticesBetweenSql(signInState().SupplierCode,
+                          m_ui->rq_dtp->date().toString(QStringLiteral("yyyyMMdd")),
+                          m_ui->rq_dtp2->date().toString(QStringLiteral("yyyyMMdd"))),
+                    Loading::InBackground))
+                return;
         }
         showCount();
     } catch (...) {
@@ -107,11 +110,17 @@ void Tinformf::SearchClick()
     }
 }
 
-void Tinformf::load(const QString &sql)
+bool Tinformf::load(const QString &sql, Loading loading)
 {
-    m_fetch->reopen(sql);
+    if (loading == Loading::InBackground) {
+        if (!reopenInBackground(*m_fetch, sql, this))
+            return false;
+    } else {
+        m_fetch->reopen(sql);
+    }
     m_notices->setData(m_fetch->data());
     m_fetch->close();
+    return true;
 }
 
 void Tinformf::showCount()

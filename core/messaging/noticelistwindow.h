@@ -46,7 +46,10 @@ protected:
 
 private:
     void setUpGrid();
-    void load(const QString &sql);
+    // The notices the query finds; false when the window closed during a search in the
+    // background.
+    enum class Loading : quint8 { Here, InBackground };
+    bool load(const QString &sql, Loading loading = Loading::Here);
     void showCount();
     bool hasNotices() const;
 

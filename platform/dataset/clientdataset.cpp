@@ -182,12 +182,19 @@ void ClientDataSet::open()
         masterMoved();
         return;
     }
+    const std::unique_ptr<Opening> opening = beginOpen();
+    opening->load();
+    opening->finish();
+}
+
+std::unique_ptr<ClientDataSet::Opening> ClientDataSet::beginOpen()
+{
+    if (isActive() || m_master)
+        return nullptr;
     emit beforeOpen();
     if (!m_connection)
         throw DataSetError(qualified(QStringLiteral("Missing data provider or data packet")));
-    fetch();
-    openWithRows();
-    emit afterOpen();
+    return std::make_unique<Opening>(*this);
 }
 
 void ClientDataSet::reopen(const QString &text)

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -121,6 +122,11 @@ public:
     bool isActive() const { return m_state != DataSetState::Inactive; }
     void setActive(bool active) { active ? open() : close(); }
     DataSetState state() const { return m_state; }
+    // An open in steps, for a window whose request and loading run on a thread of their own
+    // while its own thread goes on painting (ClientDataSet::Opening below). Emits beforeOpen;
+    // null where open() would not fetch (the dataset is open, or a detail).
+    class Opening;
+    std::unique_ptr<Opening> beginOpen();
     // Runs the last command again; refused while changes are pending.
     void refresh();
     // Runs the command text as a statement without rows; answers the rows affected.
@@ -288,9 +294,13 @@ private:
     QVariant activeValue(int column) const;
     void setFieldValue(Field *field, QVariant value);
     void calculate(QVector<QVariant> &values) const;
+    // The calculated fields of a row on a loading thread, from the handler alone: the data
+    // fields are read from the record, or from `values` where the record is null.
+    void calculateLoaded(const PackedRecord *record, QVector<QVariant> &values) const;
 
     struct Layout;
     class Loader;
+    friend class Opening;
     void loadPacket(const DataPacket &packet);
     // Opens the command through the connection, loading the rows as they arrive.
     void fetch();
@@ -379,6 +389,35 @@ private:
     QVector<ClientDataSet *> m_details;
     bool m_loadingNested = false;
     bool m_writingBack = false;
+};
+
+// The steps of one open: begin on the dataset's thread (ClientDataSet::beginOpen), load on any
+// one thread, finish on the dataset's thread again. open() takes them in one go.
+//
+// While the rows load, the dataset stays closed and unchanged; its calculated fields (those of
+// a calculation handler, when it has no lookup fields) are computed as the rows arrive, on the
+// loading threads, so a handler must read nothing but the row's own fields. A handler that
+// fails there is run again for every row when the rows go in.
+class ClientDataSet::Opening
+{
+public:
+    explicit Opening(ClientDataSet &dataSet);
+    ~Opening();
+    Opening(const Opening &) = delete;
+    Opening &operator=(const Opening &) = delete;
+
+    // The request and the loading; a failure is kept for finish().
+    void load() noexcept;
+    // From any thread: the rows that still come are dropped, and load() ends with the reply,
+    // so that the connection stays in step. finish() must not follow.
+    void cancel();
+    // The rows go in and the dataset opens (afterOpen); throws what load() met.
+    void finish();
+
+private:
+    ClientDataSet &m_dataSet;
+    std::unique_ptr<Loader> m_loader;
+    std::exception_ptr m_failure;
 };
 
 // Applies the change logs of several datasets (a header and its lines) in one server

@@ -41,12 +41,42 @@ PackedRecord newRowRecord(const QVector<QVariant> &values, bool calculated)
     return blank;
 }
 
+// The row a loading thread calculates: its data fields in the record (or, for a row that came
+// as values, in the values), its calculated fields in the values. Per thread, so that several
+// loading threads calculate rows of one dataset at once while its own thread reads it.
+struct LoadingRow
+{
+    const ClientDataSet *dataSet;
+    const PackedRecord *record;
+    QVector<QVariant> *values;
+};
+thread_local const LoadingRow *t_loadingRow = nullptr;
+
 } // namespace
 
 // --- The current record and calculated fields
 
+void ClientDataSet::calculateLoaded(const PackedRecord *record, QVector<QVariant> &values) const
+{
+    for (const Field *field : m_fields)
+        if (!field->isData())
+            values[field->index()] = QVariant();
+    const LoadingRow row { this, record, &values };
+    struct Reset
+    {
+        ~Reset() { t_loadingRow = nullptr; }
+    } reset;
+    t_loadingRow = &row;
+    m_calcHandler(const_cast<ClientDataSet &>(*this));
+}
+
 QVariant ClientDataSet::activeValue(int column) const
 {
+    if (t_loadingRow && t_loadingRow->dataSet == this) {
+        if (t_loadingRow->record && m_fields.value(column) && m_fields[column]->isData())
+            return t_loadingRow->record->value(column);
+        return t_loadingRow->values->value(column);
+    }
     if (m_calcRecord) {
         // A stored row being calculated holds its data fields in its record.
         if (m_readRecord && m_fields.value(column) && m_fields[column]->isData())
@@ -97,10 +127,12 @@ void ClientDataSet::calculate(QVector<QVariant> &values) const
 
 void ClientDataSet::setFieldValue(Field *field, QVariant value)
 {
-    if (m_calcRecord) {
+    QVector<QVariant> *calculated
+        = t_loadingRow && t_loadingRow->dataSet == this ? t_loadingRow->values : m_calcRecord;
+    if (calculated) {
         if (field->isData())
             throw DataSetError(QStringLiteral("Field '%1' cannot be modified").arg(field->name()));
-        (*m_calcRecord)[field->index()] = std::move(value);
+        (*calculated)[field->index()] = std::move(value);
         return;
     }
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)

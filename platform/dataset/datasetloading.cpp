@@ -10,6 +10,7 @@
 #include "platform/remote/remoteconnection.h"
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -122,9 +123,10 @@ void ClientDataSet::applyLayout(const Layout &layout, std::vector<std::unique_pt
 }
 
 // Converts and packs rows as they come, on threads of their own once a result is large, so that
-// packing overlaps the reading of the next rows. Calculated and lookup fields, whose handlers
-// may read other datasets (and so the server), are computed on the GUI thread once the reply is
-// over and the fields are in place.
+// packing overlaps the reading of the next rows. The calculated fields of a handler are computed
+// there too, as each row is packed, when the dataset opens anew and has no lookup fields; lookup
+// fields, which read other datasets, and the calculation of a dataset being refreshed wait until
+// the rows go in, on the dataset's own thread.
 //
 // The rows of an open's reply come as raw cells: their texts go into the packed rows as the
 // UTF-8 bytes that arrived, without a QString and a QVariant per cell on the way.
@@ -134,9 +136,15 @@ public:
     explicit Loader(ClientDataSet &dataSet)
         : m_dataSet(dataSet)
     {
-        for (const auto &field : m_dataSet.m_persistent)
+        bool lookups = false;
+        for (const auto &field : m_dataSet.m_persistent) {
             if (!field->isData())
                 m_calculated = true;
+            if (field->kind() == FieldKind::Lookup)
+                lookups = true;
+        }
+        m_calculateWhileLoading
+            = m_calculated && !lookups && m_dataSet.m_calcHandler && !m_dataSet.isActive();
     }
 
     ~Loader() override
@@ -150,6 +158,9 @@ public:
     Loader(const Loader &) = delete;
     Loader &operator=(const Loader &) = delete;
 
+    // From any thread: what still comes is dropped.
+    void cancel() { m_cancelled = true; }
+
     void fields(const QVector<FieldDesc> &fields) override
     {
         m_layout = m_dataSet.planLayout(fields);
@@ -158,6 +169,7 @@ public:
 
     void row(PacketRow &source) override
     {
+        throwIfCancelled();
         if (!m_pendingRaw.isEmpty())
             handOver(); // the rows stay in order
         if (m_pending.isEmpty())
@@ -169,6 +181,7 @@ public:
 
     void rawRow(RowState state, const wire::RawCell *cells, qsizetype count) override
     {
+        throwIfCancelled();
         if (!m_pending.isEmpty())
             handOver(); // the rows stay in order
         if (m_pendingRaw.isEmpty())
@@ -178,8 +191,9 @@ public:
             handOver();
     }
 
-    // Puts the fields and the rows into the dataset.
-    void finish()
+    // Once the reply is over, on the loading thread: the last rows are packed and every row
+    // is gathered in order.
+    void collect()
     {
         if (!m_packers.empty()) {
             handOver();
@@ -200,10 +214,15 @@ public:
         }
         m_pending.clear();
         m_pendingRaw = RawRows();
+    }
+
+    // On the dataset's thread: the fields and the rows go into the dataset.
+    void apply()
+    {
         m_dataSet.applyLayout(m_layout, std::move(m_rows));
         for (auto &row : m_dataSet.m_rows)
             row->id = m_dataSet.m_nextId++;
-        if (m_calculated)
+        if (m_calculated && (!m_calculateWhileLoading || m_calculationFailed))
             calculateStored();
     }
 
@@ -424,7 +443,10 @@ private:
         for (PacketRow &source : batch) {
             auto row = std::make_unique<Row>();
             row->state = source.state;
-            row->values = convert(source.values, values);
+            convert(source.values, values);
+            if (calculatesWhileLoading())
+                calculateRow(nullptr, values);
+            row->values = values;
             if (source.state == RowState::Modified)
                 row->original = convert(source.original, values);
             rows.push_back(std::move(row));
@@ -508,8 +530,52 @@ private:
             auto row = std::make_unique<Row>();
             row->state = batch.state(r);
             row->values = PackedRecord(inputs.data(), width);
+            if (calculatesWhileLoading())
+                calculateRaw(row->values, inputs, converted);
             rows.push_back(std::move(row));
         }
+    }
+
+    void throwIfCancelled() const
+    {
+        if (m_cancelled)
+            throw DataSetError(QStringLiteral("The open was cancelled"));
+    }
+
+    bool calculatesWhileLoading() const { return m_calculateWhileLoading && !m_calculationFailed; }
+
+    // Runs the handler on one row; a failure leaves every row to the calculation after loading,
+    // which meets it again where the operator sees it.
+    bool calculateRow(const PackedRecord *record, QVector<QVariant> &values) const
+    {
+        try {
+            m_dataSet.calculateLoaded(record, values);
+            return true;
+        } catch (...) {
+            m_calculationFailed = true;
+            return false;
+        }
+    }
+
+    // The calculated fields of a packed raw row, packed again beside its cells, whose inputs
+    // still point at the batch's bytes.
+    void calculateRaw(PackedRecord &record, std::vector<PackedRecord::Input> &inputs,
+        std::vector<QVariant> &converted) const
+    {
+        thread_local QVector<QVariant> values;
+        values.resize(m_layout.types.size());
+        if (!calculateRow(&record, values))
+            return;
+        bool any = false;
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            if (m_dataSet.m_persistent.size() <= size_t(i) || m_dataSet.m_persistent[size_t(i)]->isData())
+                continue;
+            converted[size_t(i)] = std::exchange(values[i], QVariant());
+            inputs[size_t(i)] = PackedRecord::Input::of(converted[size_t(i)]);
+            any = any || !converted[size_t(i)].isNull();
+        }
+        if (any)
+            record = PackedRecord(inputs.data(), int(inputs.size()));
     }
 
     // A value the server sent in another representation (SQLite has no declared type for an
@@ -539,6 +605,9 @@ private:
 
     ClientDataSet &m_dataSet;
     bool m_calculated = false;
+    bool m_calculateWhileLoading = false;
+    mutable std::atomic<bool> m_calculationFailed = false;
+    std::atomic<bool> m_cancelled = false;
     Layout m_layout;
     QVector<QVariant> m_values; // one record, reused
     std::vector<std::unique_ptr<Row>> m_rows;
@@ -564,12 +633,46 @@ void ClientDataSet::loadPacket(const DataPacket &packet)
     loader.fields(packet.fields);
     for (PacketRow row : packet.rows)
         loader.row(row);
-    loader.finish();
+    loader.collect();
+    loader.apply();
 }
 
 void ClientDataSet::fetch()
 {
     Loader loader(*this);
     m_connection->openInto(m_provider, m_commandText, m_params, loader);
-    loader.finish();
+    loader.collect();
+    loader.apply();
+}
+
+ClientDataSet::Opening::Opening(ClientDataSet &dataSet)
+    : m_dataSet(dataSet)
+    , m_loader(std::make_unique<Loader>(dataSet))
+{ }
+
+ClientDataSet::Opening::~Opening() = default;
+
+void ClientDataSet::Opening::load() noexcept
+{
+    try {
+        m_dataSet.m_connection->openInto(
+            m_dataSet.m_provider, m_dataSet.m_commandText, m_dataSet.m_params, *m_loader);
+        m_loader->collect();
+    } catch (...) {
+        m_failure = std::current_exception();
+    }
+}
+
+void ClientDataSet::Opening::cancel()
+{
+    m_loader->cancel();
+}
+
+void ClientDataSet::Opening::finish()
+{
+    if (m_failure)
+        std::rethrow_exception(m_failure);
+    m_loader->apply();
+    m_dataSet.openWithRows();
+    emit m_dataSet.afterOpen();
 }

@@ -3,6 +3,8 @@
 #include "platform/remote/datapacket.h"
 
 #include <QString>
+
+class QThread;
 #include <stdexcept>
 
 // What a client dataset needs of the connection to the application server. The socket
@@ -38,6 +40,11 @@ public:
     // number. The answer counts the failed rows and names each with the server's message.
     virtual ApplyResult apply(const QVector<ApplyRequest> &requests, int maxErrors) = 0;
     virtual CallResult call(const QString &method, const QVariantList &arguments) = 0;
+
+    // Called on the thread that uses the connection now: the next calls come from `thread`,
+    // until that thread hands the connection on again. A connection whose socket belongs to a
+    // thread moves it along; this default has nothing to move.
+    virtual void moveToThread(QThread *thread) { Q_UNUSED(thread); }
 };
 
 // The server refused a request: the text is the server's (or the database's) message.

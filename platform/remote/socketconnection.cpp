@@ -5,6 +5,7 @@
 #include "platform/remote/wireprotocol.h"
 
 #include <QTcpSocket>
+#include <QThread>
 
 #include <exception>
 
@@ -147,8 +148,29 @@ qint64 SocketConnection::sendRequest(QCborMap request)
     });
 }
 
+void SocketConnection::moveToThread(QThread *thread)
+{
+    const std::lock_guard lock(m_threadMutex);
+    if (!m_thread)
+        m_home = QThread::currentThread(); // the connection is handed away from here
+    if (m_socket)
+        m_socket->moveToThread(thread);
+    // Back home, calls may come from anywhere again.
+    m_thread = thread == m_home ? nullptr : thread;
+    m_threadChanged.notify_all();
+}
+
+void SocketConnection::awaitCallingThread()
+{
+    std::unique_lock lock(m_threadMutex);
+    m_threadChanged.wait(lock, [this] {
+        return !m_thread || m_thread == QThread::currentThread();
+    });
+}
+
 qint64 SocketConnection::sendFrame(const std::function<QByteArray(qint64 id)> &encode)
 {
+    awaitCallingThread();
     if (!connected()) {
         close();
         throw NetworkError(socketMessage(QStringLiteral("not connected"), {}, 0).toStdString());

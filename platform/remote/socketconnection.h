@@ -7,7 +7,9 @@
 #include <QCborMap>
 #include <QString>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <memory>
 
 class QTcpSocket;
@@ -69,6 +71,9 @@ public:
         const QString &provider, const QString &commandText, const Params &params) override;
     ApplyResult apply(const QVector<ApplyRequest> &requests, int maxErrors) override;
     CallResult call(const QString &method, const QVariantList &arguments) override;
+    // A call of another thread while the connection is handed to a thread waits until it is
+    // handed back, so that two threads never share the socket.
+    void moveToThread(QThread *thread) override;
 
 private:
     std::unique_ptr<QTcpSocket> tryConnect(const QString &address, quint16 port, QString *error);
@@ -82,6 +87,7 @@ private:
     const QByteArray &readMessage();
     void checkReply(const QCborMap &entries, qint64 id);
     void readExactly(char *out, qsizetype count);
+    void awaitCallingThread();
     [[noreturn]] void fail(const QString &what);
 
     ObjectBroker m_broker;
@@ -94,6 +100,12 @@ private:
     int m_readTimeoutMs = kDefaultReadTimeoutMs;
     qint64 m_nextRequestId = 0;
     std::unique_ptr<QTcpSocket> m_socket;
+    // The thread the calls come from while the connection is handed to one (null: any), and
+    // the thread it was handed away from.
+    QThread *m_thread = nullptr;
+    QThread *m_home = nullptr;
+    std::mutex m_threadMutex;
+    std::condition_variable m_threadChanged;
     // The last frame read and its message, their memory reused for the next ones.
     QByteArray m_frame;
     QByteArray m_message;

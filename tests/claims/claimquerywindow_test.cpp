@@ -3,6 +3,7 @@
 #include "claims/claimstatisticswindow.h"
 #include "claims/partclaimswindow.h"
 #include "tests/claims/claimserverfixture.h"
+#include "tests/support/heldconnection.h"
 #include "tests/support/testfolders.h"
 
 #include "core/shell/shellstate.h"
@@ -21,6 +22,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -351,6 +353,66 @@ TEST_F(ClaimQueryWindowTest, DrillDownOnAPartWithoutClaimsCountsNone)
     });
     statistics->DBGrid1DblClick();
     statistics->close();
+}
+
+// The search waits for the server on a thread of its own: a timer of the window's thread ticks
+// while the reply is held back, and the rows go in with the count once it comes.
+TEST_F(ClaimQueryWindowTest, TheWindowAnswersWhileASearchWaitsForTheServer)
+{
+    HeldConnection held(m_dm.SocketConnection1);
+    m_dm.CDS_spcx->setConnection(&held);
+    bool answered = false;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        if (!held.holding())
+            return;
+        answered = true;
+        held.release();
+    });
+    ticks.start(5);
+    search();
+    m_dm.CDS_spcx->setConnection(&m_dm.SocketConnection1);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(label(), u("共检索到【5】条索赔信息！"));
+    EXPECT_EQ(claimNumbers(*m_dm.CDS_spcx).size(), 5);
+    // The calculated texts came with the rows.
+    m_dm.CDS_spcx->first();
+    EXPECT_EQ(m_dm.CDS_spcx->fieldByName(u("splbms"))->asString(), u("正常索赔"));
+}
+
+// Closing the condition dialog while the reply is held hides it at once and drops the rows that
+// come; the query window stays as it was, and the connection in step for the next request.
+TEST_F(ClaimQueryWindowTest, ClosingTheDialogCancelsItsSearch)
+{
+    HeldConnection held(m_dm.SocketConnection1);
+    m_dm.CDS_spcx->setConnection(&held);
+    bool hiddenAtOnce = false;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<Tspfilterf *>(QApplication::activeModalWidget());
+        if (!held.holding() || !dialog)
+            return;
+        dialog->close();
+        hiddenAtOnce = !dialog->isVisible();
+        held.release();
+    });
+    ticks.start(5);
+    {
+        DialogScript script;
+        script.expectModal<Tspfilterf>([](Tspfilterf &dialog) {
+            dialog.BitBtn1Click();
+            QTRY_VERIFY(!dialog.isVisible());
+        });
+        m_window->ToolButton1Click();
+    }
+    ticks.stop();
+    m_dm.CDS_spcx->setConnection(&m_dm.SocketConnection1);
+    EXPECT_TRUE(hiddenAtOnce);
+    EXPECT_FALSE(m_dm.CDS_spcx->isActive());
+    EXPECT_TRUE(label().isEmpty());
+    ClientDataSet &next = *m_dm.CDS_tmp;
+    next.reopen(u("select count(*) as cs from gzd"));
+    EXPECT_EQ(next.fieldByName(u("cs"))->asInteger(), 6);
 }
 
 } // namespace

@@ -295,8 +295,13 @@ TEST_F(WorkOrderTest, TheViewerShowsTheSuppliersRowsWithItsAmountAndPagesWithinT
         // Red only in the selected cell while the grid has the focus.
         rows->clearFocus();
         EXPECT_EQ(rows->cellLook(0, amount, true).color, QColor(0, 128, 0));
-        viewer.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+        // The offscreen platform cannot activate a window on request, and it leaves the
+        // viewer inactive once the list window has been active a while.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(&viewer);
+        QT_WARNING_POP
+        ASSERT_TRUE(viewer.isActiveWindow());
         rows->setFocus();
         EXPECT_EQ(rows->cellLook(0, amount, true).color, QColor(255, 0, 0));
 

@@ -8,6 +8,10 @@
 
 #include <QDateTime>
 
+#include <mutex>
+#include <set>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -263,4 +267,78 @@ TEST_P(CalculatedLoadingTest, AHandlerThatFailsLeavesTheDatasetAsItWas)
     });
     EXPECT_THROW(claims.open(), DataSetError);
     EXPECT_FALSE(claims.isActive());
+}
+
+namespace {
+
+// A claim dataset without lookup fields: its handler's fields are computed as the rows arrive.
+class LoadingThreadCalculationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server.packets[kSql] = packet(kColumns, rowsOf(1500));
+        claims.setConnection(&server);
+        claims.setCommandText(kSql);
+        claims.addField(QStringLiteral("splb"), FieldType::String);
+        claims.addField(QStringLiteral("splbms"), FieldType::String, 40, FieldKind::Calculated);
+    }
+
+    // The kind text from the field named, noting the thread it ran on.
+    void calculateFrom(const QString &codeField)
+    {
+        claims.setCalcHandler([this, codeField](ClientDataSet &dataSet) {
+            {
+                const std::lock_guard lock(mutex);
+                threads.insert(std::this_thread::get_id());
+            }
+            const QString kind = kindText(dataSet.fieldByName(codeField)->asString());
+            if (!kind.isEmpty())
+                dataSet.fieldByName(QStringLiteral("splbms"))->setValue(kind);
+        });
+    }
+
+    void expectKindTexts()
+    {
+        ASSERT_EQ(claims.recordCount(), 1500);
+        const int kind = claims.fieldByName(QStringLiteral("splbms"))->index();
+        for (int row = 0; row < claims.recordCount(); ++row)
+            ASSERT_EQ(claims.valueAt(row, kind), kCases[row % kCases.size()].kindText) << row;
+    }
+
+    bool ranHere() const { return threads.count(std::this_thread::get_id()) > 0; }
+
+    ClaimServer server;
+    ClientDataSet claims { QStringLiteral("CDS_spcx") };
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+};
+
+} // namespace
+
+TEST_F(LoadingThreadCalculationTest, AHandlerOfTheDeclaredFieldsRunsOnTheLoadingThreads)
+{
+    calculateFrom(QStringLiteral("splb"));
+    claims.open();
+    expectKindTexts();
+    EXPECT_FALSE(ranHere());
+    // Edits calculate where they are made.
+    claims.edit();
+    claims.fieldByName(QStringLiteral("splb"))->setValue(QStringLiteral("4"));
+    EXPECT_EQ(claims.fieldByName(QStringLiteral("splbms"))->asString(), QStringLiteral("商务索赔"));
+    EXPECT_TRUE(ranHere());
+}
+
+// A handler that reads a field the reply adds cannot run before the rows are in: it runs then,
+// for every row, with the same result.
+TEST_F(LoadingThreadCalculationTest, AHandlerOfAFieldTheReplyAddsRunsOnceTheRowsAreIn)
+{
+    // The same code under a second name, made by the server.
+    server.packets[kSql].fields.append(column(QStringLiteral("splb2")));
+    for (PacketRow &row : server.packets[kSql].rows)
+        row.values.append(row.values[1]);
+    calculateFrom(QStringLiteral("splb2"));
+    claims.open();
+    expectKindTexts();
+    EXPECT_TRUE(ranHere());
 }
