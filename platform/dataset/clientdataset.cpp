@@ -187,6 +187,16 @@ void ClientDataSet::open()
     opening->finish();
 }
 
+std::unique_ptr<ClientDataSet::Opening> ClientDataSet::beginReopen(const QString &text)
+{
+    std::vector<std::unique_ptr<Row>> previous = closeTakingRows();
+    setCommandText(text);
+    std::unique_ptr<Opening> opening = beginOpen();
+    if (opening)
+        opening->m_previousRows = std::move(previous);
+    return opening;
+}
+
 std::unique_ptr<ClientDataSet::Opening> ClientDataSet::beginOpen()
 {
     if (isActive() || m_master)
@@ -206,10 +216,16 @@ void ClientDataSet::reopen(const QString &text)
 
 void ClientDataSet::close()
 {
+    closeTakingRows();
+}
+
+std::vector<std::unique_ptr<ClientDataSet::Row>> ClientDataSet::closeTakingRows()
+{
     if (!isActive())
-        return;
+        return {};
     if (m_state == DataSetState::Insert || m_state == DataSetState::Edit)
         cancel();
+    std::vector<std::unique_ptr<Row>> rows = std::move(m_rows);
     m_rows.clear();
     m_view.clear();
     m_cursor = -1;
@@ -219,6 +235,7 @@ void ClientDataSet::close()
     setState(DataSetState::Inactive);
     notifyReset();
     emit afterClose();
+    return rows;
 }
 
 void ClientDataSet::refresh()

@@ -127,6 +127,9 @@ public:
     // null where open() would not fetch (the dataset is open, or a detail).
     class Opening;
     std::unique_ptr<Opening> beginOpen();
+    // Closes the dataset and takes the command text as reopen() does, and begins its open; the
+    // rows of the closed dataset are freed on the loading thread.
+    std::unique_ptr<Opening> beginReopen(const QString &text);
     // Runs the last command again; refused while changes are pending.
     void refresh();
     // Runs the command text as a statement without rows; answers the rows affected.
@@ -307,6 +310,8 @@ private:
     Layout planLayout(const QVector<FieldDesc> &fields) const;
     void applyLayout(const Layout &layout, std::vector<std::unique_ptr<Row>> rows);
     void resetFields();
+    // close(), the rows handed to the caller instead of freed.
+    std::vector<std::unique_ptr<Row>> closeTakingRows();
     void openWithRows();
     void changeOrder(const QString &fields, const QString &indexName);
     void rebuildView(Row *keep, int fallback);
@@ -415,8 +420,10 @@ public:
     void finish();
 
 private:
+    friend class ClientDataSet;
     ClientDataSet &m_dataSet;
     std::unique_ptr<Loader> m_loader;
+    std::vector<std::unique_ptr<Row>> m_previousRows; // of a reopen: freed by load()
     std::exception_ptr m_failure;
 };
 

@@ -654,6 +654,7 @@ ClientDataSet::Opening::~Opening() = default;
 
 void ClientDataSet::Opening::load() noexcept
 {
+    m_previousRows.clear(); // before the new rows take their place
     try {
         m_dataSet.m_connection->openInto(
             m_dataSet.m_provider, m_dataSet.m_commandText, m_dataSet.m_params, *m_loader);

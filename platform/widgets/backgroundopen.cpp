@@ -101,9 +101,10 @@ private:
 
 } // namespace
 
-bool openInBackground(ClientDataSet &dataSet, QWidget *window)
+namespace {
+
+bool load(ClientDataSet &dataSet, std::unique_ptr<ClientDataSet::Opening> opening, QWidget *window)
 {
-    const std::unique_ptr<ClientDataSet::Opening> opening = dataSet.beginOpen();
     if (!opening) {
         dataSet.open();
         return true;
@@ -132,9 +133,14 @@ bool openInBackground(ClientDataSet &dataSet, QWidget *window)
     return true;
 }
 
+} // namespace
+
+bool openInBackground(ClientDataSet &dataSet, QWidget *window)
+{
+    return load(dataSet, dataSet.beginOpen(), window);
+}
+
 bool reopenInBackground(ClientDataSet &dataSet, const QString &commandText, QWidget *window)
 {
-    dataSet.close();
-    dataSet.setCommandText(commandText);
-    return openInBackground(dataSet, window);
+    return load(dataSet, dataSet.beginReopen(commandText), window);
 }
