@@ -422,9 +422,17 @@ private:
             need(1);
             const quint8 initial = *m_p;
             const quint8 major = initial >> 5;
+            // Short texts and small integers, the most of a row, have their value in the head.
+            const quint8 info = initial & 0x1f;
             if (major == 3) {
-                const auto [start, length] = rawText(readHead().value);
-                if (isValidUtf8(start, length)) {
+                quint64 size = info;
+                if (info < 24)
+                    ++m_p;
+                else
+                    size = readHead().value;
+                const auto [start, length] = rawText(size);
+                // The check may read past a text that is not the last of the message.
+                if (isValidRowText(start, length, m_end - m_p >= 8)) {
                     cell.kind = RawCell::Kind::Text;
                     cell.text = start;
                     cell.length = length;
@@ -433,6 +441,10 @@ private:
                     cell.kind = RawCell::Kind::Other;
                     cell.other = QString::fromUtf8(start, length);
                 }
+            } else if (major == 0 && info < 24) {
+                ++m_p;
+                cell.kind = RawCell::Kind::Integer;
+                cell.integer = info;
             } else if (major <= 1) {
                 cell.kind = RawCell::Kind::Integer;
                 cell.integer = integer(readHead());

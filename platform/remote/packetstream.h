@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QCborMap>
+#include <QtEndian>
 
 #include <cstring>
 #include <memory>
@@ -29,6 +30,29 @@ QByteArray encodeMessageWithRows(const QCborMap &entries, const DataPacket &batc
 // bytes of the same message built as a tree.
 QByteArray encodeApplyMessage(
     const QCborMap &before, const QVector<ApplyRequest> &requests, const QCborMap &after);
+
+// Whether the bytes are UTF-8 that a QString holds unchanged (no overlong forms, surrogates or
+// code points past U+10FFFF, and no byte order mark in front).
+bool isValidUtf8(const char *bytes, qsizetype length);
+
+// The same, told inline for ASCII: most texts of rows are short codes, numbers and dates, and
+// each row has dozens of them. With padded, the buffer that holds the text may be read up to
+// seven bytes past it, so that a short text takes a single load.
+inline bool isValidRowText(const char *bytes, qsizetype length, bool padded = false)
+{
+    quint64 bits = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= length; i += 8)
+        bits |= qFromUnaligned<quint64>(bytes + i);
+    if (i < length && padded) {
+        // The bytes past the text are masked off: the low bytes of the word are the first.
+        bits |= qFromLittleEndian<quint64>(bytes + i) & (~quint64(0) >> (8 * (8 - (length - i))));
+    } else {
+        for (; i < length; ++i)
+            bits |= quint8(bytes[i]);
+    }
+    return (bits & 0x8080808080808080ULL) == 0 || isValidUtf8(bytes, length);
+}
 
 // Writes row items one value at a time, for a reply written straight from a database or a
 // delta straight from a dataset's stored rows, without building a QVariant per cell. The bytes
@@ -58,8 +82,25 @@ public:
         std::memcpy(space(length), utf8, size_t(length));
         m_size += length;
     }
+    // The text when its bytes are valid UTF-8 (isValidUtf8), checked where they are copied to;
+    // else nothing, and false.
+    bool validText(const char *utf8, qsizetype length)
+    {
+        const qsizetype start = m_size;
+        head(kTextMajor, quint64(length));
+        char *to = space(length + 8); // the check may read past the text
+        std::memcpy(to, utf8, size_t(length));
+        if (!isValidRowText(to, length, true)) {
+            m_size = start;
+            return false;
+        }
+        m_size += length;
+        return true;
+    }
     void decimal(const Decimal &value);
     void value(const QVariant &value);
+    // The bytes written to the output so far, its own included.
+    qsizetype size() const { return m_size; }
 
 private:
     // Inline: a reply writes several of these for each of its millions of cells.
@@ -87,14 +128,13 @@ private:
     char *m_data;
 };
 
-// Whether the bytes are UTF-8 that a QString holds unchanged (no overlong forms, surrogates or
-// code points past U+10FFFF, and no byte order mark in front).
-bool isValidUtf8(const char *bytes, qsizetype length);
-
 // A message whose rows were written by RowWriter: with fields, the first message of a reply
 // ("packet" with those fields and the rows), without them a later one ("rows").
 QByteArray encodeMessageWithRowItems(const QCborMap &entries, const QVector<FieldDesc> *fields,
     qsizetype count, const QByteArray &items);
+// The same message up to its row items, which follow it.
+QByteArray encodeRowItemsHead(
+    const QCborMap &entries, const QVector<FieldDesc> *fields, qsizetype count);
 
 // A message whose "packet" entry, when it has one, was read straight into a DataPacket; every
 // other entry is in `entries`.

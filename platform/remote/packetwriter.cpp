@@ -346,7 +346,15 @@ QByteArray encodeApplyMessage(
 QByteArray encodeMessageWithRowItems(const QCborMap &entries, const QVector<FieldDesc> *fields,
     qsizetype count, const QByteArray &items)
 {
-    QByteArray out = encodeMessage(entries, 0, 0, [&](Sink &sink) {
+    QByteArray out = encodeRowItemsHead(entries, fields, count);
+    out.append(items);
+    return out;
+}
+
+QByteArray encodeRowItemsHead(
+    const QCborMap &entries, const QVector<FieldDesc> *fields, qsizetype count)
+{
+    return encodeMessage(entries, 0, 0, [&](Sink &sink) {
         if (fields) {
             appendText(sink, key::packet);
             appendPacketHead(sink, *fields);
@@ -355,8 +363,6 @@ QByteArray encodeMessageWithRowItems(const QCborMap &entries, const QVector<Fiel
         }
         appendHead(sink, Array, quint64(count));
     });
-    out.append(items);
-    return out;
 }
 
 RowWriter::RowWriter(QByteArray &out)

@@ -44,7 +44,9 @@ std::unique_ptr<QTcpSocket> SocketConnection::tryConnect(
     const QString &address, quint16 port, QString *error)
 {
     auto socket = std::make_unique<QTcpSocket>();
-    socket->connectToHost(address, port);
+    // Unbuffered: a reply is read from the system straight into the frame's buffer, not first
+    // into the socket's own and copied from there.
+    socket->connectToHost(address, port, QIODevice::ReadWrite | QIODevice::Unbuffered);
     if (!socket->waitForConnected(m_connectTimeoutMs)) {
         *error = socketMessage(socket->error() == QAbstractSocket::SocketTimeoutError
                 ? QStringLiteral("no connect within %1 ms").arg(m_connectTimeoutMs)

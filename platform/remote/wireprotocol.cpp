@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -261,6 +262,56 @@ QByteArray encodeFrameFromCbor(const QByteArray &cbor)
     if (body > kMaxFrameBytes)
         throw FrameError(QStringLiteral("frame exceeds %1 bytes").arg(kMaxFrameBytes));
     qToBigEndian<quint32>(quint32(body), frame.data());
+    return frame;
+}
+
+QByteArray encodeStoredFrame(QByteArrayView cbor, QByteArrayView rest)
+{
+    const qsizetype size = cbor.size() + rest.size();
+    if (size > kMaxMessageBytes)
+        throw FrameError(QStringLiteral("message exceeds %1 bytes").arg(kMaxMessageBytes));
+    // A stored block holds at most 65535 bytes behind its five-byte head: final flag and type,
+    // then its length and the length's complement, little-endian.
+    constexpr qsizetype kBlockBytes = 65535;
+    const qsizetype blocks = std::max<qsizetype>(1, (size + kBlockBytes - 1) / kBlockBytes);
+    const qsizetype body = 2 + blocks * 5 + size + 4;
+    if (body > kMaxFrameBytes)
+        throw FrameError(QStringLiteral("frame exceeds %1 bytes").arg(kMaxFrameBytes));
+    QByteArray frame(kLengthBytes + body, Qt::Uninitialized);
+    char *p = frame.data();
+    qToBigEndian<quint32>(quint32(body), p);
+    p += kLengthBytes;
+    *p++ = char(0x78); // deflate with a 32 KiB window
+    *p++ = char(0x01); // no preset dictionary; the two bytes are a multiple of 31
+    const QByteArrayView pieces[] = { cbor, rest };
+    int piece = 0;
+    qsizetype taken = 0; // of that piece
+    qsizetype left = size;
+    for (qsizetype i = 0; i < blocks; ++i) {
+        const qsizetype length = std::min(left, kBlockBytes);
+        *p++ = char(i + 1 == blocks ? 1 : 0);
+        qToLittleEndian<quint16>(quint16(length), p);
+        qToLittleEndian<quint16>(quint16(~quint16(length)), p + 2);
+        p += 4;
+        for (qsizetype filled = 0; filled < length;) {
+            if (taken == pieces[piece].size()) {
+                ++piece;
+                taken = 0;
+                continue;
+            }
+            const qsizetype n = std::min(length - filled, pieces[piece].size() - taken);
+            std::memcpy(p, pieces[piece].data() + taken, size_t(n));
+            p += n;
+            filled += n;
+            taken += n;
+        }
+        left -= length;
+    }
+    quint32 checksum = 1;
+    for (const QByteArrayView &bytes : pieces)
+        checksum = isal_adler32(
+            checksum, reinterpret_cast<const unsigned char *>(bytes.data()), quint64(bytes.size()));
+    qToBigEndian<quint32>(checksum, p);
     return frame;
 }
 

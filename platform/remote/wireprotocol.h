@@ -9,7 +9,9 @@
 // kMaxRequestBytes nor hold more than kMaxRequestElements data items, and its SQL text may not
 // be longer than kMaxSqlLength (the server answers such a request with an error). A peer that
 // receives a longer frame, a frame that does not inflate, or content that is not one CBOR map
-// of the shape below ends the connection instead of guessing.
+// of the shape below ends the connection instead of guessing. A peer may deflate at any level:
+// the server sends stored blocks (no compression) to a client on the same machine, where the
+// bytes cost less to move than to pack and unpack.
 //
 // Messages. Every request carries "id" (an integer chosen by the client, increasing) and
 // "op"; the reply carries the same "id", so a reply is only ever taken for its own request.
@@ -92,6 +94,11 @@ public:
 QByteArray encodeFrame(const QCborMap &message);
 // The same for a message already written as CBOR (large replies are streamed, not built).
 QByteArray encodeFrameFromCbor(const QByteArray &cbor);
+// The same with the message in stored deflate blocks, uncompressed: a zlib stream like any
+// other, for a peer on the same machine, where moving the bytes costs less than packing them.
+// The message may come in two pieces, the second following the first (the head of a message of
+// rows and the rows), so that neither is copied but into the frame.
+QByteArray encodeStoredFrame(QByteArrayView cbor, QByteArrayView rest = {});
 
 // The length announced by a 4-byte prefix; throws FrameError when it exceeds kMaxFrameBytes.
 qsizetype frameLength(const char *prefix);

@@ -20,11 +20,16 @@ FrameCompressor::~FrameCompressor()
     m_thread.join();
 }
 
-void FrameCompressor::push(const QByteArray &cbor)
+void FrameCompressor::push(const QByteArray &head, const QByteArray &rest)
 {
     std::unique_lock lock(m_mutex);
     if (m_failure)
         std::rethrow_exception(m_failure);
+    if (!m_compress) {
+        m_frames.append(wire::encodeStoredFrame(head, rest));
+        return;
+    }
+    const QByteArray cbor = rest.isEmpty() ? head : head + rest;
     if (cbor.size() < kThreadedBytes && m_messages.empty() && !m_busy) {
         lock.unlock();
         QByteArray frame = wire::encodeFrameFromCbor(cbor);

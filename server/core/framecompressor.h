@@ -10,18 +10,23 @@
 #include <thread>
 
 // Makes frames of a connection's reply messages, in order, compressing the large ones on a
-// thread of its own: while one batch of rows is compressed, the session reads the next.
+// thread of its own: while one batch of rows is compressed, the session reads the next. For a
+// peer on the same machine the messages go in stored blocks, framed at once: there the bytes
+// cost less to move than to pack and unpack.
 class FrameCompressor
 {
 public:
-    FrameCompressor() = default;
+    explicit FrameCompressor(bool compress = true)
+        : m_compress(compress)
+    { }
     ~FrameCompressor();
     FrameCompressor(const FrameCompressor &) = delete;
     FrameCompressor &operator=(const FrameCompressor &) = delete;
 
     // Waits while too many messages are queued. A message that cannot be framed throws
-    // wire::FrameError, here or from a later take().
-    void push(const QByteArray &cbor);
+    // wire::FrameError, here or from a later take(). The message may come in two pieces, rest
+    // following head (wire::encodeStoredFrame()).
+    void push(const QByteArray &head, const QByteArray &rest = {});
     // The frames made so far, in order; with wait, once every message pushed is one.
     QVector<QByteArray> take(bool wait);
 
@@ -31,6 +36,7 @@ public:
 private:
     void run();
 
+    const bool m_compress;
     std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -150,29 +150,31 @@ void RequestHandler::handle(
         else
             throw wire::FrameError(QStringLiteral("unknown operation \"%1\"").arg(op));
     } catch (const wire::ValueRangeError &error) {
-        send(refuse(id, error, refusal));
+        send(refuse(id, error, refusal), {});
         return;
     } catch (const wire::FrameError &) {
         throw;
     } catch (const std::exception &error) {
-        send(refuse(id, error, refusal));
+        send(refuse(id, error, refusal), {});
         return;
     }
     reply.insert(wire::key::id, id);
     const QByteArray cbor = reply.toCborValue().toCbor();
     if (cbor.size() > kMaxReplyBytes) {
-        send(refuse(id, replyTooLarge(cbor.size()), refusal));
+        send(refuse(id, replyTooLarge(cbor.size()), refusal), {});
         return;
     }
-    send(cbor);
+    send(cbor, {});
 }
 
-void RequestHandler::sendChecked(const MessageSink &send, const QByteArray &cbor)
+void RequestHandler::sendChecked(
+    const MessageSink &send, const QByteArray &cbor, const QByteArray &rows)
 {
     // Thrown, so that the open stops and its reply ends with the error.
-    if (cbor.size() > kMaxReplyBytes)
-        throw replyTooLarge(cbor.size());
-    send(cbor);
+    const qsizetype size = cbor.size() + rows.size();
+    if (size > kMaxReplyBytes)
+        throw replyTooLarge(size);
+    send(cbor, rows);
 }
 
 void RequestHandler::open(
@@ -206,8 +208,7 @@ void RequestHandler::open(
                     if (!last)
                         entries.insert(wire::key::more, true);
                     sendChecked(send,
-                        wire::encodeMessageWithRowItems(
-                            entries, first ? &fields : nullptr, count, items));
+                        wire::encodeRowItemsHead(entries, first ? &fields : nullptr, count), items);
                     first = false;
                 },
                 kRowsPerMessage);
@@ -237,13 +238,13 @@ void RequestHandler::open(
         const ServerError named(QStringLiteral("%1: %2")
                                     .arg(providerName, QString::fromUtf8(error.what()))
                                     .toStdString());
-        send(refuse(id, named, refusal));
+        send(refuse(id, named, refusal), {});
     } catch (const wire::ValueRangeError &error) {
-        send(refuse(id, error, refusal));
+        send(refuse(id, error, refusal), {});
     } catch (const wire::FrameError &) {
         throw;
     } catch (const std::exception &error) {
-        send(refuse(id, error, refusal));
+        send(refuse(id, error, refusal), {});
     }
 }
 

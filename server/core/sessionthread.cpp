@@ -87,7 +87,7 @@ void SessionThread::run()
     engine->checkpointAfterReplies();
     RequestHandler handler(*engine, m_server.m_providers, m_server.m_methods, peer);
     wire::FrameReader reader(wire::kMaxRequestBytes, wire::kMaxRequestElements);
-    FrameCompressor compressor;
+    FrameCompressor compressor(!socket.peerAddress().isLoopback());
     bool waitLogged = false;
 
     // Steps no further while the reply's unsent bytes pass the bound: a client that does not
@@ -188,10 +188,11 @@ void SessionThread::run()
                         waitForClient();
                     }
                 };
-                handler.handle(request, &refusal, [&](const QByteArray &cbor) {
-                    compressor.push(cbor);
-                    write(compressor.take(false));
-                });
+                handler.handle(
+                    request, &refusal, [&](const QByteArray &cbor, const QByteArray &rows) {
+                        compressor.push(cbor, rows);
+                        write(compressor.take(false));
+                    });
                 write(compressor.take(true));
                 engine->checkpointIfDue();
                 if (!refusal.isEmpty())

@@ -481,30 +481,35 @@ struct SqlEngine::Private
             });
         };
 
+        // One buffer for every batch, written by one writer per batch: its memory is reused
+        // and no row pays for resizing it.
         QByteArray items;
-        qsizetype count = 0;
-        for (;;) {
-            const int rc = sqlite3_step(s);
-            if (rc == SQLITE_DONE)
-                break;
-            if (rc != SQLITE_ROW)
-                failWithDatabaseError();
-            if (!untyped.empty())
-                typeFrom();
+        bool done = false;
+        while (!done) {
+            qsizetype count = 0;
             {
                 wire::RowWriter writer(items);
-                writer.beginRow(columns);
-                for (int c = 0; c < columns; ++c)
-                    encodeColumn(writer, s, c, fieldOf[size_t(c)]);
+                for (;;) {
+                    const int rc = sqlite3_step(s);
+                    if (rc == SQLITE_DONE) {
+                        done = true;
+                        break;
+                    }
+                    if (rc != SQLITE_ROW)
+                        failWithDatabaseError();
+                    if (!untyped.empty())
+                        typeFrom();
+                    writer.beginRow(columns);
+                    for (int c = 0; c < columns; ++c)
+                        encodeColumn(writer, s, c, fieldOf[size_t(c)]);
+                    ++count;
+                    if (untyped.empty() && (count >= batchRows || writer.size() >= kBatchBytes))
+                        break;
+                }
             }
-            ++count;
-            if (untyped.empty() && (count >= batchRows || items.size() >= kBatchBytes)) {
-                batches(fields, items, count, false);
-                items.resize(0);
-                count = 0;
-            }
+            batches(fields, items, count, done);
+            items.resize(0);
         }
-        batches(fields, items, count, true);
         outcome.rows.fields = fields;
         return outcome;
     }
@@ -524,9 +529,7 @@ struct SqlEngine::Private
         auto text = [&] {
             const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(value));
             const int length = sqlite3_value_bytes(value);
-            if (wire::isValidUtf8(t, length))
-                writer.text(t, length);
-            else
+            if (!writer.validText(t, length))
                 writer.value(QString::fromUtf8(t, length));
         };
         if (!field) {

@@ -93,6 +93,31 @@ TEST(WireProtocol, FramesAreZlibStreamsThatAnyPeerReads)
         }
 }
 
+TEST(WireProtocol, StoredFramesAreZlibStreamsOfTheMessageInEitherPieces)
+{
+    // Stored blocks hold 65535 bytes: messages of no block boundary, one on it, and several,
+    // each split into its two pieces at the start, inside a block, on a boundary and at the end.
+    for (const qsizetype filler : { 0, 65535 - 40, 65535 * 2, 300000 }) {
+        QCborMap message = sampleMessage();
+        message.insert(wire::key::rows, QString(filler, u'r'));
+        const QByteArray cbor = message.toCborValue().toCbor();
+        for (const qsizetype split :
+            { qsizetype(0), qsizetype(7), qsizetype(65535), cbor.size() }) {
+            if (split > cbor.size())
+                continue;
+            SCOPED_TRACE(testing::Message() << cbor.size() << " bytes split at " << split);
+            const QByteArray frame = wire::encodeStoredFrame(
+                QByteArrayView(cbor).first(split), QByteArrayView(cbor).sliced(split));
+            const QByteArray body = frame.mid(wire::kLengthBytes);
+            EXPECT_EQ(qFromBigEndian<quint32>(frame.constData()), quint32(body.size()));
+            EXPECT_EQ(zlibInflated(body, cbor.size()), cbor);
+            wire::FrameReader reader;
+            reader.append(frame);
+            EXPECT_EQ(reader.next(), message);
+        }
+    }
+}
+
 TEST(WireProtocol, ReaderWaitsForWholeFramesAndSplitsJoinedOnes)
 {
     const QByteArray one = wire::encodeFrame(sampleMessage());
