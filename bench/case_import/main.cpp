@@ -20,6 +20,7 @@
 #include "quality/repaircase.h"
 #include "quality/repaircaseimporter.h"
 #include "server/sql/schema.h"
+#include "server/sql/sqlfunctions.h"
 #include "server/sql/textcollation.h"
 
 #include <QCommandLineParser>
@@ -88,16 +89,29 @@ double bareReader(const QString &file)
     return characters > 0 ? ms : -1;
 }
 
-// (b): the same rows inserted by SQLite alone in one transaction.
+// An empty database of the schema, as each import and each (b) starts from: rows written
+// into a file that grows cost more than rows written where deleted rows were.
+void freshDatabase(const QString &database)
+{
+    for (const char *suffix : { "", "-wal", "-shm" })
+        QFile::remove(database + QLatin1String(suffix));
+    initializeDatabase(database, false);
+}
+
+// (b): the same rows inserted by SQLite alone in one transaction, into an empty case table of
+// a fresh database.
 double sqliteInsert(const QString &database, const QList<sheet::Row> &rows)
 {
+    freshDatabase(database);
     sqlite3 *db = nullptr;
     if (sqlite3_open(QFile::encodeName(database).constData(), &db) != SQLITE_OK)
         return -1;
-    // The table's text columns use the server's collation, which its key index needs.
+    // The table's text columns use the server's collation, which its key index needs, and its
+    // triggers check the texts' lengths with the server's functions.
     registerTextCollation(db);
+    const QDateTime now = QDateTime::currentDateTime();
+    registerSqlFunctions(db, &now);
     sqlite3_stmt *insert = nullptr;
-    sqlite3_exec(db, "delete from gzal", nullptr, nullptr, nullptr);
     QElapsedTimer timer;
     timer.start();
     sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
@@ -119,6 +133,8 @@ double sqliteInsert(const QString &database, const QList<sheet::Row> &rows)
         ok = sqlite3_step(insert) == SQLITE_DONE;
         sqlite3_reset(insert);
     }
+    if (!ok)
+        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
     sqlite3_finalize(insert);
     ok = sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
     const double ms = timer.nsecsElapsed() / 1e6;
@@ -129,9 +145,7 @@ double sqliteInsert(const QString &database, const QList<sheet::Row> &rows)
 // The import into an empty case table served by appserver; -1 when it did not import all rows.
 double import(const QString &database, const QString &workbook, int rows, double &serverMs)
 {
-    for (const char *suffix : { "", "-wal", "-shm" })
-        QFile::remove(database + QLatin1String(suffix));
-    initializeDatabase(database, false);
+    freshDatabase(database);
     AppServerProcess server;
     if (!server.start(database))
         return -1;

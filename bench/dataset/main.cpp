@@ -7,6 +7,7 @@
 #include "platform/dataset/datasetmodel.h"
 #include "platform/dataset/fieldvalues.h"
 
+#include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -136,6 +137,70 @@ DataPacket makePacket(qint64 &utf8Bytes)
     return packet;
 }
 
+// The least a grid of Qt's views reads through: a table model over the plain rows in the order
+// the grid shows them, each cell's text made when the view asks and handed over in a variant,
+// as the dataset's model hands it. Texts are held as UTF-8, as the dataset stores them, and
+// decoded for every cell as the dataset must; numbers turned into text as the grid's are.
+class PlainClaimModel : public QAbstractTableModel
+{
+public:
+    PlainClaimModel(const std::vector<PlainClaim> &claims, const std::vector<int> &shown)
+        : m_claims(claims)
+        , m_shown(shown)
+        , m_utf8Texts(claims.size())
+    {
+        for (size_t r = 0; r < claims.size(); ++r)
+            for (size_t c = 0; c < kTextColumns; ++c)
+                m_utf8Texts[r][c] = claims[r].texts[c].toUtf8();
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_shown.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : kColumns;
+    }
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        return textVariant(text(m_shown[size_t(index.row())], index.column()));
+    }
+    // The text of a cell of a plain row, without the variant.
+    QString text(int row, int column) const
+    {
+        const PlainClaim &claim = m_claims[size_t(row)];
+        if (column < kTextColumns)
+            return QString::fromUtf8(m_utf8Texts[size_t(row)][size_t(column)]);
+        column -= kTextColumns;
+        if (column < kIntegerColumns)
+            return QVariant(claim.integers[size_t(column)]).toString();
+        column -= kIntegerColumns;
+        if (column < kDecimalColumns)
+            return claim.decimals[size_t(column)].toString();
+        return QVariant(claim.floats[size_t(column - kDecimalColumns)]).toString();
+    }
+
+private:
+    static constexpr int kColumns
+        = kTextColumns + kIntegerColumns + kDecimalColumns + kFloatColumns;
+    const std::vector<PlainClaim> &m_claims;
+    const std::vector<int> &m_shown;
+    std::vector<std::array<QByteArray, kTextColumns>> m_utf8Texts;
+};
+
+// Every cell's text as a grid reads it, the characters counted.
+qint64 readAll(const QAbstractItemModel &model)
+{
+    qint64 characters = 0;
+    for (int r = 0; r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            characters += model.data(model.index(r, c)).toString().size();
+    return characters;
+}
+
 void report(const char *what, qint64 dataSetNs, qint64 plainNs)
 {
     std::printf("%-34s dataset %8.1f ms   plain %8.1f ms   ratio %5.2f\n", what, dataSetNs / 1e6,
@@ -216,37 +281,47 @@ int main(int argc, char **argv)
     });
     report("order by a text field (collation)", sortNs, plainSortNs);
 
-    DataSetModel model(&claims);
-    qint64 characters = 0;
-    const qint64 gridNs = shortest(5, [&] {
-        characters = 0;
-        for (int r = 0; r < model.rowCount(); ++r)
-            for (int c = 0; c < model.columnCount(); ++c)
-                characters += model.data(model.index(r, c)).toString().size();
-    });
-    // The floor holds each text as its UTF-8 bytes, as the dataset stores it, and decodes it for
-    // every cell as the dataset must; the numbers it turns into text as the grid's values do.
-    std::vector<std::array<QByteArray, kTextColumns>> utf8Texts(kRows);
+    // The grid shows the rows in the order by t2 set above; the floor reads its rows in it too.
+    std::vector<std::pair<QByteArray, int>> shownKeys(kRows);
     for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kTextColumns; ++c)
-            utf8Texts[size_t(r)][size_t(c)] = plainClaims[size_t(r)].texts[size_t(c)].toUtf8();
+        shownKeys[size_t(r)] = { dataset::collationKey(station[size_t(r)]), r };
+    std::stable_sort(shownKeys.begin(), shownKeys.end(),
+        [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<int> shown;
+    for (const auto &key : shownKeys)
+        shown.push_back(key.second);
+    DataSetModel model(&claims);
+    const PlainClaimModel plainModel(plainClaims, shown);
+    qint64 characters = 0;
     qint64 plainCharacters = 0;
-    const qint64 plainGridNs = shortest(5, [&] {
-        plainCharacters = 0;
-        for (int r = 0; r < kRows; ++r) {
-            const PlainClaim &claim = plainClaims[size_t(r)];
-            for (const QByteArray &text : utf8Texts[size_t(r)])
-                plainCharacters += QString::fromUtf8(text).size();
-            for (qint64 value : claim.integers)
-                plainCharacters += QVariant(value).toString().size();
-            for (const Decimal &value : claim.decimals)
-                plainCharacters += value.toString().size();
-            for (double value : claim.floats)
-                plainCharacters += QVariant(value).toString().size();
-        }
-    });
-    std::printf("grid characters %lld (plain %lld)\n", static_cast<long long>(characters),
-        static_cast<long long>(plainCharacters));
+    qint64 textCharacters = 0;
+    // The sides take turns, so that a busy spell of the shared machine slows each of them.
+    qint64 gridNs = std::numeric_limits<qint64>::max();
+    qint64 plainGridNs = gridNs;
+    qint64 textsOnlyNs = gridNs;
+    for (int run = 0; run < 7; ++run) {
+        gridNs = std::min(gridNs, shortest(1, [&] { characters = readAll(model); }));
+        plainGridNs
+            = std::min(plainGridNs, shortest(1, [&] { plainCharacters = readAll(plainModel); }));
+        textsOnlyNs = std::min(textsOnlyNs, shortest(1, [&] {
+            textCharacters = 0;
+            for (int r : shown)
+                for (int c = 0; c < plainModel.columnCount(); ++c)
+                    textCharacters += plainModel.text(r, c).size();
+        }));
+    }
+    // Not timed: the grid and the floor show the same texts, cell by cell.
+    qint64 differing = 0;
+    for (int r = 0; r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            differing += model.data(model.index(r, c)).toString()
+                != plainModel.data(plainModel.index(r, c)).toString();
+    std::printf("grid characters %lld (plain %lld, texts alone %lld), %s\n",
+        static_cast<long long>(characters), static_cast<long long>(plainCharacters),
+        static_cast<long long>(textCharacters), differing == 0 ? "the same texts" : "TEXTS DIFFER");
     report("grid model, every cell's text", gridNs, plainGridNs);
+    // The same floor without the model and its variants, which every grid of Qt's views reads
+    // through: the texts alone.
+    report("  against the texts alone", gridNs, textsOnlyNs);
     return 0;
 }

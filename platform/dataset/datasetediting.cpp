@@ -555,6 +555,10 @@ public:
         m_fields = dataSet.dataFieldIndexes();
         for (const auto &[row, cells] : stored->rows)
             m_rows.insert(row, &cells);
+        // The same for every row: converted once, not once per row.
+        for (const auto &[deltaField, value] : stored->defaults)
+            if (deltaField >= 0 && deltaField < m_fields.size())
+                m_defaults.append({ m_fields[deltaField], converted(m_fields[deltaField], value) });
     }
 
     // Row `index` of the delta that was sent.
@@ -563,26 +567,18 @@ public:
         if (!m_stored)
             return;
         QVector<QVariant> values;
-        auto set = [&](int deltaField, const QVariant &value, bool whereNull) {
-            if (deltaField < 0 || deltaField >= m_fields.size())
-                return;
-            const int field = m_fields[deltaField];
-            if (whereNull && row.values.cell(field).kind != PackedRecord::Kind::Null)
-                return;
+        auto set = [&](int field, const QVariant &value) {
             if (values.isEmpty())
                 values = row.values.unpack();
-            try {
-                values[field] = m_dataSet.m_fields[field]->convert(value);
-            } catch (const DataSetError &) {
-                // The server's value stands, even where the field is narrower.
-                values[field] = value;
-            }
+            values[field] = value;
         };
-        for (const auto &[field, value] : m_stored->defaults)
-            set(field, value, true);
+        for (const auto &[field, value] : m_defaults)
+            if (row.values.cell(field).kind == PackedRecord::Kind::Null)
+                set(field, value);
         if (const StoredValues::Cells *cells = m_rows.value(index))
-            for (const auto &[field, value] : *cells)
-                set(field, value, false);
+            for (const auto &[deltaField, value] : *cells)
+                if (deltaField >= 0 && deltaField < m_fields.size())
+                    set(m_fields[deltaField], converted(m_fields[deltaField], value));
         if (values.isEmpty())
             return;
         m_dataSet.calculate(values);
@@ -590,10 +586,21 @@ public:
     }
 
 private:
+    QVariant converted(int field, const QVariant &value) const
+    {
+        try {
+            return m_dataSet.m_fields[field]->convert(value);
+        } catch (const DataSetError &) {
+            // The server's value stands, even where the field is narrower.
+            return value;
+        }
+    }
+
     const ClientDataSet &m_dataSet;
     const StoredValues *m_stored;
     QVector<int> m_fields; // of each delta field
     QHash<int, const StoredValues::Cells *> m_rows;
+    QVector<std::pair<int, QVariant>> m_defaults; // field and converted value
 };
 
 int applyUpdates(const QList<ClientDataSet *> &dataSets, int maxErrors)

@@ -4,6 +4,13 @@
 
 #include <QItemSelectionModel>
 
+QVariant textVariant(QString &&text)
+{
+    QVariant variant(QMetaType::fromType<QString>());
+    *static_cast<QString *>(variant.data()) = std::move(text);
+    return variant;
+}
+
 DataSetModel::DataSetModel(ClientDataSet *dataSet, const QStringList &fieldNames, QObject *parent)
     : QAbstractTableModel(parent)
     , m_dataSet(dataSet)
@@ -95,9 +102,9 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return m_dataSet->displayTextAt(index.row(), field->index());
+        return textVariant(m_dataSet->displayTextAt(index.row(), field->index()));
     case Qt::EditRole:
-        return m_dataSet->textAt(index.row(), field->index());
+        return textVariant(m_dataSet->textAt(index.row(), field->index()));
     case Qt::TextAlignmentRole: {
         const FieldType type = field->type();
         const bool number

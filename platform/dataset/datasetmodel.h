@@ -7,6 +7,10 @@
 class ClientDataSet;
 class Field;
 
+// A text in a variant without a copy of it (QVariant's own constructor copies): a view
+// reads every cell it paints through one.
+QVariant textVariant(QString &&text);
+
 // A dataset as a table for Qt's views: one row per row of the dataset's view, one column
 // per listed field (the visible fields when none are listed). Cells show the field's
 // display text, edit with its editing text, and numbers align right.

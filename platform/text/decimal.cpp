@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -177,21 +178,28 @@ double Decimal::toDouble() const
 
 QString Decimal::toString() const
 {
+    // Written backwards in one buffer, with the point and the zeros before the digits, and
+    // made a string once: a grid asks for this text per cell.
     char buffer[48];
-    char *end = buffer + sizeof buffer;
+    char *const end = buffer + sizeof buffer;
     char *p = end;
+    int written = 0;
+    const auto put = [&](int digit) {
+        if (written == m_scale && m_scale > 0)
+            *--p = '.';
+        *--p = char('0' + digit);
+        ++written;
+    };
     Mantissa magnitude = magnitudeOf(m_mantissa);
-    do {
-        *--p = char('0' + int(magnitude % 10));
-        magnitude /= 10;
-    } while (magnitude != 0);
-    QString digits = QString::fromLatin1(p, end - p);
-    if (m_scale > 0) {
-        if (digits.size() <= m_scale)
-            digits = QString(m_scale - digits.size() + 1, u'0') + digits;
-        digits.insert(digits.size() - m_scale, u'.');
-    }
-    return m_mantissa < 0 ? u'-' + digits : digits;
+    // Division of the wide type is slow; most values fit the narrow one.
+    constexpr Mantissa kNarrow = Mantissa(std::numeric_limits<quint64>::max());
+    for (; magnitude > kNarrow; magnitude /= 10)
+        put(int(magnitude % 10));
+    for (quint64 narrow = quint64(magnitude); narrow != 0 || written <= m_scale; narrow /= 10)
+        put(int(narrow % 10));
+    if (m_mantissa < 0)
+        *--p = '-';
+    return QString::fromLatin1(p, end - p);
 }
 
 Decimal Decimal::rescaled(int scale) const

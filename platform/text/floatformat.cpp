@@ -3,7 +3,9 @@
 #include "platform/text/decimaldigits.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -168,22 +170,39 @@ QString generalFromDigits(const DecimalDigits &number)
 {
     if (number.isZero())
         return QStringLiteral("0");
-    const QString digits = QString::fromStdString(number.digits);
-    QString out = number.negative ? QStringLiteral("-") : QString();
+    // Composed in one buffer and made a string once: a grid asks for this text per cell.
+    const std::string &digits = number.digits;
+    const int count = int(digits.size());
     const int exponent = number.exponent;
+    QVarLengthArray<char, 64> out;
+    const auto put = [&out](const char *begin, qsizetype length) { out.append(begin, length); };
+    if (number.negative)
+        out.append('-');
     if (exponent > generalPrecision || exponent < -3) {
-        out += digits.left(1);
-        if (digits.size() > 1)
-            out += u'.' + digits.mid(1);
-        out += u'E' + QString::number(exponent - 1);
+        out.append(digits.front());
+        if (count > 1) {
+            out.append('.');
+            put(digits.data() + 1, count - 1);
+        }
+        char power[16];
+        const auto written = std::to_chars(power, power + sizeof power, exponent - 1);
+        out.append('E');
+        put(power, written.ptr - power);
     } else if (exponent <= 0) {
-        out += QStringLiteral("0.") + QString(-exponent, u'0') + digits;
-    } else if (digits.size() <= exponent) {
-        out += digits + QString(exponent - digits.size(), u'0');
+        put("0.", 2);
+        for (int zero = 0; zero < -exponent; ++zero)
+            out.append('0');
+        put(digits.data(), count);
+    } else if (count <= exponent) {
+        put(digits.data(), count);
+        for (int zero = count; zero < exponent; ++zero)
+            out.append('0');
     } else {
-        out += digits.left(exponent) + u'.' + digits.mid(exponent);
+        put(digits.data(), exponent);
+        out.append('.');
+        put(digits.data() + exponent, count - exponent);
     }
-    return out;
+    return QString::fromLatin1(out.constData(), out.size());
 }
 
 QString formatDigits(const QString &format, const DecimalDigits &value)

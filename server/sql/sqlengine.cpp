@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,19 @@ constexpr std::chrono::milliseconds kBusyTimeout { 10000 };
 
 // Pages in the log past which a commit copies the log into the database: SQLite's own default.
 constexpr int kCheckpointPages = 1000;
+
+// The undo records of a savepoint, and of each statement inside one that a trigger may abort,
+// go to a journal that SQLite moves to a file past 64 KiB: an apply's run of inserted rows then
+// cost a write to the file for every page each row touched. They stay in memory up to this.
+constexpr int kStatementJournalBytes = 8 * 1024 * 1024;
+
+// Settings of the whole process, taken only before SQLite starts: by the first engine, once.
+void configureSqlite()
+{
+    static std::once_flag once;
+    std::call_once(
+        once, [] { sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalBytes); });
+}
 
 } // namespace
 
@@ -700,6 +714,7 @@ struct SqlEngine::Private
 SqlEngine::SqlEngine(const QString &databaseFile, const ProcedureRegistry &procedures)
     : d(std::make_unique<Private>(procedures))
 {
+    configureSqlite();
     const QByteArray file = databaseFile.toUtf8();
     // An engine is used by one thread at a time: the connection needs no mutex of its own,
     // which every column read of every row would otherwise take and release.

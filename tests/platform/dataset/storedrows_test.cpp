@@ -81,6 +81,25 @@ TEST_F(StoredRowsTest, AnInsertedRowTakesWhatTheServerStoredAndIsChangedByIt)
     EXPECT_EQ(sent.original.value(2), QVariant(QStringLiteral("0")));
 }
 
+TEST_F(StoredRowsTest, EveryRowTakesADefaultInItsFieldsKindOrAsTheServerGaveIt)
+{
+    add(header, "bh", qint64(1));
+    add(header, "bh", qint64(2));
+    const QString tooLong = QStringLiteral("一个比名称字段所容纳的更长的默认名称");
+    server.applyAnswer = [&](const QVector<ApplyRequest> &) {
+        ApplyResult result;
+        result.stored.append({ 0, { { 1, tooLong }, { 2, qint64(5) } }, {} });
+        return result;
+    };
+    ASSERT_EQ(header.applyUpdates(0), 0);
+    server.applyAnswer = nullptr;
+    for (header.first(); !header.eof(); header.next()) {
+        EXPECT_EQ(header.fieldByName(QStringLiteral("mc"))->value(), QVariant(tooLong));
+        EXPECT_EQ(header.fieldByName(QStringLiteral("zt"))->value(), QVariant(QStringLiteral("5")));
+    }
+    EXPECT_EQ(header.recordCount(), 2);
+}
+
 TEST_F(StoredRowsTest, ASaveRepeatedAfterARefusalSendsEveryChange)
 {
     add(header, "mc", QStringLiteral("甲"));
