@@ -214,14 +214,17 @@ public:
         }
         m_pending.clear();
         m_pendingRaw = RawRows();
+        // The rows' bookmarks, here rather than on the dataset's thread: every row is touched.
+        Bookmark id = m_firstId;
+        for (auto &row : m_rows)
+            row->id = id++;
     }
 
     // On the dataset's thread: the fields and the rows go into the dataset.
     void apply()
     {
+        m_dataSet.m_nextId = m_firstId + m_rows.size();
         m_dataSet.applyLayout(m_layout, std::move(m_rows));
-        for (auto &row : m_dataSet.m_rows)
-            row->id = m_dataSet.m_nextId++;
         if (m_calculated && (!m_calculateWhileLoading || m_calculationFailed))
             calculateStored();
     }
@@ -604,6 +607,8 @@ private:
     }
 
     ClientDataSet &m_dataSet;
+    // The bookmark of the first row: no row is added to the dataset while it loads.
+    const Bookmark m_firstId = m_dataSet.m_nextId;
     bool m_calculated = false;
     bool m_calculateWhileLoading = false;
     mutable std::atomic<bool> m_calculationFailed = false;
