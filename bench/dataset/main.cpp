@@ -207,7 +207,20 @@ int main(int argc, char **argv)
     const qint64 sortNs = shortest(
         5, [&claims] { claims.setIndexFieldNames(QString()); },
         [&claims] { claims.setIndexFieldNames(QStringLiteral("t2")); });
-    const qint64 plainSortNs = shortest(5, [&station] {
+    // The floor sorts the texts as the dataset holds them, UTF-8 bytes, under the same
+    // collation: each text's key taken from its bytes, then the keys with their row numbers.
+    std::vector<QByteArray> stationUtf8(kRows);
+    for (int r = 0; r < kRows; ++r)
+        stationUtf8[size_t(r)] = station[size_t(r)].toUtf8();
+    const qint64 plainSortNs = shortest(5, [&stationUtf8] {
+        std::vector<std::pair<QByteArray, int>> keys(kRows);
+        for (int r = 0; r < kRows; ++r)
+            keys[r] = { dataset::collationKeyUtf8(stationUtf8[size_t(r)]), r };
+        std::stable_sort(keys.begin(), keys.end(),
+            [](const auto &a, const auto &b) { return a.first < b.first; });
+    });
+    // Handed decoded texts, the floor skipped the decoding the dataset must do.
+    const qint64 decodedSortNs = shortest(5, [&station] {
         std::vector<std::pair<QByteArray, int>> keys(kRows);
         for (int r = 0; r < kRows; ++r)
             keys[r] = { dataset::collationKey(station[r]), r };
@@ -215,6 +228,7 @@ int main(int argc, char **argv)
             [](const auto &a, const auto &b) { return a.first < b.first; });
     });
     report("order by a text field (collation)", sortNs, plainSortNs);
+    report("  against decoded texts (old)", sortNs, decodedSortNs);
 
     DataSetModel model(&claims);
     qint64 characters = 0;

@@ -204,6 +204,7 @@ void ClientDataSet::close()
     if (m_state == DataSetState::Insert || m_state == DataSetState::Edit)
         cancel();
     m_rows.clear();
+    m_rejectMessages.clear();
     m_view.clear();
     m_cursor = -1;
     m_bof = m_eof = true;
@@ -255,6 +256,7 @@ void ClientDataSet::emptyDataSet()
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         cancel();
     m_rows.clear();
+    m_rejectMessages.clear();
     m_view.clear();
     m_cursor = -1;
     m_bof = m_eof = true;

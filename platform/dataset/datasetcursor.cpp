@@ -70,15 +70,11 @@ void ClientDataSet::rebuildView(Row *keep, int fallback)
     m_view.reserve(int(m_rows.size()));
     const size_t rowCount = m_rows.size();
     for (size_t i = 0; i < rowCount; ++i) {
-        // A scan touches each row and its bytes once, far apart in memory: ask for the row
-        // (its state lies in another line), then its first bytes (with the numbers a filter
-        // reads), each a few rows ahead.
+        // A scan touches each row and its bytes once, far apart in memory: ask for the row,
+        // then its first bytes (with the numbers a filter reads), each a few rows ahead.
 #if defined(__GNUC__)
-        if (i + 16 < rowCount) {
-            const Row *ahead = m_rows[i + 16].get();
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(&ahead->state);
-        }
+        if (i + 16 < rowCount)
+            __builtin_prefetch(m_rows[i + 16].get());
 #endif
         if (i + 8 < rowCount)
             m_rows[i + 8]->values.prefetch();
@@ -90,47 +86,98 @@ void ClientDataSet::rebuildView(Row *keep, int fallback)
         m_view.append(row.get());
     }
     const QVector<SortKey> keys = sortKeys();
-    if (!keys.isEmpty() && m_view.size() > 1) {
-        // Keys are taken once per row (a text's collation key costs an encoding); texts
-        // compare as bytes, other kinds as values.
-        struct Column
-        {
-            bool text = false;
-            bool descending = false;
-            std::vector<QByteArray> keys;
-            std::vector<char> nulls;
-            std::vector<QVariant> values;
-        };
-        const int count = int(m_view.size());
-        std::vector<Column> columns(keys.size());
-        for (int k = 0; k < keys.size(); ++k) {
-            Column &column = columns[k];
-            column.descending = keys[k].descending;
-            column.text = isTextType(m_fields[keys[k].field]->type());
-            if (column.text) {
-                column.keys.resize(count);
-                column.nulls.resize(count);
-            } else {
-                column.values.resize(count);
-            }
-            for (int i = 0; i < count; ++i) {
-                const PackedRecord &values = m_view[i]->values;
-                if (!column.text) {
-                    column.values[i] = values.value(keys[k].field);
-                    continue;
-                }
-                QByteArray utf8;
-                if (values.textBytes(keys[k].field, utf8))
-                    column.keys[i] = collationKeyUtf8(utf8);
-                else
-                    column.nulls[i] = 1;
-            }
+    if (!keys.isEmpty() && m_view.size() > 1)
+        sortView(keys);
+    int position = keep ? viewIndexOf(keep) : -1;
+    if (position < 0)
+        position = std::clamp(fallback, 0, std::max(0, int(m_view.size()) - 1));
+    m_cursor = m_view.isEmpty() ? -1 : position;
+    m_bof = m_eof = m_view.isEmpty();
+}
+
+// Keys are taken once per row (a text's collation key costs an encoding); texts compare as
+// bytes, nulls first, other kinds as values. The first key goes beside its row's place, so that
+// the sort moves and compares entries side by side in memory; further keys are read through
+// the place on a tie.
+void ClientDataSet::sortView(const QVector<SortKey> &keys)
+{
+    struct Column
+    {
+        bool text = false;
+        bool descending = false;
+        std::vector<QByteArray> keys;
+        std::vector<char> nulls;
+        std::vector<QVariant> values;
+    };
+    struct Entry
+    {
+        QByteArray key; // of a text
+        int place = 0; // in the view
+        bool null = false;
+    };
+    const int count = int(m_view.size());
+    const int field = keys[0].field;
+    const bool firstText = isTextType(m_fields[field]->type());
+    std::vector<Entry> entries(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        Entry &entry = entries[size_t(i)];
+        entry.place = i;
+        if (!firstText)
+            continue;
+        // Each row's bytes lie far from the next row's: ask for the row, then its record's
+        // first bytes (where a text of the first columns lies), each a few rows ahead.
+#if defined(__GNUC__)
+        if (i + 16 < count)
+            __builtin_prefetch(m_view[i + 16]);
+#endif
+        if (i + 8 < count)
+            m_view[i + 8]->values.prefetch();
+        const PackedRecord::Cell cell = m_view[i]->values.cell(field);
+        if (cell.kind == PackedRecord::Kind::Text)
+            entry.key = collationKeyUtf8(QByteArray::fromRawData(cell.data, cell.length));
+        else
+            entry.null = true;
+    }
+    std::vector<Column> columns(size_t(keys.size()));
+    for (int k = firstText ? 1 : 0; k < keys.size(); ++k) {
+        Column &column = columns[size_t(k)];
+        column.text = isTextType(m_fields[keys[k].field]->type());
+        if (column.text) {
+            column.keys.resize(size_t(count));
+            column.nulls.resize(size_t(count));
+        } else {
+            column.values.resize(size_t(count));
         }
-        std::vector<int> order(count);
-        for (int i = 0; i < count; ++i)
-            order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&columns](int a, int b) {
-            for (const Column &column : columns) {
+        for (int i = 0; i < count; ++i) {
+            const PackedRecord &values = m_view[i]->values;
+            if (!column.text) {
+                column.values[size_t(i)] = values.value(keys[k].field);
+                continue;
+            }
+            QByteArray utf8;
+            if (values.textBytes(keys[k].field, utf8))
+                column.keys[size_t(i)] = collationKeyUtf8(utf8);
+            else
+                column.nulls[size_t(i)] = 1;
+        }
+    }
+    for (int k = 0; k < keys.size(); ++k)
+        columns[size_t(k)].descending = keys[k].descending;
+    std::stable_sort(entries.begin(), entries.end(),
+        [&columns, firstText](const Entry &left, const Entry &right) {
+            if (firstText) {
+                int c = 0;
+                if (left.null != right.null)
+                    c = left.null ? -1 : 1;
+                else
+                    c = left.key.compare(right.key);
+                if (c != 0)
+                    return columns[0].descending ? c > 0 : c < 0;
+            }
+            const size_t a = size_t(left.place);
+            const size_t b = size_t(right.place);
+            for (size_t k = firstText ? 1 : 0; k < columns.size(); ++k) {
+                const Column &column = columns[k];
                 int c = 0;
                 if (column.text) {
                     if (column.nulls[a] != column.nulls[b])
@@ -145,15 +192,9 @@ void ClientDataSet::rebuildView(Row *keep, int fallback)
             }
             return false;
         });
-        const QVector<Row *> unordered = m_view;
-        for (int i = 0; i < count; ++i)
-            m_view[i] = unordered[order[i]];
-    }
-    int position = keep ? viewIndexOf(keep) : -1;
-    if (position < 0)
-        position = std::clamp(fallback, 0, std::max(0, int(m_view.size()) - 1));
-    m_cursor = m_view.isEmpty() ? -1 : position;
-    m_bof = m_eof = m_view.isEmpty();
+    const QVector<Row *> unordered = m_view;
+    for (int i = 0; i < count; ++i)
+        m_view[i] = unordered[entries[size_t(i)].place];
 }
 
 int ClientDataSet::viewIndexOf(const Row *row) const
