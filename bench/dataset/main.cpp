@@ -1,7 +1,8 @@
 // Dataset layer against plain C++ loops over the same values: 100,000 claim rows of 70
 // columns filtered by a two-condition expression, ordered by a text field under the
 // server's collation, and read cell by cell as a grid reads them; memory per row against
-// the row's UTF-8 size.
+// the row's UTF-8 size, and the resident memory after ten reloads against one load's.
+#include "bench/common/processmemory.h"
 #include "bench/common/shortest.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasetmodel.h"
@@ -262,5 +263,28 @@ int main(int argc, char **argv)
     std::printf("grid characters %lld (plain %lld)\n", static_cast<long long>(characters),
         static_cast<long long>(plainCharacters));
     report("grid model, every cell's text", gridNs, plainGridNs);
+
+    // Closing and loading the rows again, as a window's next search does, must give back what
+    // the previous rows held: the resident memory after ten more loads against after one.
+    {
+        claims.close();
+        const DataPacket packet = makePacket(utf8Bytes);
+        const qint64 closed = statusBytes("VmRSS");
+        claims.setData(packet);
+        const qint64 once = statusBytes("VmRSS");
+        constexpr int kReloads = 10;
+        for (int i = 0; i < kReloads; ++i) {
+            claims.close();
+            claims.setData(packet);
+        }
+        const qint64 after = statusBytes("VmRSS");
+        std::printf("resident memory, rows loaded once %8.1f MB   after %d reloads %8.1f MB   "
+                    "ratio %5.2f\n",
+            double(once) / 1e6, kReloads, double(after) / 1e6,
+            once > 0 ? double(after) / double(once) : 0.0);
+        std::printf("  above the closed dataset's %8.1f MB: once %6.1f MB, after the reloads "
+                    "%6.1f MB\n",
+            double(closed) / 1e6, double(once - closed) / 1e6, double(after - closed) / 1e6);
+    }
     return 0;
 }

@@ -27,6 +27,28 @@ bool isTextType(FieldType type)
     return type == FieldType::String || type == FieldType::Memo;
 }
 
+// How a text value sorts: by its collation key, a null before every text.
+struct TextKey
+{
+    QByteArray key;
+    bool null = false;
+};
+
+TextKey textKey(const PackedRecord &values, int field)
+{
+    const PackedRecord::Cell cell = values.cell(field);
+    if (cell.kind != PackedRecord::Kind::Text)
+        return { {}, true };
+    return { collationKeyUtf8(QByteArray::fromRawData(cell.data, cell.length)), false };
+}
+
+int compareTextKeys(const TextKey &left, const TextKey &right)
+{
+    if (left.null != right.null)
+        return left.null ? -1 : 1;
+    return left.key.compare(right.key);
+}
+
 } // namespace
 
 // --- The view
@@ -105,23 +127,19 @@ void ClientDataSet::sortView(const QVector<SortKey> &keys)
     {
         bool text = false;
         bool descending = false;
-        std::vector<QByteArray> keys;
-        std::vector<char> nulls;
+        std::vector<TextKey> texts;
         std::vector<QVariant> values;
     };
     struct Entry
     {
-        QByteArray key; // of a text
+        TextKey first; // of a text field first in the order
         int place = 0; // in the view
-        bool null = false;
     };
     const int count = int(m_view.size());
-    const int field = keys[0].field;
-    const bool firstText = isTextType(m_fields[field]->type());
+    const bool firstText = isTextType(m_fields[keys[0].field]->type());
     std::vector<Entry> entries(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        Entry &entry = entries[size_t(i)];
-        entry.place = i;
+        entries[size_t(i)].place = i;
         if (!firstText)
             continue;
         // Each row's bytes lie far from the next row's: ask for the row, then its record's
@@ -132,61 +150,36 @@ void ClientDataSet::sortView(const QVector<SortKey> &keys)
 #endif
         if (i + 8 < count)
             m_view[i + 8]->values.prefetch();
-        const PackedRecord::Cell cell = m_view[i]->values.cell(field);
-        if (cell.kind == PackedRecord::Kind::Text)
-            entry.key = collationKeyUtf8(QByteArray::fromRawData(cell.data, cell.length));
-        else
-            entry.null = true;
+        entries[size_t(i)].first = textKey(m_view[i]->values, keys[0].field);
     }
     std::vector<Column> columns(size_t(keys.size()));
-    for (int k = firstText ? 1 : 0; k < keys.size(); ++k) {
+    for (int k = 0; k < keys.size(); ++k) {
         Column &column = columns[size_t(k)];
+        column.descending = keys[k].descending;
         column.text = isTextType(m_fields[keys[k].field]->type());
-        if (column.text) {
-            column.keys.resize(size_t(count));
-            column.nulls.resize(size_t(count));
-        } else {
-            column.values.resize(size_t(count));
-        }
+        if (k == 0 && firstText)
+            continue;
         for (int i = 0; i < count; ++i) {
             const PackedRecord &values = m_view[i]->values;
-            if (!column.text) {
-                column.values[size_t(i)] = values.value(keys[k].field);
-                continue;
-            }
-            QByteArray utf8;
-            if (values.textBytes(keys[k].field, utf8))
-                column.keys[size_t(i)] = collationKeyUtf8(utf8);
+            if (column.text)
+                column.texts.push_back(textKey(values, keys[k].field));
             else
-                column.nulls[size_t(i)] = 1;
+                column.values.push_back(values.value(keys[k].field));
         }
     }
-    for (int k = 0; k < keys.size(); ++k)
-        columns[size_t(k)].descending = keys[k].descending;
     std::stable_sort(entries.begin(), entries.end(),
         [&columns, firstText](const Entry &left, const Entry &right) {
-            if (firstText) {
-                int c = 0;
-                if (left.null != right.null)
-                    c = left.null ? -1 : 1;
-                else
-                    c = left.key.compare(right.key);
-                if (c != 0)
-                    return columns[0].descending ? c > 0 : c < 0;
-            }
             const size_t a = size_t(left.place);
             const size_t b = size_t(right.place);
-            for (size_t k = firstText ? 1 : 0; k < columns.size(); ++k) {
+            for (size_t k = 0; k < columns.size(); ++k) {
                 const Column &column = columns[k];
                 int c = 0;
-                if (column.text) {
-                    if (column.nulls[a] != column.nulls[b])
-                        c = column.nulls[a] ? -1 : 1;
-                    else
-                        c = column.keys[a].compare(column.keys[b]);
-                } else {
+                if (k == 0 && firstText)
+                    c = compareTextKeys(left.first, right.first);
+                else if (column.text)
+                    c = compareTextKeys(column.texts[a], column.texts[b]);
+                else
                     c = compareValues(column.values[a], column.values[b]);
-                }
                 if (c != 0)
                     return column.descending ? c > 0 : c < 0;
             }
