@@ -30,6 +30,7 @@
 #include "core/connection/datamodule.h"
 #include "core/shell/signinstate.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/clientheapsettings.h"
 #include "platform/dialogs/application.h"
 #include "platform/dialogs/errorroute.h"
 #include "platform/files/programfolders.h"
@@ -341,6 +342,8 @@ int runBenchmark(const QString &cacheFolder, int claims, int runs, bool searches
 
 int main(int argc, char **argv)
 {
+    // The heap as the client program sets it up, so that its resident memory is the program's.
+    useClientHeapSettings();
     useOffscreenUnlessSet();
     Application app(argc, argv, QStringLiteral("bench_claim_window"));
     QCommandLineParser parser;

@@ -5,6 +5,7 @@
 #include "bench/common/processmemory.h"
 #include "bench/common/shortest.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/clientheapsettings.h"
 #include "platform/dataset/datasetmodel.h"
 #include "platform/dataset/fieldvalues.h"
 
@@ -147,6 +148,8 @@ void report(const char *what, qint64 dataSetNs, qint64 plainNs)
 
 int main(int argc, char **argv)
 {
+    // The heap as the client program sets it up, so that its resident memory is the program's.
+    useClientHeapSettings();
     QCoreApplication app(argc, argv);
     qint64 utf8Bytes = 0;
 
