@@ -129,14 +129,15 @@ struct Figures
 void printRun(int run, const SearchTimes &search, double searchServer, double closeMs,
     const SearchMemory &memory, const CallTimes &dataSet, const CallTimes &packet)
 {
-    std::printf("run %d: close %6.1f | press->open %6.1f, ->rows %8.1f, ->accepted %8.1f, "
-                "->shown %8.1f%s (cpu %7.1f, server %7.1f), longest gap %8.1f, peak %7.1f MB "
-                "(from %7.1f, open %7.1f) | (b) dataset %8.1f (cpu %7.1f, server %7.1f) | packet %8.1f "
-                "(cpu %7.1f, server %7.1f)\n",
+    std::printf(
+        "run %d: close %6.1f | press->open %6.1f, ->rows %8.1f, ->accepted %8.1f, "
+        "->shown %8.1f%s (cpu %7.1f, server %7.1f), longest gap %8.1f, peak %7.1f MB "
+        "(from %7.1f, open %7.1f) | (b) dataset %8.1f (cpu %7.1f, server %7.1f) | packet %8.1f "
+        "(cpu %7.1f, server %7.1f)\n",
         run, closeMs, search.queryStarted, search.queryLoaded, search.accepted, search.shown,
         search.shownByFlush ? "" : " (label paint)", search.cpuShown, searchServer,
-        search.longestGap, memory.peak, memory.before, memory.open, dataSet.wall, dataSet.cpu, dataSet.server,
-        packet.wall, packet.cpu, packet.server);
+        search.longestGap, memory.peak, memory.before, memory.open, dataSet.wall, dataSet.cpu,
+        dataSet.server, packet.wall, packet.cpu, packet.server);
     std::fflush(stdout);
 }
 
@@ -174,8 +175,7 @@ void printFigures(const Figures &figures, int runs)
     if (figures.openResident.size() > 1 && figures.openResident.front() > 0)
         std::printf("client's resident memory with a search's rows open: %.1f MB after the first "
                     "search, %.1f MB after search %zu, ratio %.2f\n",
-            figures.openResident.front(), figures.openResident.back(),
-            figures.openResident.size(),
+            figures.openResident.front(), figures.openResident.back(), figures.openResident.size(),
             figures.openResident.back() / figures.openResident.front());
     std::printf("closing the previous search's rows (before the press, untimed): %.1f\n",
         median(figures.closed));
@@ -304,7 +304,7 @@ int runBenchmark(const QString &cacheFolder, int claims, int runs, bool searches
                 plain.close();
                 packet = timeCall(server, [&dm, &sql] {
                     return qint64(dm.SocketConnection1.open(dm.CDS_spcx->providerName(), sql, {})
-                            .rows.size());
+                                      .rows.size());
                 });
             }
 

@@ -142,14 +142,16 @@ void ClientDataSet::sortView(const QVector<SortKey> &keys)
         entries[size_t(i)].place = i;
         if (!firstText)
             continue;
-        // Each row's bytes lie far from the next row's: ask for the row, then its record's
-        // first bytes (where a text of the first columns lies), each a few rows ahead.
+            // Each row's bytes lie far from the next row's: ask for the row, then its record's
+            // offsets, then the key's bytes, each a few rows ahead.
 #if defined(__GNUC__)
-        if (i + 16 < count)
-            __builtin_prefetch(m_view[i + 16]);
+        if (i + 24 < count)
+            __builtin_prefetch(m_view[i + 24]);
 #endif
+        if (i + 16 < count)
+            m_view[i + 16]->values.prefetch();
         if (i + 8 < count)
-            m_view[i + 8]->values.prefetch();
+            m_view[i + 8]->values.prefetchCell(keys[0].field);
         entries[size_t(i)].first = textKey(m_view[i]->values, keys[0].field);
     }
     std::vector<Column> columns(size_t(keys.size()));
@@ -167,24 +169,34 @@ void ClientDataSet::sortView(const QVector<SortKey> &keys)
                 column.values.push_back(values.value(keys[k].field));
         }
     }
-    std::stable_sort(entries.begin(), entries.end(),
-        [&columns, firstText](const Entry &left, const Entry &right) {
-            const size_t a = size_t(left.place);
-            const size_t b = size_t(right.place);
-            for (size_t k = 0; k < columns.size(); ++k) {
-                const Column &column = columns[k];
-                int c = 0;
-                if (k == 0 && firstText)
-                    c = compareTextKeys(left.first, right.first);
-                else if (column.text)
-                    c = compareTextKeys(column.texts[a], column.texts[b]);
-                else
-                    c = compareValues(column.values[a], column.values[b]);
-                if (c != 0)
-                    return column.descending ? c > 0 : c < 0;
-            }
-            return false;
-        });
+    if (firstText && keys.size() == 1) {
+        // The usual order, by one text field, compares the entries alone.
+        const bool descending = keys[0].descending;
+        std::stable_sort(
+            entries.begin(), entries.end(), [descending](const Entry &left, const Entry &right) {
+                const int c = compareTextKeys(left.first, right.first);
+                return descending ? c > 0 : c < 0;
+            });
+    } else {
+        std::stable_sort(entries.begin(), entries.end(),
+            [&columns, firstText](const Entry &left, const Entry &right) {
+                const size_t a = size_t(left.place);
+                const size_t b = size_t(right.place);
+                for (size_t k = 0; k < columns.size(); ++k) {
+                    const Column &column = columns[k];
+                    int c = 0;
+                    if (k == 0 && firstText)
+                        c = compareTextKeys(left.first, right.first);
+                    else if (column.text)
+                        c = compareTextKeys(column.texts[a], column.texts[b]);
+                    else
+                        c = compareValues(column.values[a], column.values[b]);
+                    if (c != 0)
+                        return column.descending ? c > 0 : c < 0;
+                }
+                return false;
+            });
+    }
     const QVector<Row *> unordered = m_view;
     for (int i = 0; i < count; ++i)
         m_view[i] = unordered[entries[size_t(i)].place];

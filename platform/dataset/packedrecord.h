@@ -156,6 +156,19 @@ public:
 #endif
     }
 
+    // Ask for one value's bytes ahead of a scan that reads that column: the record's first
+    // bytes (prefetch()) are best asked for a few rows earlier, as this reads its offsets.
+    PACKED_RECORD_PREFETCH void prefetchCell(int column) const
+    {
+#if defined(__GNUC__)
+        if (!m_block)
+            return;
+        const Layout parts = layout();
+        if (column >= 0 && column < parts.count)
+            __builtin_prefetch(parts.payload + parts.offsetOf(parts.entry(column)));
+#endif
+    }
+
 private:
     // How a value is stored, as the offset table's entries name it: a kind in a width.
     enum Code : quint8 {
@@ -234,10 +247,7 @@ private:
             return at;
         }
         int codeOf(quint32 entry) const { return int(entry >> (wide ? 28 : 12)); }
-        quint32 offsetOf(quint32 entry) const
-        {
-            return entry & (wide ? 0x0FFFFFFFu : 0x0FFFu);
-        }
+        quint32 offsetOf(quint32 entry) const { return entry & (wide ? 0x0FFFFFFFu : 0x0FFFu); }
         Cell cell(int column) const
         {
             Cell found;

@@ -217,9 +217,9 @@ TEST(PackedRecordTest, MixedRowsComeBackAsStoredFromEitherConstructor)
 // side of every width's bounds, from QVariants and from the cells of the record so built.
 TEST(PackedRecordTest, NumbersOfEveryWidthComeBackAsStored)
 {
-    const qint64 bounds[] = { 0, -1, 127, 128, -128, -129, 32767, 32768, -32768, -32769,
-        2147483647, 2147483648, -2147483648LL, -2147483649LL,
-        std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min() };
+    const qint64 bounds[] = { 0, -1, 127, 128, -128, -129, 32767, 32768, -32768, -32769, 2147483647,
+        2147483648, -2147483648LL, -2147483649LL, std::numeric_limits<qint64>::max(),
+        std::numeric_limits<qint64>::min() };
     QVector<QVariant> values;
     for (const qint64 bound : bounds) {
         values.append(bound);
@@ -258,8 +258,8 @@ TEST(PackedRecordTest, TextsKeepTheirLengthsBesideNullsAndEmptyTexts)
 {
     for (const int fill : { 4000, 4089, 4090, 4096 }) {
         SCOPED_TRACE(fill);
-        const QVector<QVariant> values { QStringLiteral("ab"), QVariant(), QString(),
-            qint64(5), QString(fill, u'x'), QVariant(), QString(), QStringLiteral("尾"), QVariant() };
+        const QVector<QVariant> values { QStringLiteral("ab"), QVariant(), QString(), qint64(5),
+            QString(fill, u'x'), QVariant(), QString(), QStringLiteral("尾"), QVariant() };
         const PackedRecord record(values);
         EXPECT_EQ(record.unpack(), values);
         EXPECT_EQ(record.cell(0).length, 2);
