@@ -7,9 +7,13 @@
 // claim query benchmark opens it, and into the connection's plain packet. Prints the medians
 // (wall, and the client's and the server's processor time), the ratio of the window to (b),
 // the count, the longest time the GUI thread could not answer a 10 ms timer, and the client's
-// resident memory at the peak of each search.
+// resident memory at the peak of each search and with its rows open: after the last search
+// against after the first, as ten searches in one window must give back what each held.
 //
-//   bench_claim_window [--cache DIR] [--claims N] [--runs R]
+//   bench_claim_window [--cache DIR] [--claims N] [--runs R] [--searches-only]
+//
+// --searches-only leaves out the SELECTs alone, so that the resident memory across searches is
+// the window's own.
 //
 // The database is generated once into the cache folder and reused while the file exists.
 #include "bench/claim_window/benchdialogs.h"
@@ -26,6 +30,7 @@
 #include "core/connection/datamodule.h"
 #include "core/shell/signinstate.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/clientheapsettings.h"
 #include "platform/dialogs/application.h"
 #include "platform/dialogs/errorroute.h"
 #include "platform/files/programfolders.h"
@@ -108,11 +113,13 @@ struct SearchMemory
 {
     double before = -1; // at the press, the previous rows closed
     double peak = -1;
+    double open = -1; // once the window shows the count, its rows open
 };
 
 struct Figures
 {
     std::vector<double> started, loaded, accepted, gaps, closed, peaks, peakGrowths;
+    std::vector<double> openResident; // every search's, the untimed first one's included
     // The untimed first search's: the SELECTs alone, which leave their heap resident, have not
     // run yet, so its growth is the window's own.
     SearchMemory first;
@@ -122,14 +129,15 @@ struct Figures
 void printRun(int run, const SearchTimes &search, double searchServer, double closeMs,
     const SearchMemory &memory, const CallTimes &dataSet, const CallTimes &packet)
 {
-    std::printf("run %d: close %6.1f | press->open %6.1f, ->rows %8.1f, ->accepted %8.1f, "
-                "->shown %8.1f%s (cpu %7.1f, server %7.1f), longest gap %8.1f, peak %7.1f MB "
-                "(from %7.1f) | (b) dataset %8.1f (cpu %7.1f, server %7.1f) | packet %8.1f "
-                "(cpu %7.1f, server %7.1f)\n",
+    std::printf(
+        "run %d: close %6.1f | press->open %6.1f, ->rows %8.1f, ->accepted %8.1f, "
+        "->shown %8.1f%s (cpu %7.1f, server %7.1f), longest gap %8.1f, peak %7.1f MB "
+        "(from %7.1f, open %7.1f) | (b) dataset %8.1f (cpu %7.1f, server %7.1f) | packet %8.1f "
+        "(cpu %7.1f, server %7.1f)\n",
         run, closeMs, search.queryStarted, search.queryLoaded, search.accepted, search.shown,
         search.shownByFlush ? "" : " (label paint)", search.cpuShown, searchServer,
-        search.longestGap, memory.peak, memory.before, dataSet.wall, dataSet.cpu, dataSet.server,
-        packet.wall, packet.cpu, packet.server);
+        search.longestGap, memory.peak, memory.before, memory.open, dataSet.wall, dataSet.cpu,
+        dataSet.server, packet.wall, packet.cpu, packet.server);
     std::fflush(stdout);
 }
 
@@ -164,6 +172,11 @@ void printFigures(const Figures &figures, int runs)
         std::printf("client's resident memory at the peak of a timed search: %.1f MB, %.1f MB "
                     "above what it held at the press\n",
             median(figures.peaks), median(figures.peakGrowths));
+    if (figures.openResident.size() > 1 && figures.openResident.front() > 0)
+        std::printf("client's resident memory with a search's rows open: %.1f MB after the first "
+                    "search, %.1f MB after search %zu, ratio %.2f\n",
+            figures.openResident.front(), figures.openResident.back(), figures.openResident.size(),
+            figures.openResident.back() / figures.openResident.front());
     std::printf("closing the previous search's rows (before the press, untimed): %.1f\n",
         median(figures.closed));
     std::printf("GUI thread blocked at most: %.1f ms (the longest gap between 10 ms ticks; the "
@@ -171,7 +184,7 @@ void printFigures(const Figures &figures, int runs)
         longest(figures.gaps), median(figures.gaps));
 }
 
-int runBenchmark(const QString &cacheFolder, int claims, int runs)
+int runBenchmark(const QString &cacheFolder, int claims, int runs, bool searchesOnly)
 {
     QDir().mkpath(cacheFolder);
     // The data module logs its connects into the program folder: the cache, not the build.
@@ -264,6 +277,8 @@ int runBenchmark(const QString &cacheFolder, int claims, int runs)
             if (peakKnown) {
                 memory.before = double(residentBefore) / 1e6;
                 memory.peak = double(statusBytes("VmHWM")) / 1e6;
+                memory.open = double(statusBytes("VmRSS")) / 1e6;
+                figures.openResident.push_back(memory.open);
             }
             const double searchServer = serverBefore < 0 ? -1 : server.processorMs() - serverBefore;
             if (!search.ok || errors > 0 || dialogs.unexpected() > 0) {
@@ -277,17 +292,21 @@ int runBenchmark(const QString &cacheFolder, int claims, int runs)
             // The same SQL, as the dialog built it, into a dataset without the window's fields
             // and handlers, and into the connection's plain packet.
             const QString sql = claimsql::claimSelect(ClaimQueryCondition, kSupplier);
-            plain.setCommandText(sql);
-            const CallTimes dataSet = timeCall(server, [&plain] {
-                plain.open();
-                return qint64(plain.recordCount());
-            });
-            selectRows = dataSet.rows;
-            plain.close();
-            const CallTimes packet = timeCall(server, [&dm, &sql] {
-                return qint64(
-                    dm.SocketConnection1.open(dm.CDS_spcx->providerName(), sql, {}).rows.size());
-            });
+            CallTimes dataSet;
+            CallTimes packet;
+            if (!searchesOnly) {
+                plain.setCommandText(sql);
+                dataSet = timeCall(server, [&plain] {
+                    plain.open();
+                    return qint64(plain.recordCount());
+                });
+                selectRows = dataSet.rows;
+                plain.close();
+                packet = timeCall(server, [&dm, &sql] {
+                    return qint64(dm.SocketConnection1.open(dm.CDS_spcx->providerName(), sql, {})
+                                      .rows.size());
+                });
+            }
 
             printRun(run, search, searchServer, closeMs, memory, dataSet, packet);
             if (run == 0) {
@@ -323,6 +342,8 @@ int runBenchmark(const QString &cacheFolder, int claims, int runs)
 
 int main(int argc, char **argv)
 {
+    // The heap as the client program sets it up, so that its resident memory is the program's.
+    useClientHeapSettings();
     useOffscreenUnlessSet();
     Application app(argc, argv, QStringLiteral("bench_claim_window"));
     QCommandLineParser parser;
@@ -334,7 +355,9 @@ int main(int argc, char **argv)
         QStringLiteral("100000"));
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Timed searches."),
         QStringLiteral("R"), QStringLiteral("5"));
-    parser.addOptions({ cacheOption, claimsOption, runsOption });
+    const QCommandLineOption searchesOnlyOption(QStringLiteral("searches-only"),
+        QStringLiteral("Only the window's searches, without the SELECTs alone between them."));
+    parser.addOptions({ cacheOption, claimsOption, runsOption, searchesOnlyOption });
     parser.addHelpOption();
     parser.process(app);
     const QString cacheFolder = QDir(parser.value(cacheOption)).absolutePath();
@@ -342,7 +365,7 @@ int main(int argc, char **argv)
         qUtf8Printable(QGuiApplication::platformName()));
     try {
         return runBenchmark(cacheFolder, qMax(1, parser.value(claimsOption).toInt()),
-            qMax(1, parser.value(runsOption).toInt()));
+            qMax(1, parser.value(runsOption).toInt()), parser.isSet(searchesOnlyOption));
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -1,9 +1,11 @@
 // Dataset layer against plain C++ loops over the same values: 100,000 claim rows of 70
 // columns filtered by a two-condition expression, ordered by a text field under the
 // server's collation, and read cell by cell as a grid reads them; memory per row against
-// the row's UTF-8 size.
+// the row's UTF-8 size, and the resident memory after ten reloads against one load's.
+#include "bench/common/processmemory.h"
 #include "bench/common/shortest.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/clientheapsettings.h"
 #include "platform/dataset/datasetmodel.h"
 #include "platform/dataset/fieldvalues.h"
 
@@ -211,6 +213,8 @@ void report(const char *what, qint64 dataSetNs, qint64 plainNs)
 
 int main(int argc, char **argv)
 {
+    // The heap as the client program sets it up, so that its resident memory is the program's.
+    useClientHeapSettings();
     QCoreApplication app(argc, argv);
     qint64 utf8Bytes = 0;
 
@@ -272,7 +276,20 @@ int main(int argc, char **argv)
     const qint64 sortNs = shortest(
         5, [&claims] { claims.setIndexFieldNames(QString()); },
         [&claims] { claims.setIndexFieldNames(QStringLiteral("t2")); });
-    const qint64 plainSortNs = shortest(5, [&station] {
+    // The floor sorts the texts as the dataset holds them, UTF-8 bytes, under the same
+    // collation: each text's key taken from its bytes, then the keys with their row numbers.
+    std::vector<QByteArray> stationUtf8(kRows);
+    for (int r = 0; r < kRows; ++r)
+        stationUtf8[size_t(r)] = station[size_t(r)].toUtf8();
+    const qint64 plainSortNs = shortest(5, [&stationUtf8] {
+        std::vector<std::pair<QByteArray, int>> keys(kRows);
+        for (int r = 0; r < kRows; ++r)
+            keys[r] = { dataset::collationKeyUtf8(stationUtf8[size_t(r)]), r };
+        std::stable_sort(keys.begin(), keys.end(),
+            [](const auto &a, const auto &b) { return a.first < b.first; });
+    });
+    // Handed decoded texts, the floor skipped the decoding the dataset must do.
+    const qint64 decodedSortNs = shortest(5, [&station] {
         std::vector<std::pair<QByteArray, int>> keys(kRows);
         for (int r = 0; r < kRows; ++r)
             keys[r] = { dataset::collationKey(station[r]), r };
@@ -280,6 +297,7 @@ int main(int argc, char **argv)
             [](const auto &a, const auto &b) { return a.first < b.first; });
     });
     report("order by a text field (collation)", sortNs, plainSortNs);
+    report("  against decoded texts (old)", sortNs, decodedSortNs);
 
     // The grid shows the rows in the order by t2 set above; the floor reads its rows in it too.
     std::vector<std::pair<QByteArray, int>> shownKeys(kRows);
@@ -323,5 +341,28 @@ int main(int argc, char **argv)
     // The same floor without the model and its variants, which every grid of Qt's views reads
     // through: the texts alone.
     report("  against the texts alone", gridNs, textsOnlyNs);
+
+    // Closing and loading the rows again, as a window's next search does, must give back what
+    // the previous rows held: the resident memory after ten more loads against after one.
+    {
+        claims.close();
+        const DataPacket packet = makePacket(utf8Bytes);
+        const qint64 closed = statusBytes("VmRSS");
+        claims.setData(packet);
+        const qint64 once = statusBytes("VmRSS");
+        constexpr int kReloads = 10;
+        for (int i = 0; i < kReloads; ++i) {
+            claims.close();
+            claims.setData(packet);
+        }
+        const qint64 after = statusBytes("VmRSS");
+        std::printf("resident memory, rows loaded once %8.1f MB   after %d reloads %8.1f MB   "
+                    "ratio %5.2f\n",
+            double(once) / 1e6, kReloads, double(after) / 1e6,
+            once > 0 ? double(after) / double(once) : 0.0);
+        std::printf("  above the closed dataset's %8.1f MB: once %6.1f MB, after the reloads "
+                    "%6.1f MB\n",
+            double(closed) / 1e6, double(once - closed) / 1e6, double(after - closed) / 1e6);
+    }
     return 0;
 }

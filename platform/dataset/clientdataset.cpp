@@ -227,6 +227,7 @@ std::vector<std::unique_ptr<ClientDataSet::Row>> ClientDataSet::closeTakingRows(
         cancel();
     std::vector<std::unique_ptr<Row>> rows = std::move(m_rows);
     m_rows.clear();
+    m_rejectMessages.clear();
     m_view.clear();
     m_cursor = -1;
     m_bof = m_eof = true;
@@ -279,6 +280,7 @@ void ClientDataSet::emptyDataSet()
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         cancel();
     m_rows.clear();
+    m_rejectMessages.clear();
     m_view.clear();
     m_cursor = -1;
     m_bof = m_eof = true;

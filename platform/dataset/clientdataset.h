@@ -257,15 +257,18 @@ signals:
     void fieldChanged(Field *field);
 
 private:
+    // A million rows of a search are held at once: a row is its two records and one word of
+    // state (24 bytes, the least block the allocator hands out with its own header); what
+    // few rows have (a reject message) lies beside the rows.
     struct Row
     {
         PackedRecord values; // one per field, calculated and lookup fields included
         PackedRecord original; // the values as fetched; Modified rows only
-        RowState state = RowState::Unchanged;
-        Bookmark id = 0;
-        bool rejected = false;
-        QString rejectMessage;
+        Bookmark id : 48 = 0; // ids run out after 2^48 rows made in one dataset
+        RowState state : 8 = RowState::Unchanged;
+        bool rejected : 1 = false;
     };
+    static_assert(sizeof(Row) <= 24);
     struct IndexDef
     {
         QString name;
@@ -315,6 +318,7 @@ private:
     void openWithRows();
     void changeOrder(const QString &fields, const QString &indexName);
     void rebuildView(Row *keep, int fallback);
+    void sortView(const QVector<SortKey> &keys); // m_view, which holds at least two rows
     QVector<SortKey> sortKeys() const;
     bool passesFilter(const Row &row) const;
     void moveTo(int position);
@@ -359,6 +363,8 @@ private:
     DataSetState m_state = DataSetState::Inactive;
     std::vector<std::unique_ptr<Row>> m_rows;
     QVector<Row *> m_view;
+    // The server's text for each row it refused, by row id, until the row is reverted.
+    QHash<Bookmark, QString> m_rejectMessages;
     int m_cursor = -1;
     bool m_bof = true;
     bool m_eof = true;

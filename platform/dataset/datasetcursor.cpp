@@ -27,6 +27,28 @@ bool isTextType(FieldType type)
     return type == FieldType::String || type == FieldType::Memo;
 }
 
+// How a text value sorts: by its collation key, a null before every text.
+struct TextKey
+{
+    QByteArray key;
+    bool null = false;
+};
+
+TextKey textKey(const PackedRecord &values, int field)
+{
+    const PackedRecord::Cell cell = values.cell(field);
+    if (cell.kind != PackedRecord::Kind::Text)
+        return { {}, true };
+    return { collationKeyUtf8(QByteArray::fromRawData(cell.data, cell.length)), false };
+}
+
+int compareTextKeys(const TextKey &left, const TextKey &right)
+{
+    if (left.null != right.null)
+        return left.null ? -1 : 1;
+    return left.key.compare(right.key);
+}
+
 } // namespace
 
 // --- The view
@@ -70,15 +92,11 @@ void ClientDataSet::rebuildView(Row *keep, int fallback)
     m_view.reserve(int(m_rows.size()));
     const size_t rowCount = m_rows.size();
     for (size_t i = 0; i < rowCount; ++i) {
-        // A scan touches each row and its bytes once, far apart in memory: ask for the row
-        // (its state lies in another line), then its first bytes (with the numbers a filter
-        // reads), each a few rows ahead.
+        // A scan touches each row and its bytes once, far apart in memory: ask for the row,
+        // then its first bytes (with the numbers a filter reads), each a few rows ahead.
 #if defined(__GNUC__)
-        if (i + 16 < rowCount) {
-            const Row *ahead = m_rows[i + 16].get();
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(&ahead->state);
-        }
+        if (i + 16 < rowCount)
+            __builtin_prefetch(m_rows[i + 16].get());
 #endif
         if (i + 8 < rowCount)
             m_rows[i + 8]->values.prefetch();
@@ -90,70 +108,98 @@ void ClientDataSet::rebuildView(Row *keep, int fallback)
         m_view.append(row.get());
     }
     const QVector<SortKey> keys = sortKeys();
-    if (!keys.isEmpty() && m_view.size() > 1) {
-        // Keys are taken once per row (a text's collation key costs an encoding); texts
-        // compare as bytes, other kinds as values.
-        struct Column
-        {
-            bool text = false;
-            bool descending = false;
-            std::vector<QByteArray> keys;
-            std::vector<char> nulls;
-            std::vector<QVariant> values;
-        };
-        const int count = int(m_view.size());
-        std::vector<Column> columns(keys.size());
-        for (int k = 0; k < keys.size(); ++k) {
-            Column &column = columns[k];
-            column.descending = keys[k].descending;
-            column.text = isTextType(m_fields[keys[k].field]->type());
-            if (column.text) {
-                column.keys.resize(count);
-                column.nulls.resize(count);
-            } else {
-                column.values.resize(count);
-            }
-            for (int i = 0; i < count; ++i) {
-                const PackedRecord &values = m_view[i]->values;
-                if (!column.text) {
-                    column.values[i] = values.value(keys[k].field);
-                    continue;
-                }
-                QByteArray utf8;
-                if (values.textBytes(keys[k].field, utf8))
-                    column.keys[i] = collationKeyUtf8(utf8);
-                else
-                    column.nulls[i] = 1;
-            }
-        }
-        std::vector<int> order(count);
-        for (int i = 0; i < count; ++i)
-            order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&columns](int a, int b) {
-            for (const Column &column : columns) {
-                int c = 0;
-                if (column.text) {
-                    if (column.nulls[a] != column.nulls[b])
-                        c = column.nulls[a] ? -1 : 1;
-                    else
-                        c = column.keys[a].compare(column.keys[b]);
-                } else {
-                    c = compareValues(column.values[a], column.values[b]);
-                }
-                if (c != 0)
-                    return column.descending ? c > 0 : c < 0;
-            }
-            return false;
-        });
-        const QVector<Row *> unordered = m_view;
-        for (int i = 0; i < count; ++i)
-            m_view[i] = unordered[order[i]];
-    }
+    if (!keys.isEmpty() && m_view.size() > 1)
+        sortView(keys);
     int position = keep ? viewIndexOf(keep) : -1;
     if (position < 0)
         position = std::clamp(fallback, 0, std::max(0, int(m_view.size()) - 1));
     m_cursor = m_view.isEmpty() ? -1 : position;
     m_bof = m_eof = m_view.isEmpty();
+}
+
+// Keys are taken once per row (a text's collation key costs an encoding); texts compare as
+// bytes, nulls first, other kinds as values. The first key goes beside its row's place, so that
+// the sort moves and compares entries side by side in memory; further keys are read through
+// the place on a tie.
+void ClientDataSet::sortView(const QVector<SortKey> &keys)
+{
+    struct Column
+    {
+        bool text = false;
+        bool descending = false;
+        std::vector<TextKey> texts;
+        std::vector<QVariant> values;
+    };
+    struct Entry
+    {
+        TextKey first; // of a text field first in the order
+        int place = 0; // in the view
+    };
+    const int count = int(m_view.size());
+    const bool firstText = isTextType(m_fields[keys[0].field]->type());
+    std::vector<Entry> entries(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        entries[size_t(i)].place = i;
+        if (!firstText)
+            continue;
+            // Each row's bytes lie far from the next row's: ask for the row, then its record's
+            // offsets, then the key's bytes, each a few rows ahead.
+#if defined(__GNUC__)
+        if (i + 24 < count)
+            __builtin_prefetch(m_view[i + 24]);
+#endif
+        if (i + 16 < count)
+            m_view[i + 16]->values.prefetch();
+        if (i + 8 < count)
+            m_view[i + 8]->values.prefetchCell(keys[0].field);
+        entries[size_t(i)].first = textKey(m_view[i]->values, keys[0].field);
+    }
+    std::vector<Column> columns(size_t(keys.size()));
+    for (int k = 0; k < keys.size(); ++k) {
+        Column &column = columns[size_t(k)];
+        column.descending = keys[k].descending;
+        column.text = isTextType(m_fields[keys[k].field]->type());
+        if (k == 0 && firstText)
+            continue;
+        for (int i = 0; i < count; ++i) {
+            const PackedRecord &values = m_view[i]->values;
+            if (column.text)
+                column.texts.push_back(textKey(values, keys[k].field));
+            else
+                column.values.push_back(values.value(keys[k].field));
+        }
+    }
+    if (firstText && keys.size() == 1) {
+        // The usual order, by one text field, compares the entries alone.
+        const bool descending = keys[0].descending;
+        std::stable_sort(
+            entries.begin(), entries.end(), [descending](const Entry &left, const Entry &right) {
+                const int c = compareTextKeys(left.first, right.first);
+                return descending ? c > 0 : c < 0;
+            });
+    } else {
+        std::stable_sort(entries.begin(), entries.end(),
+            [&columns, firstText](const Entry &left, const Entry &right) {
+                const size_t a = size_t(left.place);
+                const size_t b = size_t(right.place);
+                for (size_t k = 0; k < columns.size(); ++k) {
+                    const Column &column = columns[k];
+                    int c = 0;
+                    if (k == 0 && firstText)
+                        c = compareTextKeys(left.first, right.first);
+                    else if (column.text)
+                        c = compareTextKeys(column.texts[a], column.texts[b]);
+                    else
+                        c = compareValues(column.values[a], column.values[b]);
+                    if (c != 0)
+                        return column.descending ? c > 0 : c < 0;
+                }
+                return false;
+            });
+    }
+    const QVector<Row *> unordered = m_view;
+    for (int i = 0; i < count; ++i)
+        m_view[i] = unordered[entries[size_t(i)].place];
 }
 
 int ClientDataSet::viewIndexOf(const Row *row) const

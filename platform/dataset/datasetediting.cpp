@@ -315,8 +315,10 @@ void ClientDataSet::removeFromStore(Row *row)
 {
     const auto found = std::find_if(
         m_rows.begin(), m_rows.end(), [row](const auto &stored) { return stored.get() == row; });
-    if (found != m_rows.end())
+    if (found != m_rows.end()) {
+        m_rejectMessages.remove(row->id);
         m_rows.erase(found);
+    }
 }
 
 void ClientDataSet::deleteRecord()
@@ -415,7 +417,7 @@ void ClientDataSet::revertRow(Row &row)
     row.original.clear();
     row.state = RowState::Unchanged;
     row.rejected = false;
-    row.rejectMessage.clear();
+    m_rejectMessages.remove(row.id);
 }
 
 void ClientDataSet::revertRecord()
@@ -487,7 +489,7 @@ bool ClientDataSet::isRejected() const
 
 QString ClientDataSet::rejectMessage() const
 {
-    return m_cursor >= 0 ? m_view[m_cursor]->rejectMessage : QString();
+    return m_cursor >= 0 ? m_rejectMessages.value(m_view[m_cursor]->id) : QString();
 }
 
 void ClientDataSet::revertRejected()
@@ -682,7 +684,7 @@ int applyUpdates(const QList<ClientDataSet *> &dataSets, int maxErrors)
                     row->rejected = true;
                     for (const Report &report : std::as_const(reports))
                         if (report.row == row)
-                            row->rejectMessage = report.error.message;
+                            dataSet->m_rejectMessages[row->id] = report.error.message;
                 }
                 continue;
             }

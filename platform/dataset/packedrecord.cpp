@@ -7,142 +7,144 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
-namespace {
+// One value on its way into a record: its code, its bytes of fixed width in place, or where
+// its text or bytes lie.
+struct PackedRecord::Encoded
+{
+    quint8 code = kNull;
+    char fixed[9] = {};
+    const char *data = nullptr; // a text or bytes, unless they lie in the record's side buffer
+    qsizetype otherAt = -1; // where they lie in the side buffer
+    qsizetype length = 0; // of a text or bytes
 
-// The tags of the layout (PackedRecord::Layout); a value of fixed width ahead of the texts.
-enum Tag : quint8 {
-    TagNull,
-    TagText,
-    TagInteger,
-    TagFloat,
-    TagDecimal,
-    TagBoolean,
-    TagDateTime,
-    TagBytes,
-    TagAside,
+    void setInteger(qint64 value)
+    {
+        const int width = integerWidth(value);
+        code = quint8(width == 1 ? kInt1 : width == 2 ? kInt2 : width == 4 ? kInt4 : kInt8);
+        storeInteger(fixed, value, width);
+    }
+    void setFloat(double value)
+    {
+        // A float holds many doubles exactly (amounts in eighths, small counts): those take four
+        // bytes. Not a NaN, whose payload a float may not keep.
+        if (!std::isnan(value) && std::fabs(value) <= double(FLT_MAX)
+            && double(float(value)) == value) {
+            const float narrow = float(value);
+            code = kFloat4;
+            std::memcpy(fixed, &narrow, sizeof narrow);
+        } else {
+            code = kFloat8;
+            std::memcpy(fixed, &value, sizeof value);
+        }
+    }
+    void setDecimal(qint64 mantissa, int scale)
+    {
+        const int width = integerWidth(mantissa);
+        code = quint8(width == 1 ? kDecimal1
+                : width == 2     ? kDecimal2
+                : width == 4     ? kDecimal4
+                                 : kDecimal8);
+        storeInteger(fixed, mantissa, width);
+        fixed[width] = char(scale);
+    }
+    void setFixed(Code kind, const void *bytes, size_t size)
+    {
+        code = kind;
+        std::memcpy(fixed, bytes, size);
+    }
+
+    static int integerWidth(qint64 value)
+    {
+        if (value == qint8(value))
+            return 1;
+        if (value == qint16(value))
+            return 2;
+        if (value == qint32(value))
+            return 4;
+        return 8;
+    }
+    static void storeInteger(char *out, qint64 value, int width)
+    {
+        switch (width) {
+        case 1:
+            out[0] = char(qint8(value));
+            break;
+        case 2: {
+            const qint16 narrow = qint16(value);
+            std::memcpy(out, &narrow, sizeof narrow);
+            break;
+        }
+        case 4: {
+            const qint32 narrow = qint32(value);
+            std::memcpy(out, &narrow, sizeof narrow);
+            break;
+        }
+        default:
+            std::memcpy(out, &value, sizeof value);
+        }
+    }
 };
 
-constexpr int kHeader = 3;
-
-// PackedRecord::cell reads the layout inline: its kinds are these tags.
-static_assert(quint8(PackedRecord::Kind::Text) == TagText
-    && quint8(PackedRecord::Kind::Integer) == TagInteger
-    && quint8(PackedRecord::Kind::Float) == TagFloat
-    && quint8(PackedRecord::Kind::Decimal) == TagDecimal
-    && quint8(PackedRecord::Kind::Boolean) == TagBoolean
-    && quint8(PackedRecord::Kind::DateTime) == TagDateTime
-    && quint8(PackedRecord::Kind::Bytes) == TagBytes
-    && quint8(PackedRecord::Kind::Aside) == TagAside);
-
-template <typename T> void put(QByteArray &bytes, T value)
+// A QVariant's stored form; texts and bytes go into the side buffer, a value without a packed
+// form aside.
+void PackedRecord::encode(
+    Encoded &out, const QVariant &value, QByteArray &others, QVector<QVariant> &aside)
 {
-    bytes.append(reinterpret_cast<const char *>(&value), sizeof(T));
-}
-
-template <typename T> T get(const char *data)
-{
-    T value;
-    std::memcpy(&value, data, sizeof(T));
-    return value;
-}
-
-} // namespace
-
-// Appends a value's tag and bytes to the payload; a value without a packed form goes aside.
-void PackedRecord::appendValue(QByteArray &payload, const QVariant &value)
-{
-    if (value.isNull() || !value.isValid()) {
-        payload.append(char(TagNull));
+    out = Encoded();
+    if (value.isNull() || !value.isValid())
         return;
-    }
     switch (value.metaType().id()) {
     case QMetaType::QString:
-        payload.append(char(TagText));
-        payload.append(value.toString().toUtf8());
+    case QMetaType::QByteArray: {
+        const bool text = value.metaType().id() == QMetaType::QString;
+        const QByteArray bytes = text ? value.toString().toUtf8() : value.toByteArray();
+        out.code = text ? kText : kBytes;
+        out.otherAt = others.size();
+        out.length = bytes.size();
+        others.append(bytes);
         break;
+    }
     case QMetaType::LongLong:
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::Short:
-        payload.append(char(TagInteger));
-        put<qint64>(payload, value.toLongLong());
+        out.setInteger(value.toLongLong());
         break;
     case QMetaType::Double:
     case QMetaType::Float:
-        payload.append(char(TagFloat));
-        put<double>(payload, value.toDouble());
+        out.setFloat(value.toDouble());
         break;
-    case QMetaType::Bool:
-        payload.append(char(TagBoolean));
-        payload.append(char(value.toBool() ? 1 : 0));
+    case QMetaType::Bool: {
+        const char flag = value.toBool() ? 1 : 0;
+        out.setFixed(kBoolean, &flag, 1);
         break;
-    case QMetaType::QDateTime:
-        payload.append(char(TagDateTime));
-        put<qint64>(payload, value.toDateTime().toMSecsSinceEpoch());
+    }
+    case QMetaType::QDateTime: {
+        const qint64 milliseconds = value.toDateTime().toMSecsSinceEpoch();
+        out.setFixed(kDateTime, &milliseconds, sizeof milliseconds);
         break;
-    case QMetaType::QByteArray:
-        payload.append(char(TagBytes));
-        payload.append(value.toByteArray());
-        break;
+    }
     default:
         if (value.metaType() == QMetaType::fromType<Decimal>()
             && value.value<Decimal>().fitsInt64()) {
             const Decimal decimal = value.value<Decimal>();
-            payload.append(char(TagDecimal));
-            put<qint64>(payload, qint64(decimal.mantissa()));
-            payload.append(char(decimal.scale()));
+            out.setDecimal(qint64(decimal.mantissa()), decimal.scale());
         } else {
-            payload.append(char(TagAside));
-            put<quint32>(payload, quint32(m_aside.size()));
-            m_aside.append(value);
+            const quint32 index = quint32(aside.size());
+            out.setFixed(kAside, &index, sizeof index);
+            aside.append(value);
         }
     }
 }
-
-namespace {
-
-// Writes an offset of the table in its width.
-void putOffset(char *table, int entry, quint32 at, bool wide)
-{
-    if (wide) {
-        std::memcpy(table + entry * 4, &at, 4);
-    } else {
-        const quint16 narrow = quint16(at);
-        std::memcpy(table + entry * 2, &narrow, 2);
-    }
-}
-
-bool isFixed(quint8 tag)
-{
-    return tag != TagText && tag != TagBytes;
-}
-
-// A record's bytes allocated for its payload, the header written: where its offsets and its
-// payload go.
-struct Parts
-{
-    char *table;
-    char *payload;
-    bool wide;
-};
-
-Parts allocate(QByteArray &bytes, qsizetype count, qsizetype payloadSize)
-{
-    const bool wide = payloadSize > 0xFFFF;
-    const qsizetype table = kHeader + (count + 1) * (wide ? 4 : 2);
-    bytes = QByteArray(table + payloadSize, Qt::Uninitialized);
-    char *data = bytes.data();
-    data[0] = char(wide ? 1 : 0);
-    const quint16 columns = quint16(count);
-    std::memcpy(data + 1, &columns, sizeof columns);
-    return { data + kHeader, data + table, wide };
-}
-
-} // namespace
 
 namespace {
 
@@ -212,97 +214,159 @@ PackedRecord::PackedRecord(const Input *values, int count)
 {
     if (count <= 0)
         return;
-    // The sizes of both parts first, so that the record is one allocation written in place;
-    // values of other kinds are packed into a side buffer on the way.
+    // Every value in its stored form first, so that the record is one allocation of its exact
+    // size written in place; QVariants' texts go into a side buffer on the way.
+    QVarLengthArray<Encoded, 64> encoded(count);
     QByteArray others;
-    QVarLengthArray<qsizetype, 8> otherSizes;
-    qsizetype nextOther = 0;
+    QVector<QVariant> aside;
     qsizetype fixedSize = 0;
     qsizetype varyingSize = 0;
     for (int i = 0; i < count; ++i) {
         const Input &value = values[i];
+        Encoded &out = encoded[i];
         switch (value.kind) {
         case Kind::Text:
         case Kind::Bytes:
-            varyingSize += 1 + value.length;
-            break;
-        case Kind::Float:
-        case Kind::Decimal:
-        case Kind::Boolean:
-        case Kind::DateTime:
-            Q_ASSERT(value.length == fixedWidth(value.kind));
-            fixedSize += 1 + fixedWidth(value.kind);
+            out.code = value.kind == Kind::Text ? kText : kBytes;
+            out.data = value.data;
+            out.length = value.length;
             break;
         case Kind::Integer:
-            fixedSize += 1 + qsizetype(sizeof(qint64));
+            out.setInteger(value.integer);
             break;
-        case Kind::Aside: {
-            const qsizetype before = others.size();
-            appendValue(others, *value.variant);
-            const qsizetype size = others.size() - before;
-            otherSizes.append(size);
-            if (isFixed(quint8(others[before])))
-                fixedSize += size;
-            else
-                varyingSize += size;
-            break;
-        }
-        default:
-            fixedSize += 1;
-        }
-    }
-    const qsizetype payloadSize = fixedSize + varyingSize;
-    const Parts parts = allocate(m_bytes, count, payloadSize);
-    char *const payload = parts.payload;
-    char *fixedOut = payload;
-    char *varyingOut = payload + fixedSize;
-    const char *other = others.constData();
-    for (int i = 0; i < count; ++i) {
-        const Input &value = values[i];
-        const bool varying = value.kind == Kind::Text || value.kind == Kind::Bytes
-            || (value.kind == Kind::Aside && !isFixed(quint8(other[0])));
-        char *&out = varying ? varyingOut : fixedOut;
-        putOffset(parts.table, i, quint32(out - payload), parts.wide);
-        qsizetype size = 1;
-        switch (value.kind) {
-        case Kind::Text:
         case Kind::Float:
-        case Kind::Decimal:
-        case Kind::Boolean:
-        case Kind::DateTime:
-        case Kind::Bytes:
-            out[0] = char(value.kind);
-            if (value.length > 0)
-                std::memcpy(out + 1, value.data, size_t(value.length));
-            size += value.length;
+            out.setFloat(Cell { value.kind, value.data, value.length }.real());
             break;
-        case Kind::Integer:
-            out[0] = char(TagInteger);
-            std::memcpy(out + 1, &value.integer, sizeof value.integer);
-            size += qsizetype(sizeof value.integer);
+        case Kind::Decimal: {
+            const Cell cell { value.kind, value.data, value.length };
+            out.setDecimal(cell.integer(), cell.scale());
+            break;
+        }
+        case Kind::Boolean: {
+            const char flag = value.data[0] != 0 ? 1 : 0;
+            out.setFixed(kBoolean, &flag, 1);
+            break;
+        }
+        case Kind::DateTime:
+            Q_ASSERT(value.length == int(sizeof(qint64)));
+            out.setFixed(kDateTime, value.data, sizeof(qint64));
             break;
         case Kind::Aside:
-            size = otherSizes[nextOther++];
-            std::memcpy(out, other, size_t(size));
-            other += size;
+            encode(out, *value.variant, others, aside);
             break;
         default:
-            out[0] = char(TagNull);
+            break;
         }
-        out += size;
+        if (kWidths[out.code] < 0)
+            varyingSize += out.length;
+        else
+            fixedSize += kWidths[out.code];
     }
-    putOffset(parts.table, count, quint32(payloadSize), parts.wide);
+    const qsizetype payloadSize = fixedSize + varyingSize;
+    const bool wide = payloadSize > 0x0FFF;
+    if (payloadSize > 0x0FFFFFFF)
+        throw std::length_error("a row of more than 256 MB");
+    const qsizetype header = kHeader + (aside.isEmpty() ? 0 : qsizetype(sizeof(void *)));
+    const qsizetype entryWidth = wide ? 4 : 2;
+    const qsizetype tableSize = (count + 1) * entryWidth;
+    m_block = static_cast<char *>(std::malloc(size_t(header + tableSize + payloadSize)));
+    if (!m_block)
+        throw std::bad_alloc();
+    m_block[0] = char((wide ? kWideFlag : 0) | (aside.isEmpty() ? 0 : kAsideFlag));
+    const quint16 columns = quint16(count);
+    std::memcpy(m_block + 1, &columns, sizeof columns);
+    if (!aside.isEmpty()) {
+        const QVector<QVariant> *kept = new QVector<QVariant>(std::move(aside));
+        std::memcpy(m_block + kHeader, &kept, sizeof kept);
+    }
+    char *const table = m_block + header;
+    char *const payload = table + tableSize;
+    auto putEntry = [table, wide](int index, int code, qsizetype at) {
+        if (wide) {
+            const quint32 entry = (quint32(code) << 28) | quint32(at);
+            std::memcpy(table + index * 4, &entry, sizeof entry);
+        } else {
+            const quint16 entry = quint16((code << 12) | int(at));
+            std::memcpy(table + index * 2, &entry, sizeof entry);
+        }
+    };
+    qsizetype fixedAt = 0;
+    qsizetype varyingAt = fixedSize;
+    for (int i = 0; i < count; ++i) {
+        const Encoded &value = encoded[i];
+        const int width = kWidths[value.code];
+        if (width >= 0) {
+            putEntry(i, value.code, fixedAt);
+            std::memcpy(payload + fixedAt, value.fixed, size_t(width));
+            fixedAt += width;
+            continue;
+        }
+        putEntry(i, value.code, varyingAt);
+        const char *bytes = value.otherAt >= 0 ? others.constData() + value.otherAt : value.data;
+        if (value.length > 0)
+            std::memcpy(payload + varyingAt, bytes, size_t(value.length));
+        varyingAt += value.length;
+    }
+    putEntry(count, kNull, payloadSize);
+}
+
+PackedRecord::PackedRecord(const PackedRecord &other)
+{
+    *this = other;
+}
+
+PackedRecord &PackedRecord::operator=(const PackedRecord &other)
+{
+    if (this == &other)
+        return *this;
+    clear();
+    if (!other.m_block)
+        return *this;
+    const size_t size = size_t(other.byteSize());
+    m_block = static_cast<char *>(std::malloc(size));
+    if (!m_block)
+        throw std::bad_alloc();
+    std::memcpy(m_block, other.m_block, size);
+    if (const QVector<QVariant> *values = other.aside()) {
+        const QVector<QVariant> *kept = new QVector<QVariant>(*values);
+        std::memcpy(m_block + kHeader, &kept, sizeof kept);
+    }
+    return *this;
+}
+
+const QVector<QVariant> *PackedRecord::aside() const
+{
+    if (!hasAside())
+        return nullptr;
+    const QVector<QVariant> *values;
+    std::memcpy(&values, m_block + kHeader, sizeof values);
+    return values;
 }
 
 int PackedRecord::size() const
 {
-    return m_bytes.isEmpty() ? 0 : get<quint16>(m_bytes.constData() + 1);
+    if (!m_block)
+        return 0;
+    quint16 count;
+    std::memcpy(&count, m_block + 1, sizeof count);
+    return count;
+}
+
+qsizetype PackedRecord::byteSize() const
+{
+    if (!m_block)
+        return 0;
+    const Layout parts = layout();
+    return (parts.payload - m_block) + qsizetype(parts.offsetOf(parts.entry(parts.count)));
 }
 
 void PackedRecord::clear()
 {
-    m_bytes.clear();
-    m_aside.clear();
+    if (!m_block)
+        return;
+    delete aside();
+    std::free(m_block);
+    m_block = nullptr;
 }
 
 QVariant PackedRecord::value(int column) const
@@ -323,8 +387,11 @@ QVariant PackedRecord::value(int column) const
         return QDateTime::fromMSecsSinceEpoch(found.integer());
     case Kind::Bytes:
         return QByteArray(found.data, found.length);
-    case Kind::Aside:
-        return m_aside.value(int(get<quint32>(found.data)));
+    case Kind::Aside: {
+        quint32 index;
+        std::memcpy(&index, found.data, sizeof index);
+        return aside()->value(int(index));
+    }
     default:
         return {};
     }

@@ -14,17 +14,17 @@
 #define PACKED_RECORD_PREFETCH
 #endif
 
-// The values of one stored row in one block of bytes: a tag and the value per column,
-// texts as UTF-8, numbers in binary, with an offset table for direct access. A row of
-// 70 columns then costs little more than its text; a QVariant per cell would cost 32 bytes
-// before its text, and a text twice its UTF-8 size.
+// The values of one stored row in one block of bytes: an offset table for direct access whose
+// entries carry each value's kind, then the values, texts as UTF-8 and numbers in binary in as
+// few bytes as hold them. A row of 70 columns then costs little more than its text; a QVariant
+// per cell would cost 32 bytes before its text, and a text twice its UTF-8 size.
 //
 // Values of kinds without a packed form (nested detail packets) are kept aside as
 // QVariants.
 class PackedRecord
 {
 public:
-    // The kinds of stored values, numbered as their tags in the layout.
+    // The kinds of stored values.
     enum class Kind : quint8 {
         Null,
         Text,
@@ -37,8 +37,8 @@ public:
         Aside
     };
     // One stored value seen in place, for scans that must not build a QVariant per row:
-    // its kind and the bytes after its tag (UTF-8 of a text, the binary form of a
-    // number). Valid while the record is unchanged.
+    // its kind and its bytes (UTF-8 of a text, the binary form of a number). Valid while
+    // the record is unchanged.
     struct Cell
     {
         Kind kind = Kind::Null;
@@ -47,17 +47,20 @@ public:
 
         qint64 integer() const // Integer; milliseconds of a DateTime; mantissa of a Decimal
         {
-            qint64 value;
-            std::memcpy(&value, data, sizeof value);
-            return value;
+            return loadInteger(data, kind == Kind::Decimal ? length - 1 : length);
         }
         double real() const // Float
         {
+            if (length == int(sizeof(float))) {
+                float value;
+                std::memcpy(&value, data, sizeof value);
+                return value;
+            }
             double value;
             std::memcpy(&value, data, sizeof value);
             return value;
         }
-        int scale() const { return int(qint8(data[8])); } // Decimal
+        int scale() const { return int(qint8(data[length - 1])); } // Decimal
     };
 
     // One value for a record built from bytes already in their stored form, without a QVariant
@@ -66,7 +69,7 @@ public:
     struct Input
     {
         Kind kind = Kind::Null; // a cell's kind, or Aside for `variant`
-        const char *data = nullptr; // the bytes after the tag of a Text or another kind's Cell
+        const char *data = nullptr; // the bytes of a Text or another kind's Cell
         int length = 0; // of `data`
         qint64 integer = 0; // Integer
         const QVariant *variant = nullptr; // Aside
@@ -83,16 +86,29 @@ public:
     PackedRecord(const QVector<QVariant> &values); // NOLINT: rows are assigned from buffers
     // The same bytes as the QVariant constructor gives for the same values.
     PackedRecord(const Input *values, int count);
+    PackedRecord(const PackedRecord &other);
+    PackedRecord(PackedRecord &&other) noexcept
+        : m_block(other.m_block)
+    {
+        other.m_block = nullptr;
+    }
+    PackedRecord &operator=(const PackedRecord &other);
+    PackedRecord &operator=(PackedRecord &&other) noexcept
+    {
+        std::swap(m_block, other.m_block);
+        return *this;
+    }
+    ~PackedRecord() { clear(); }
 
     int size() const;
-    qsizetype byteSize() const { return m_bytes.size(); } // of its block, without values aside
-    bool isEmpty() const { return m_bytes.isEmpty(); }
+    qsizetype byteSize() const; // of its block, without values aside
+    bool isEmpty() const { return !m_block; }
     QVariant value(int column) const; // null outside the record
     QVariant operator[](int column) const { return value(column); }
     QVector<QVariant> unpack() const;
     void clear();
     // Whether some value is kept aside (a nested packet).
-    bool hasAside() const { return !m_aside.isEmpty(); }
+    bool hasAside() const { return m_block && (m_block[0] & kAsideFlag); }
     // The UTF-8 bytes of a text value without decoding it; false when it is no text.
     bool textBytes(int column, QByteArray &utf8) const;
     // Exact comparison of a text value with UTF-8 bytes (false for null or other kinds).
@@ -100,7 +116,7 @@ public:
     // The value of a column in place; a Null cell outside the record.
     Cell cell(int column) const
     {
-        if (m_bytes.isEmpty())
+        if (!m_block)
             return {};
         return layout().cell(column);
     }
@@ -109,7 +125,7 @@ public:
     // other kind or a column outside the record leaves its bit clear and out[i] unwritten.
     quint64 integers(const int *columns, int count, qint64 *out) const
     {
-        if (m_bytes.isEmpty())
+        if (!m_block)
             return 0;
         const Layout parts = layout();
         quint64 present = 0;
@@ -117,10 +133,11 @@ public:
             const int column = columns[i];
             if (column < 0 || column >= parts.count)
                 continue;
-            const char *value = parts.payload + parts.offset(column);
-            if (Kind(quint8(value[0])) != Kind::Integer)
+            const quint32 entry = parts.entry(column);
+            const int code = parts.codeOf(entry);
+            if (code < kInt1 || code > kInt8)
                 continue;
-            std::memcpy(out + i, value + 1, sizeof *out);
+            out[i] = loadInteger(parts.payload + parts.offsetOf(entry), kWidths[code]);
             present |= quint64(1) << i;
         }
         return present;
@@ -131,7 +148,7 @@ public:
     PACKED_RECORD_PREFETCH void prefetch() const
     {
 #if defined(__GNUC__)
-        const char *bytes = m_bytes.constData();
+        const char *bytes = m_block;
         __builtin_prefetch(bytes);
         __builtin_prefetch(bytes + 64);
         __builtin_prefetch(bytes + 128);
@@ -139,89 +156,139 @@ public:
 #endif
     }
 
+    // Ask for one value's bytes ahead of a scan that reads that column: the record's first
+    // bytes (prefetch()) are best asked for a few rows earlier, as this reads its offsets.
+    PACKED_RECORD_PREFETCH void prefetchCell(int column) const
+    {
+#if defined(__GNUC__)
+        if (!m_block)
+            return;
+        const Layout parts = layout();
+        if (column >= 0 && column < parts.count)
+            __builtin_prefetch(parts.payload + parts.offsetOf(parts.entry(column)));
+#endif
+    }
+
 private:
-    // Where the parts of a record's bytes lie: a flag byte (bit 0: four-byte offsets), the
-    // column count, count + 1 offsets, then the values the offsets count from, each a tag
-    // and its bytes. The values of fixed width (numbers, dates, booleans, nulls, the index
-    // of a value kept aside) come first, in column order, so that a scan over numbers finds
-    // them in the lines of the header and offsets; then texts and bytes in column order, the
-    // last offset at the end of them all.
+    // How a value is stored, as the offset table's entries name it: a kind in a width.
+    enum Code : quint8 {
+        kNull,
+        kText,
+        kInt1,
+        kInt2,
+        kInt4,
+        kInt8,
+        kFloat4, // a double a float holds exactly
+        kFloat8,
+        kDecimal1, // the mantissa in 1, 2, 4 or 8 bytes, then the scale
+        kDecimal2,
+        kDecimal4,
+        kDecimal8,
+        kBoolean,
+        kDateTime,
+        kBytes,
+        kAside, // the index of a value kept aside
+    };
+    // The bytes of a value of each code; -1 for texts and bytes, whose end is the next one's
+    // beginning.
+    static constexpr int kWidths[16] = { 0, -1, 1, 2, 4, 8, 4, 8, 2, 3, 5, 9, 1, 8, -1, 4 };
+    static constexpr Kind kKinds[16] = { Kind::Null, Kind::Text, Kind::Integer, Kind::Integer,
+        Kind::Integer, Kind::Integer, Kind::Float, Kind::Float, Kind::Decimal, Kind::Decimal,
+        Kind::Decimal, Kind::Decimal, Kind::Boolean, Kind::DateTime, Kind::Bytes, Kind::Aside };
+    static constexpr char kWideFlag = 1; // four-byte entries
+    static constexpr char kAsideFlag = 2; // the values aside follow the header
+    static constexpr int kHeader = 3; // the flags, the column count
+
+    static qint64 loadInteger(const char *data, int width)
+    {
+        switch (width) {
+        case 1:
+            return qint8(data[0]);
+        case 2: {
+            qint16 value;
+            std::memcpy(&value, data, sizeof value);
+            return value;
+        }
+        case 4: {
+            qint32 value;
+            std::memcpy(&value, data, sizeof value);
+            return value;
+        }
+        default: {
+            qint64 value;
+            std::memcpy(&value, data, sizeof value);
+            return value;
+        }
+        }
+    }
+
+    // Where the parts of a record's block lie: a flag byte, the column count, the address of
+    // the values aside when there are any, count + 1 entries, then the values the entries
+    // point into. An entry holds a value's code in its top four bits and its offset in the
+    // others (12 of a two-byte entry, 28 of a four-byte one). The values of fixed width
+    // come first, in column order, so that a scan over numbers finds them in the lines of
+    // the header and entries; then texts and bytes in column order, the last entry's offset
+    // at the end of them all.
     struct Layout
     {
         int count = 0;
         bool wide = false;
         const char *table = nullptr;
         const char *payload = nullptr;
-        quint32 offset(int entry) const
+        quint32 entry(int index) const
         {
             if (wide) {
                 quint32 at;
-                std::memcpy(&at, table + entry * 4, sizeof at);
+                std::memcpy(&at, table + index * 4, sizeof at);
                 return at;
             }
             quint16 at;
-            std::memcpy(&at, table + entry * 2, sizeof at);
+            std::memcpy(&at, table + index * 2, sizeof at);
             return at;
         }
+        int codeOf(quint32 entry) const { return int(entry >> (wide ? 28 : 12)); }
+        quint32 offsetOf(quint32 entry) const { return entry & (wide ? 0x0FFFFFFFu : 0x0FFFu); }
         Cell cell(int column) const
         {
             Cell found;
             if (column < 0 || column >= count)
                 return found;
-            const quint32 begin = offset(column);
-            const char *value = payload + begin;
-            found.kind = Kind(quint8(value[0]));
-            found.data = value + 1;
-            const int width = fixedWidth(found.kind);
+            const quint32 at = entry(column);
+            const int code = codeOf(at);
+            const quint32 begin = offsetOf(at);
+            found.kind = kKinds[code];
+            found.data = payload + begin;
+            const int width = kWidths[code];
             if (width >= 0) {
                 found.length = width;
                 return found;
             }
-            // A text ends where the next one begins: the first later offset past its own
-            // (the values of fixed width all lie before it), at the latest the last offset.
-            quint32 end = offset(++column);
-            while (end <= begin)
-                end = offset(++column);
-            found.length = int(end - begin) - 1;
+            // A text ends where the next text or bytes begin (the values of fixed width all
+            // lie before it), at the latest at the last entry.
+            quint32 next = entry(++column);
+            while (column < count && kWidths[codeOf(next)] >= 0)
+                next = entry(++column);
+            found.length = int(offsetOf(next) - begin);
             return found;
         }
     };
-    // The bytes after the tag of a kind of fixed width; -1 for texts and bytes.
-    static constexpr int fixedWidth(Kind kind)
-    {
-        switch (kind) {
-        case Kind::Text:
-        case Kind::Bytes:
-            return -1;
-        case Kind::Integer:
-        case Kind::Float:
-        case Kind::DateTime:
-            return 8;
-        case Kind::Decimal:
-            return 9;
-        case Kind::Boolean:
-            return 1;
-        case Kind::Aside:
-            return 4;
-        default:
-            return 0;
-        }
-    }
     // Of a record that is not empty.
     Layout layout() const
     {
-        const char *bytes = m_bytes.constData();
+        const char *bytes = m_block;
         quint16 count;
         std::memcpy(&count, bytes + 1, sizeof count);
         Layout parts;
         parts.count = count;
-        parts.wide = bytes[0] & 1;
-        parts.table = bytes + 3;
+        parts.wide = bytes[0] & kWideFlag;
+        parts.table = bytes + kHeader + ((bytes[0] & kAsideFlag) ? sizeof(void *) : 0);
         parts.payload = parts.table + (count + 1) * (parts.wide ? 4 : 2);
         return parts;
     }
-    void appendValue(QByteArray &payload, const QVariant &value);
+    const QVector<QVariant> *aside() const;
+    struct Encoded;
+    static void encode(
+        Encoded &out, const QVariant &value, QByteArray &others, QVector<QVariant> &aside);
 
-    QByteArray m_bytes;
-    QVector<QVariant> m_aside;
+    char *m_block = nullptr; // null for an empty record
 };

@@ -2,6 +2,7 @@
 #include "platform/remote/datapacket.h"
 
 #include <QDateTime>
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
@@ -210,6 +211,86 @@ TEST(PackedRecordTest, MixedRowsComeBackAsStoredFromEitherConstructor)
             }
         }
     }
+}
+
+// Numbers are stored in as few bytes as hold them: each comes back as it went in, on either
+// side of every width's bounds, from QVariants and from the cells of the record so built.
+TEST(PackedRecordTest, NumbersOfEveryWidthComeBackAsStored)
+{
+    const qint64 bounds[] = { 0, -1, 127, 128, -128, -129, 32767, 32768, -32768, -32769, 2147483647,
+        2147483648, -2147483648LL, -2147483649LL, std::numeric_limits<qint64>::max(),
+        std::numeric_limits<qint64>::min() };
+    QVector<QVariant> values;
+    for (const qint64 bound : bounds) {
+        values.append(bound);
+        values.append(QVariant::fromValue(Decimal(bound, 2)));
+    }
+    for (const double real : { 0.1, 2.5, -0.0, 1e300, -3.0e38, 3.5e38, 1.0 / 3,
+             std::numeric_limits<double>::infinity(), std::numeric_limits<double>::denorm_min() })
+        values.append(real);
+    values.append(QDateTime::fromMSecsSinceEpoch(-1));
+    const PackedRecord record(values);
+    std::vector<PackedRecord::Input> inputs;
+    for (int i = 0; i < values.size(); ++i) {
+        const PackedRecord::Cell cell = record.cell(i);
+        inputs.push_back({ cell.kind, cell.data, cell.length, cell.integer(), nullptr });
+    }
+    const PackedRecord fromCells(inputs.data(), int(inputs.size()));
+    expectSameCells(fromCells, record);
+    for (const PackedRecord *built : { &record, &fromCells }) {
+        const QVector<QVariant> back = built->unpack();
+        ASSERT_EQ(back.size(), values.size());
+        for (int i = 0; i < values.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(back[i].metaType(), values[i].metaType());
+            EXPECT_EQ(back[i], values[i]);
+        }
+    }
+    EXPECT_TRUE(std::signbit(record.value(2 * int(std::size(bounds)) + 2).toDouble()));
+    const QVariant nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(std::isnan(PackedRecord(QVector<QVariant> { nan }).value(0).toDouble()));
+}
+
+// A text ends where the next text begins, whatever values of fixed width or nulls stand
+// between them in the row; records on either side of the short entries' reach (a payload of
+// 4095 bytes) keep every value.
+TEST(PackedRecordTest, TextsKeepTheirLengthsBesideNullsAndEmptyTexts)
+{
+    for (const int fill : { 4000, 4089, 4090, 4096 }) {
+        SCOPED_TRACE(fill);
+        const QVector<QVariant> values { QStringLiteral("ab"), QVariant(), QString(), qint64(5),
+            QString(fill, u'x'), QVariant(), QString(), QStringLiteral("尾"), QVariant() };
+        const PackedRecord record(values);
+        EXPECT_EQ(record.unpack(), values);
+        EXPECT_EQ(record.cell(0).length, 2);
+        EXPECT_EQ(record.cell(2).length, 0);
+        EXPECT_EQ(record.cell(6).length, 0);
+        EXPECT_EQ(record.cell(7).length, 3);
+    }
+}
+
+// A copy holds values of its own: the values kept aside too, after the source has gone.
+TEST(PackedRecordTest, ACopyOutlivesItsSource)
+{
+    DataPacket nested;
+    nested.fields.append(
+        { QStringLiteral("clh"), FieldType::String, 0, 0, false, false, false, {} });
+    const QVector<QVariant> values { QStringLiteral("配套厂"), QVariant::fromValue(nested), 7 };
+    PackedRecord copy;
+    {
+        const PackedRecord source(values);
+        copy = source;
+        PackedRecord moved(std::move(copy));
+        copy = moved;
+        EXPECT_EQ(copy.byteSize(), source.byteSize());
+    }
+    EXPECT_TRUE(copy.hasAside());
+    EXPECT_EQ(copy.value(0).toString(), QStringLiteral("配套厂"));
+    EXPECT_EQ(copy.value(1).value<DataPacket>().fields.size(), 1);
+    EXPECT_EQ(copy.value(2).toLongLong(), 7);
+    copy.clear();
+    EXPECT_TRUE(copy.isEmpty());
+    EXPECT_EQ(copy.byteSize(), 0);
 }
 
 } // namespace
