@@ -157,7 +157,7 @@ QVector<FieldDesc> ClientDataSet::fieldDescs() const
 
 // --- Loading (the rows themselves: datasetloading.cpp)
 
-void ClientDataSet::openWithRows()
+void ClientDataSet::openWithRows(QVector<Row *> *view)
 {
     try {
         bindFilter();
@@ -168,7 +168,12 @@ void ClientDataSet::openWithRows()
         throw;
     }
     setState(DataSetState::Browse);
-    rebuildView(nullptr, 0);
+    if (view) {
+        m_view = std::move(*view);
+        m_cursor = m_view.isEmpty() ? -1 : 0;
+    } else {
+        rebuildView(nullptr, 0);
+    }
     m_bof = true;
     m_eof = m_view.isEmpty();
     notifyReset();

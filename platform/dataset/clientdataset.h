@@ -315,7 +315,9 @@ private:
     void resetFields();
     // close(), the rows handed to the caller instead of freed.
     std::vector<std::unique_ptr<Row>> closeTakingRows();
-    void openWithRows();
+    // Opens with the rows in the store; the view is built, or taken where the loading thread
+    // built it already (every row but the deleted, in store order).
+    void openWithRows(QVector<Row *> *view = nullptr);
     void changeOrder(const QString &fields, const QString &indexName);
     void rebuildView(Row *keep, int fallback);
     void sortView(const QVector<SortKey> &keys); // m_view, which holds at least two rows

@@ -147,6 +147,13 @@ public:
             = m_calculated && !lookups && m_dataSet.m_calcHandler && !m_dataSet.isActive();
     }
 
+    // For an open: collect() builds the view too where it is every row in store order.
+    void buildView()
+    {
+        m_buildsView = !m_dataSet.m_filtered && m_dataSet.m_indexFieldNames.isEmpty()
+            && m_dataSet.m_indexName.isEmpty();
+    }
+
     ~Loader() override
     {
         {
@@ -214,11 +221,20 @@ public:
         }
         m_pending.clear();
         m_pendingRaw = RawRows();
-        // The rows' bookmarks, here rather than on the dataset's thread: every row is touched.
+        // The rows' bookmarks, and without a filter or an order the view (every row in store
+        // order), here rather than on the dataset's thread: every row is touched.
+        if (m_buildsView)
+            m_view.reserve(qsizetype(m_rows.size()));
         Bookmark id = m_firstId;
-        for (auto &row : m_rows)
+        for (auto &row : m_rows) {
             row->id = id++;
+            if (m_buildsView && row->state != RowState::Deleted)
+                m_view.append(row.get());
+        }
     }
+
+    // The view collect() built; null where the dataset builds it.
+    QVector<Row *> *view() { return m_buildsView ? &m_view : nullptr; }
 
     // On the dataset's thread: the fields and the rows go into the dataset.
     void apply()
@@ -609,6 +625,8 @@ private:
     ClientDataSet &m_dataSet;
     // The bookmark of the first row: no row is added to the dataset while it loads.
     const Bookmark m_firstId = m_dataSet.m_nextId;
+    bool m_buildsView = false;
+    QVector<Row *> m_view;
     bool m_calculated = false;
     bool m_calculateWhileLoading = false;
     mutable std::atomic<bool> m_calculationFailed = false;
@@ -653,7 +671,9 @@ void ClientDataSet::fetch()
 ClientDataSet::Opening::Opening(ClientDataSet &dataSet)
     : m_dataSet(dataSet)
     , m_loader(std::make_unique<Loader>(dataSet))
-{ }
+{
+    m_loader->buildView();
+}
 
 ClientDataSet::Opening::~Opening() = default;
 
@@ -679,6 +699,6 @@ void ClientDataSet::Opening::finish()
     if (m_failure)
         std::rethrow_exception(m_failure);
     m_loader->apply();
-    m_dataSet.openWithRows();
+    m_dataSet.openWithRows(m_loader->view());
     emit m_dataSet.afterOpen();
 }
