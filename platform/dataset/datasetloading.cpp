@@ -138,8 +138,10 @@ public:
     {
         bool lookups = false;
         for (const auto &field : m_dataSet.m_persistent) {
-            if (!field->isData())
+            if (!field->isData()) {
                 m_calculated = true;
+                m_computed.append(field->index());
+            }
             if (field->kind() == FieldKind::Lookup)
                 lookups = true;
         }
@@ -586,9 +588,7 @@ private:
         if (!calculateRow(&record, values))
             return;
         bool any = false;
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            if (m_dataSet.m_persistent.size() <= size_t(i) || m_dataSet.m_persistent[size_t(i)]->isData())
-                continue;
+        for (int i : std::as_const(m_computed)) {
             converted[size_t(i)] = std::exchange(values[i], QVariant());
             inputs[size_t(i)] = PackedRecord::Input::of(converted[size_t(i)]);
             any = any || !converted[size_t(i)].isNull();
@@ -628,6 +628,7 @@ private:
     bool m_buildsView = false;
     QVector<Row *> m_view;
     bool m_calculated = false;
+    QVector<int> m_computed; // the record indexes of the calculated and lookup fields
     bool m_calculateWhileLoading = false;
     mutable std::atomic<bool> m_calculationFailed = false;
     std::atomic<bool> m_cancelled = false;
