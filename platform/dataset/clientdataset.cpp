@@ -101,10 +101,7 @@ Field *ClientDataSet::addLookupField(const QString &name, FieldType type, int si
 
 Field *ClientDataSet::findField(const QString &name) const
 {
-    for (Field *field : m_fields)
-        if (field->name().compare(name, Qt::CaseInsensitive) == 0)
-            return field;
-    return nullptr;
+    return m_fieldNames.find(name);
 }
 
 Field *ClientDataSet::fieldByName(const QString &name) const
@@ -121,6 +118,7 @@ void ClientDataSet::resetFields()
         m_fields.append(field.get());
     for (int i = 0; i < m_fields.size(); ++i)
         m_fields[i]->m_index = i;
+    m_fieldNames.rebuild(m_fields);
     // The fields an open adds are all data fields.
     m_hasCalculatedFields = std::any_of(
         m_fields.begin(), m_fields.end(), [](const Field *field) { return !field->isData(); });

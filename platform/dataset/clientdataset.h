@@ -2,6 +2,7 @@
 
 #include "platform/dataset/dataseterror.h"
 #include "platform/dataset/field.h"
+#include "platform/dataset/fieldnameindex.h"
 #include "platform/dataset/packedrecord.h"
 #include "platform/remote/datapacket.h"
 
@@ -301,8 +302,9 @@ private:
     void setFieldValue(Field *field, QVariant value);
     void calculate(QVector<QVariant> &values) const;
     // The calculated fields of a row on a loading thread, from the handler alone: the data
-    // fields are read from the record, or from `values` where the record is null.
-    void calculateLoaded(const PackedRecord *record, QVector<QVariant> &values) const;
+    // fields are read from the row's inputs (one per field, before it is packed), or from
+    // `values` where there are none.
+    void calculateLoaded(const PackedRecord::Input *inputs, QVector<QVariant> &values) const;
 
     struct Layout;
     class Loader;
@@ -359,6 +361,7 @@ private:
     std::vector<std::unique_ptr<Field>> m_persistent;
     std::vector<std::unique_ptr<Field>> m_generated;
     QVector<Field *> m_fields;
+    FieldNameIndex m_fieldNames; // rebuilt with m_fields
     CalcHandler m_calcHandler;
     bool m_hasCalculatedFields = false; // whether calculate() has anything to do
 

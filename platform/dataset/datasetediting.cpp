@@ -41,13 +41,13 @@ PackedRecord newRowRecord(const QVector<QVariant> &values, bool calculated)
     return blank;
 }
 
-// The row a loading thread calculates: its data fields in the record (or, for a row that came
-// as values, in the values), its calculated fields in the values. Per thread, so that several
+// The row a loading thread calculates: its data fields in the inputs it is packed from (or, for a
+// row that came as values, in the values), its calculated fields in the values. Per thread, so that several
 // loading threads calculate rows of one dataset at once while its own thread reads it.
 struct LoadingRow
 {
     const ClientDataSet *dataSet;
-    const PackedRecord *record;
+    const PackedRecord::Input *inputs;
     QVector<QVariant> *values;
 };
 thread_local const LoadingRow *t_loadingRow = nullptr;
@@ -56,12 +56,13 @@ thread_local const LoadingRow *t_loadingRow = nullptr;
 
 // --- The current record and calculated fields
 
-void ClientDataSet::calculateLoaded(const PackedRecord *record, QVector<QVariant> &values) const
+void ClientDataSet::calculateLoaded(
+    const PackedRecord::Input *inputs, QVector<QVariant> &values) const
 {
     for (const Field *field : m_fields)
         if (!field->isData())
             values[field->index()] = QVariant();
-    const LoadingRow row { this, record, &values };
+    const LoadingRow row { this, inputs, &values };
     struct Reset
     {
         ~Reset() { t_loadingRow = nullptr; }
@@ -73,8 +74,8 @@ void ClientDataSet::calculateLoaded(const PackedRecord *record, QVector<QVariant
 QVariant ClientDataSet::activeValue(int column) const
 {
     if (t_loadingRow && t_loadingRow->dataSet == this) {
-        if (t_loadingRow->record && m_fields.value(column) && m_fields[column]->isData())
-            return t_loadingRow->record->value(column);
+        if (t_loadingRow->inputs && m_fields.value(column) && m_fields[column]->isData())
+            return PackedRecord::valueOf(t_loadingRow->inputs[column]);
         return t_loadingRow->values->value(column);
     }
     if (m_calcRecord) {

@@ -119,6 +119,7 @@ void ClientDataSet::applyLayout(const Layout &layout, std::vector<std::unique_pt
     }
     for (int i = 0; i < m_fields.size(); ++i)
         m_fields[i]->m_index = i;
+    m_fieldNames.rebuild(m_fields);
     m_rows = std::move(rows);
 }
 
@@ -548,11 +549,11 @@ private:
                 value = convertValue(value, type, m_layout.scales[column]).value_or(QVariant());
                 input = PackedRecord::Input::of(value);
             }
+            if (calculatesWhileLoading())
+                calculateRaw(inputs, converted);
             auto row = std::make_unique<Row>();
             row->state = batch.state(r);
             row->values = PackedRecord(inputs.data(), width);
-            if (calculatesWhileLoading())
-                calculateRaw(row->values, inputs, converted);
             rows.push_back(std::move(row));
         }
     }
@@ -567,10 +568,10 @@ private:
 
     // Runs the handler on one row; a failure leaves every row to the calculation after loading,
     // which meets it again where the operator sees it.
-    bool calculateRow(const PackedRecord *record, QVector<QVariant> &values) const
+    bool calculateRow(const PackedRecord::Input *inputs, QVector<QVariant> &values) const
     {
         try {
-            m_dataSet.calculateLoaded(record, values);
+            m_dataSet.calculateLoaded(inputs, values);
             return true;
         } catch (...) {
             m_calculationFailed = true;
@@ -578,23 +579,19 @@ private:
         }
     }
 
-    // The calculated fields of a packed raw row, packed again beside its cells, whose inputs
-    // still point at the batch's bytes.
-    void calculateRaw(PackedRecord &record, std::vector<PackedRecord::Input> &inputs,
-        std::vector<QVariant> &converted) const
+    // The calculated fields of a raw row before it is packed, from its inputs, which point at
+    // the batch's bytes; the computed values join them as inputs of their own.
+    void calculateRaw(
+        std::vector<PackedRecord::Input> &inputs, std::vector<QVariant> &converted) const
     {
         thread_local QVector<QVariant> values;
         values.resize(m_layout.types.size());
-        if (!calculateRow(&record, values))
+        if (!calculateRow(inputs.data(), values))
             return;
-        bool any = false;
         for (int i : std::as_const(m_computed)) {
             converted[size_t(i)] = std::exchange(values[i], QVariant());
             inputs[size_t(i)] = PackedRecord::Input::of(converted[size_t(i)]);
-            any = any || !converted[size_t(i)].isNull();
         }
-        if (any)
-            record = PackedRecord(inputs.data(), int(inputs.size()));
     }
 
     // A value the server sent in another representation (SQLite has no declared type for an

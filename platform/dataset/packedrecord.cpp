@@ -15,6 +15,20 @@
 #include <stdexcept>
 #include <vector>
 
+namespace {
+
+// A text the encoder writes exactly as QString::toUtf8 does: one without surrogates (a lone
+// one is where encoders may differ).
+bool hasSurrogates(QStringView text)
+{
+    for (const QChar unit : text)
+        if (unit.isSurrogate())
+            return true;
+    return false;
+}
+
+} // namespace
+
 // One value on its way into a record: its code, its bytes of fixed width in place, or where
 // its text or bytes lie.
 struct PackedRecord::Encoded
@@ -102,11 +116,25 @@ void PackedRecord::encode(
     if (value.isNull() || !value.isValid())
         return;
     switch (value.metaType().id()) {
-    case QMetaType::QString:
+    case QMetaType::QString: {
+        // Encoded straight into the side buffer, without a UTF-8 copy of its own.
+        const QString &text = *static_cast<const QString *>(value.constData());
+        out.code = kText;
+        out.otherAt = others.size();
+        if (hasSurrogates(text)) {
+            others.append(text.toUtf8());
+        } else {
+            QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+            others.resize(out.otherAt + encoder.requiredSpace(text.size()));
+            char *const start = others.data() + out.otherAt;
+            others.resize(out.otherAt + (encoder.appendToBuffer(start, text) - start));
+        }
+        out.length = others.size() - out.otherAt;
+        break;
+    }
     case QMetaType::QByteArray: {
-        const bool text = value.metaType().id() == QMetaType::QString;
-        const QByteArray bytes = text ? value.toString().toUtf8() : value.toByteArray();
-        out.code = text ? kText : kBytes;
+        const QByteArray bytes = value.toByteArray();
+        out.code = kBytes;
         out.otherAt = others.size();
         out.length = bytes.size();
         others.append(bytes);
@@ -146,19 +174,6 @@ void PackedRecord::encode(
     }
 }
 
-namespace {
-
-// A text the encoder writes exactly as QString::toUtf8 does: one without surrogates (a lone
-// one is where encoders may differ).
-bool hasSurrogates(QStringView text)
-{
-    for (const QChar unit : text)
-        if (unit.isSurrogate())
-            return true;
-    return false;
-}
-
-} // namespace
 
 // Built through the inputs: the texts encoded into one buffer kept for the next record and the
 // record written in one piece. A row posted or appended by an import of thousands of rows would
@@ -215,15 +230,20 @@ PackedRecord::PackedRecord(const Input *values, int count)
     if (count <= 0)
         return;
     // Every value in its stored form first, so that the record is one allocation of its exact
-    // size written in place; QVariants' texts go into a side buffer on the way.
-    QVarLengthArray<Encoded, 64> encoded(count);
-    QByteArray others;
+    // size written in place; QVariants' texts go into a side buffer on the way. Both are kept
+    // per thread for the next record: packing threads share the heap and its lock, and a row
+    // of many columns would otherwise take two more allocations.
+    thread_local std::vector<Encoded> encoded;
+    thread_local QByteArray others;
+    encoded.resize(size_t(count));
+    others.resize(0);
     QVector<QVariant> aside;
     qsizetype fixedSize = 0;
     qsizetype varyingSize = 0;
     for (int i = 0; i < count; ++i) {
         const Input &value = values[i];
-        Encoded &out = encoded[i];
+        Encoded &out = encoded[size_t(i)];
+        out = Encoded();
         switch (value.kind) {
         case Kind::Text:
         case Kind::Bytes:
@@ -293,7 +313,7 @@ PackedRecord::PackedRecord(const Input *values, int count)
     qsizetype fixedAt = 0;
     qsizetype varyingAt = fixedSize;
     for (int i = 0; i < count; ++i) {
-        const Encoded &value = encoded[i];
+        const Encoded &value = encoded[size_t(i)];
         const int width = kWidths[value.code];
         if (width >= 0) {
             putEntry(i, value.code, fixedAt);
@@ -308,6 +328,8 @@ PackedRecord::PackedRecord(const Input *values, int count)
         varyingAt += value.length;
     }
     putEntry(count, kNull, payloadSize);
+    if (others.capacity() > (qsizetype(1) << 20))
+        others = QByteArray(); // a long text's buffer is not kept for the next rows
 }
 
 PackedRecord::PackedRecord(const PackedRecord &other)
@@ -369,9 +391,12 @@ void PackedRecord::clear()
     m_block = nullptr;
 }
 
-QVariant PackedRecord::value(int column) const
+namespace {
+
+// The value of a cell of a kind stored in place.
+QVariant placedValue(const PackedRecord::Cell &found)
 {
-    const Cell found = cell(column);
+    using Kind = PackedRecord::Kind;
     switch (found.kind) {
     case Kind::Text:
         return QString::fromUtf8(found.data, found.length);
@@ -387,13 +412,33 @@ QVariant PackedRecord::value(int column) const
         return QDateTime::fromMSecsSinceEpoch(found.integer());
     case Kind::Bytes:
         return QByteArray(found.data, found.length);
-    case Kind::Aside: {
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QVariant PackedRecord::value(int column) const
+{
+    const Cell found = cell(column);
+    if (found.kind == Kind::Aside) {
         quint32 index;
         std::memcpy(&index, found.data, sizeof index);
         return aside()->value(int(index));
     }
+    return placedValue(found);
+}
+
+QVariant PackedRecord::valueOf(const Input &input)
+{
+    switch (input.kind) {
+    case Kind::Integer:
+        return input.integer;
+    case Kind::Aside:
+        return input.variant ? *input.variant : QVariant();
     default:
-        return {};
+        return placedValue(Cell { input.kind, input.data, input.length });
     }
 }
 

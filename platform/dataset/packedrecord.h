@@ -104,6 +104,8 @@ public:
     qsizetype byteSize() const; // of its block, without values aside
     bool isEmpty() const { return !m_block; }
     QVariant value(int column) const; // null outside the record
+    // The value an input stands for, as value() gives it back once the input is packed.
+    static QVariant valueOf(const Input &input);
     QVariant operator[](int column) const { return value(column); }
     QVector<QVariant> unpack() const;
     void clear();

@@ -29,6 +29,36 @@ TEST(FieldTest, UnknownFieldNamesTheDataSetAndTheField)
         QStringLiteral("Field 'fwzh' not found"));
 }
 
+// Names fold as Qt compares them case-insensitively, whatever their script; among many fields
+// the lookup still finds each one, and a name with characters beyond the basic plane too.
+TEST(FieldTest, FieldsAreFoundByNameIgnoringCase)
+{
+    ClientDataSet ds(QStringLiteral("ds"));
+    for (int n = 0; n < 90; ++n)
+        ds.addField(QStringLiteral("f%1").arg(n), FieldType::String, 10);
+    const QStringList names { QStringLiteral("索赔单号"), QStringLiteral("Émission"),
+        QStringLiteral("\U00010400x") /* a Deseret capital */, QStringLiteral("Kelvin") };
+    for (const QString &name : names)
+        ds.addField(name, FieldType::String, 10);
+    const struct {
+        QString asked;
+        QString found; // empty: absent
+    } cases[] = {
+        { QStringLiteral("F57"), QStringLiteral("f57") },
+        { QStringLiteral("f89"), QStringLiteral("f89") },
+        { QStringLiteral("f90"), QString() },
+        { QStringLiteral("索赔单号"), QStringLiteral("索赔单号") },
+        { QStringLiteral("éMISSION"), QStringLiteral("Émission") },
+        { QStringLiteral("\U00010428X"), QStringLiteral("\U00010400x") },
+        { QStringLiteral("\u212Aelvin"), QStringLiteral("Kelvin") }, // the Kelvin sign folds to k
+        { QString(), QString() },
+    };
+    for (const auto &c : cases) {
+        const Field *field = ds.findField(c.asked);
+        EXPECT_EQ(field ? field->name() : QString(), c.found) << qPrintable(c.asked);
+    }
+}
+
 TEST(FieldTest, PersistentFieldMissingFromTheServerDataIsNotFound)
 {
     FakeConnection server;
