@@ -5,6 +5,9 @@
 #include "platform/dataset/packetchanges.h"
 #include "platform/remote/remoteconnection.h"
 
+#include <QCoreApplication>
+#include <QThreadPool>
+
 #include <algorithm>
 
 using namespace dataset;
@@ -219,7 +222,14 @@ void ClientDataSet::reopen(const QString &text)
 
 void ClientDataSet::close()
 {
-    closeTakingRows();
+    std::vector<std::unique_ptr<Row>> rows = closeTakingRows();
+    // The rows of a large result take a fifth of a second and more to free: a thread of the
+    // pool frees them, so that closing a window of many rows does not hold its thread up.
+    constexpr size_t kRowsFreedAside = 20000;
+    if (rows.size() >= kRowsFreedAside && QCoreApplication::instance()) {
+        auto freed = std::make_shared<std::vector<std::unique_ptr<Row>>>(std::move(rows));
+        QThreadPool::globalInstance()->start([freed] { freed->clear(); });
+    }
 }
 
 std::vector<std::unique_ptr<ClientDataSet::Row>> ClientDataSet::closeTakingRows()

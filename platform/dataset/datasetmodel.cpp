@@ -20,15 +20,19 @@ DataSetModel::DataSetModel(ClientDataSet *dataSet, const QStringList &fieldNames
     m_rowCount = dataSet->recordCount();
     connect(dataSet, &ClientDataSet::dataSetChanged, this, &DataSetModel::reset);
     connect(dataSet, &ClientDataSet::rowChanged, this, [this](int row) {
-        if (row >= 0 && row < m_rowCount && !m_columns.isEmpty())
+        if (!m_held && row >= 0 && row < m_rowCount && !m_columns.isEmpty())
             emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
     });
     connect(dataSet, &ClientDataSet::rowInserted, this, [this](int row) {
+        if (m_held)
+            return;
         beginInsertRows({}, row, row);
         ++m_rowCount;
         endInsertRows();
     });
     connect(dataSet, &ClientDataSet::rowRemoved, this, [this](int row) {
+        if (m_held)
+            return;
         if (row < 0 || row >= m_rowCount)
             return reset();
         beginRemoveRows({}, row, row);
@@ -71,10 +75,27 @@ void DataSetModel::resolveColumns()
 
 void DataSetModel::reset()
 {
+    m_held = holdsRows();
     beginResetModel();
     resolveColumns();
-    m_rowCount = m_dataSet ? m_dataSet->recordCount() : 0;
+    m_rowCount = m_dataSet && !m_held ? m_dataSet->recordCount() : 0;
     endResetModel();
+}
+
+void DataSetModel::resume()
+{
+    if (m_held && !holdsRows())
+        reset();
+}
+
+QModelIndex DataSetModel::cellIndex(int row, int column) const
+{
+    if (!m_held)
+        return index(row, column);
+    const int rows = m_dataSet && m_dataSet->isActive() ? m_dataSet->recordCount() : 0;
+    if (row < 0 || row >= rows || column < 0 || column >= m_columns.size())
+        return {};
+    return createIndex(row, column);
 }
 
 Field *DataSetModel::fieldAt(int column) const

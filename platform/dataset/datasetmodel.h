@@ -17,7 +17,8 @@ QVariant textVariant(QString &&text);
 //
 // The model follows the dataset's own signals: a whole change resets once, a single row
 // changes, arrives or leaves as one row; while the dataset's controls are disabled it hears
-// nothing and resets once when they are enabled.
+// nothing and resets once when they are enabled. A model that holds its rows back (holdsRows)
+// meets a whole change with no rows and hears nothing more until resume().
 class DataSetModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -42,8 +43,19 @@ public:
     // fit is refused with editRefused and changes nothing.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
+    // Shows the dataset's rows again after holding them back: one reset where they changed.
+    void resume();
+    // The index of a cell of the dataset's view, also while the rows are held back, for those
+    // who read the cells as the grid would show them (an export); invalid outside the view.
+    QModelIndex cellIndex(int row, int column) const;
+
 signals:
     void editRefused(const QString &message);
+
+protected:
+    // Whether a whole change is to be held back now. A view out of sight holds it: a view's
+    // first reset over hundreds of thousands of rows takes a tenth of a second.
+    virtual bool holdsRows() const { return false; }
 
 private:
     void reset();
@@ -54,6 +66,7 @@ private:
     QStringList m_names;
     QVector<int> m_columns; // field index per column, -1 when absent
     int m_rowCount = 0;
+    bool m_held = false; // a whole change held back: no rows shown until resume()
 };
 
 // Keeps a view's current row and the dataset's cursor together, both ways.

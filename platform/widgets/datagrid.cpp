@@ -159,7 +159,7 @@ CellLook DataGrid::cellLook(int row, int column, bool selected) const
     look.font = font();
     if (!m_model)
         return look;
-    const QModelIndex index = m_model->index(row, column);
+    const QModelIndex index = m_model->cellIndex(row, column);
     look.text = m_model->data(index, Qt::DisplayRole).toString();
     look.alignment = m_model->data(index, Qt::TextAlignmentRole).value<Qt::Alignment>();
     if (const GridColumn *entry = columnEntry(column)) {
@@ -254,4 +254,11 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
     // The post of a pending edit may have moved rows (a filter, an order): show where the
     // cursor really is.
     followDataSet();
+}
+
+void DataGrid::showEvent(QShowEvent *event)
+{
+    if (m_model)
+        m_model->resume(); // the rows held back while the grid was out of sight
+    QTableView::showEvent(event);
 }

@@ -33,3 +33,8 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
         return false;
     return DataSetModel::setData(index, value, role);
 }
+
+bool GridModel::holdsRows() const
+{
+    return m_grid->window()->isVisible() && !m_grid->isVisible();
+}

@@ -19,6 +19,11 @@ public:
     // Refuses cells that are read-only now, as an editor opened before the switch may try.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
+protected:
+    // A grid holds its rows back while it is out of sight in a window on screen (a page of a
+    // tab not shown); it takes them when it is shown.
+    bool holdsRows() const override;
+
 private:
     DataGrid *m_grid;
 };

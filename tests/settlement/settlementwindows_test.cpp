@@ -28,6 +28,18 @@ QString u(const char *text)
     return QString::fromUtf8(text);
 }
 
+// Clicks the tab of the page that holds the widget: a grid out of sight shows its rows once
+// its page is in front.
+void showPageOf(QWidget *widget)
+{
+    for (QWidget *page = widget; page && page->parentWidget(); page = page->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget());
+            tabs && tabs->indexOf(page) >= 0) {
+            tabs->setCurrentWidget(page);
+            return;
+        }
+}
+
 class SettlementQueryTest : public SettlementServerTest
 {
 protected:
@@ -295,6 +307,7 @@ TEST_F(SettlementQueryTest, DetailShowsClaimsAdjustmentsAndMaintenanceOfTheSettl
     EXPECT_EQ(amounts, QStringList({ u("0.00"), u("12.01") }));
     EXPECT_EQ(detail->otherFees()->recordCount(), 1);
     DataGrid *maintenance = detail->grid(5);
+    showPageOf(maintenance);
     ASSERT_EQ(maintenance->model()->rowCount(), 2);
     QStringList types;
     for (int row = 0; row < 2; ++row)

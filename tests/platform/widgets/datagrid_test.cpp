@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -215,6 +216,48 @@ TEST_F(DataGridTest, TwoGridsOnOneDataSetShareItsCursor)
     ds.last();
     EXPECT_EQ(grid.currentIndex().row(), 3);
     EXPECT_EQ(other.currentIndex().row(), 3);
+}
+
+// A grid on a page out of sight takes a whole change of its rows when its page comes to the
+// front; meanwhile it changes nothing of the dataset's cursor and its cells still read as shown.
+TEST_F(DataGridTest, AGridOutOfSightTakesItsRowsWhenShown)
+{
+    QTabWidget tabs;
+    auto *front = new DataGrid;
+    auto *behind = new DataGrid;
+    tabs.addTab(front, QStringLiteral("front"));
+    tabs.addTab(behind, QStringLiteral("behind"));
+    for (DataGrid *each : { front, behind }) {
+        each->setDataSet(&ds);
+        each->setColumns(stockColumns());
+    }
+    tabs.show();
+    ASSERT_EQ(behind->model()->rowCount(), 4);
+
+    ds.setFilter(QStringLiteral("kcl > 1"));
+    ds.setFiltered(true); // A100, B200, D400
+    ds.last();
+    EXPECT_EQ(front->model()->rowCount(), 3);
+    EXPECT_EQ(front->currentIndex().row(), 2);
+    EXPECT_EQ(behind->model()->rowCount(), 0);
+    EXPECT_EQ(behind->cellLook(1, 1).text, QStringLiteral("B200"));
+    ds.edit(); // a row changes and one arrives while the rows are held back
+    ds.fieldByName(QStringLiteral("clmc"))->setAsString(QStringLiteral("灯"));
+    ds.post();
+    ds.append();
+    ds.fieldByName(QStringLiteral("clh"))->setAsString(QStringLiteral("E500"));
+    ds.fieldByName(QStringLiteral("kcl"))->setValue(9);
+    ds.post();
+    EXPECT_EQ(behind->model()->rowCount(), 0);
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("clh"))->asString(), QStringLiteral("E500"));
+
+    tabs.setCurrentWidget(behind);
+    ASSERT_EQ(behind->model()->rowCount(), 4);
+    EXPECT_EQ(behind->currentIndex().row(), ds.currentRow());
+    EXPECT_EQ(behind->cellLook(2, 2).text, QStringLiteral("灯"));
+    EXPECT_EQ(behind->cellLook(3, 1).text, QStringLiteral("E500"));
+    tabs.setCurrentWidget(front); // held again only at the next whole change
+    EXPECT_EQ(behind->model()->rowCount(), 4);
 }
 
 TEST_F(DataGridTest, AMoveTheDataSetRefusesLeavesTheGridOnItsRow)
