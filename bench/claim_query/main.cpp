@@ -4,9 +4,9 @@
 // appserver over loopback into a client dataset, opened as a window opens it. Prints the medians of
 // wall time and of processor time (client and server apart) and their ratios to SQLite's own
 // (targets: wall <= 1.1x, processor <= 1.5x), the same for the connection's plain packet of
-// QVariants, and the client's memory for the opened dataset against the UTF-8 size of its data
-// (target <= 3x): at its peak during the open and as it stays afterwards. The runs of the sides
-// alternate.
+// QVariants, and the client's memory for the opened dataset against the UTF-8 size of its data:
+// at its peak during the open (target <= 3x), and what the open dataset keeps, the heap its close
+// gives back (target <= 1.5x). The runs of the sides alternate.
 //
 //   bench_claim_query [--db FILE] [--claims N] [--runs R]
 //
@@ -33,6 +33,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <sqlite3.h>
 
@@ -193,6 +194,7 @@ int main(int argc, char **argv)
     Runs packets;
     qint64 remoteRows = 0;
     qint64 heapForRows = -1;
+    qint64 connectionKept = 0; // the heap still held after the close: message buffers
     qint64 peakForRows = -1;
     qint64 textBytes = 0;
     try {
@@ -208,13 +210,19 @@ int main(int argc, char **argv)
         const qint64 residentBefore = statusBytes("VmRSS");
         const bool peakKnown = resetPeak() && residentBefore >= 0;
         claims.open();
-        if (heapBefore >= 0)
-            heapForRows = heapInUse() - heapBefore;
+        const qint64 heapOpen = heapInUse();
         if (peakKnown)
             peakForRows = statusBytes("VmHWM") - residentBefore;
         remoteRows = claims.recordCount();
         textBytes = utf8Size(claims);
         claims.close();
+        // The dataset's share is what its close gives back (a pool thread frees the rows of a
+        // large result); the connection keeps its two message buffers for the next reply.
+        QThreadPool::globalInstance()->waitForDone();
+        if (heapBefore >= 0) {
+            heapForRows = heapOpen - heapInUse();
+            connectionKept = heapInUse() - heapBefore;
+        }
 
         // The sides take turns, so that a change in the machine's load in the meantime
         // weighs on each of them alike.
@@ -249,9 +257,10 @@ int main(int argc, char **argv)
     else
         std::printf("client peak memory: not measurable on this system\n");
     if (heapForRows >= 0)
-        std::printf("client heap kept by the open dataset: %lld bytes; ratio %.2f "
-                    "(target <= 3.0)\n",
-            heapForRows, double(heapForRows) / utf8);
+        std::printf("client heap kept by the open dataset (given back by its close): %lld "
+                    "bytes; ratio %.2f (target <= 1.5); the connection's message buffers "
+                    "kept for the next reply: %lld bytes\n",
+            heapForRows, double(heapForRows) / utf8, connectionKept);
     else
         std::printf("client heap: not measurable on this C library\n");
     return 0;
