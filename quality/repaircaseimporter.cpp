@@ -23,6 +23,7 @@ QSet<QString> existingKeys(
     QSet<QString> keys;
     for (int start = 0; start < rows.size(); start += kBatch) {
         QStringList numbers;
+        numbers.reserve(kBatch);
         for (int i = start; i < qMin<int>(start + kBatch, rows.size()); ++i)
             numbers.append(rows.at(i).number());
         lookup.reopen(existingNumbersSql(numbers));
