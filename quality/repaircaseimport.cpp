@@ -51,10 +51,12 @@ ImportRows importRows(const QList<sheet::Row> &sheet)
 {
     constexpr int fieldCount = int(std::size(kImportFields));
     ImportRows result;
+    result.rows.reserve(qMax<qsizetype>(sheet.size() - 1, 0));
     for (int index = 1; index < sheet.size(); ++index) {
         const sheet::Row &cells = sheet.at(index);
         ImportRow row;
         row.sheetRow = index + 1;
+        row.texts.reserve(fieldCount);
         for (int column = 0; column < fieldCount; ++column)
             row.texts.append(column < cells.size() ? cellText(cells.at(column)) : QString());
         row.texts.front() = text::Trim(row.texts.front());
@@ -104,7 +106,9 @@ QString existingNumbersSql(const QStringList &numbers)
 ImportRows rowsToAppend(const QList<ImportRow> &rows, const QSet<QString> &existingKeys)
 {
     ImportRows result;
+    result.rows.reserve(rows.size());
     QHash<QString, int> firstRowOf;
+    firstRowOf.reserve(rows.size());
     for (const ImportRow &row : rows) {
         const QString key = numberKey(row.number());
         if (existingKeys.contains(key))

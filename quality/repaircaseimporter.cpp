@@ -14,24 +14,32 @@
 namespace repaircase {
 namespace {
 
-// Numbers per existence query: one round trip per batch instead of per row.
+// Rows checked or appended between two reports of progress.
 constexpr int kBatch = 500;
+// Numbers per existence query: one round trip for a few batches, each round trip costing far
+// more than a number in it; the query stays a small part of the longest text the server takes.
+constexpr int kNumbersPerQuery = 4 * kBatch;
 
 QSet<QString> existingKeys(
     ClientDataSet &lookup, const QList<ImportRow> &rows, const ImportProgress &progress, int total)
 {
     QSet<QString> keys;
-    for (int start = 0; start < rows.size(); start += kBatch) {
+    for (int start = 0; start < rows.size(); start += kNumbersPerQuery) {
+        const int end = qMin<int>(start + kNumbersPerQuery, int(rows.size()));
         QStringList numbers;
-        for (int i = start; i < qMin<int>(start + kBatch, rows.size()); ++i)
+        numbers.reserve(end - start);
+        for (int i = start; i < end; ++i)
             numbers.append(rows.at(i).number());
         lookup.reopen(existingNumbersSql(numbers));
         Field *number = lookup.fieldByName(QStringLiteral("bh"));
         for (lookup.first(); !lookup.eof(); lookup.next())
             keys.insert(numberKey(number->asString()));
         lookup.close();
-        if (progress)
-            progress(start + int(numbers.size()), total);
+        // Progress goes by batches, as the appending reports it.
+        for (int done = start; progress && done < end;) {
+            done = qMin(done + kBatch, end);
+            progress(done, total);
+        }
     }
     return keys;
 }

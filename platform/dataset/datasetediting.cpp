@@ -569,21 +569,26 @@ public:
     {
         if (!m_stored)
             return;
-        QVector<QVariant> values;
-        auto set = [&](int field, const QVariant &value) {
-            if (values.isEmpty())
-                values = row.values.unpack();
-            values[field] = value;
-        };
+        m_changes.clear();
         for (const auto &[field, value] : m_defaults)
             if (row.values.cell(field).kind == PackedRecord::Kind::Null)
-                set(field, value);
+                m_changes.append({ field, value });
         if (const StoredValues::Cells *cells = m_rows.value(index))
             for (const auto &[deltaField, value] : *cells)
                 if (deltaField >= 0 && deltaField < m_fields.size())
-                    set(m_fields[deltaField], converted(m_fields[deltaField], value));
-        if (values.isEmpty())
+                    m_changes.append(
+                        { m_fields[deltaField], converted(m_fields[deltaField], value) });
+        if (m_changes.isEmpty())
             return;
+        // Without calculated fields the stored cells stand as they are: an import of thousands
+        // of rows repacks each from its bytes instead of through a QVariant per value.
+        if (!m_dataSet.m_hasCalculatedFields) {
+            row.values = row.values.replaced(m_changes);
+            return;
+        }
+        QVector<QVariant> values = row.values.unpack();
+        for (const auto &[field, value] : std::as_const(m_changes))
+            values[field] = value;
         m_dataSet.calculate(values);
         row.values = values;
     }
@@ -604,6 +609,7 @@ private:
     QVector<int> m_fields; // of each delta field
     QHash<int, const StoredValues::Cells *> m_rows;
     QVector<std::pair<int, QVariant>> m_defaults; // field and converted value
+    mutable QVector<std::pair<int, QVariant>> m_changes; // of the row being taken
 };
 
 int applyUpdates(const QList<ClientDataSet *> &dataSets, int maxErrors)

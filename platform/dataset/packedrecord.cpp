@@ -452,6 +452,32 @@ QVector<QVariant> PackedRecord::unpack() const
     return values;
 }
 
+PackedRecord PackedRecord::replaced(const QVector<std::pair<int, QVariant>> &values) const
+{
+    const int count = size();
+    if (hasAside()) {
+        QVector<QVariant> all = unpack();
+        for (const auto &[column, value] : values)
+            if (column >= 0 && column < count)
+                all[column] = value;
+        return PackedRecord(all);
+    }
+    QVarLengthArray<Input, 64> inputs(count);
+    if (count > 0) {
+        const Layout parts = layout();
+        for (int i = 0; i < count; ++i) {
+            const Cell cell = parts.cell(i);
+            inputs[i] = cell.kind == Kind::Integer
+                ? Input::number(cell.integer())
+                : Input { cell.kind, cell.data, cell.length, 0, nullptr };
+        }
+    }
+    for (const auto &[column, value] : values)
+        if (column >= 0 && column < count)
+            inputs[column] = Input::of(value);
+    return PackedRecord(inputs.constData(), count);
+}
+
 bool PackedRecord::textBytes(int column, QByteArray &utf8) const
 {
     const Cell found = cell(column);

@@ -5,6 +5,7 @@
 #include <QVector>
 
 #include <cstring>
+#include <utility>
 
 // A function of prefetches only has no effect the compiler sees: it takes it for pure and drops
 // every call of it before inlining it, unless it is inlined first.
@@ -108,6 +109,10 @@ public:
     static QVariant valueOf(const Input &input);
     QVariant operator[](int column) const { return value(column); }
     QVector<QVariant> unpack() const;
+    // This record with the values of some columns replaced, a later pair over an earlier one
+    // of the same column: the bytes the QVariant constructor gives for the values it would then
+    // hold, the other columns' bytes taken as they lie rather than through a QVariant each.
+    PackedRecord replaced(const QVector<std::pair<int, QVariant>> &values) const;
     void clear();
     // Whether some value is kept aside (a nested packet).
     bool hasAside() const { return m_block && (m_block[0] & kAsideFlag); }

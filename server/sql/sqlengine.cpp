@@ -74,11 +74,16 @@ constexpr int kCheckpointPages = 1000;
 constexpr int kStatementJournalBytes = 8 * 1024 * 1024;
 
 // Settings of the whole process, taken only before SQLite starts: by the first engine, once.
+// SQLite counts every allocation it makes for statistics that the server never reads, under a
+// lock of the whole process that each of its threads takes: an apply of thousands of rows
+// allocates a few times for each.
 void configureSqlite()
 {
     static std::once_flag once;
-    std::call_once(
-        once, [] { sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalBytes); });
+    std::call_once(once, [] {
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalBytes);
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    });
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "quality/qualitywindows.h"
+#include "quality/repaircase.h"
+#include "quality/repaircaseimporter.h"
 #include "quality/repaircaselistwindow.h"
 #include "tests/quality/repaircasefixture.h"
 #include "tests/support/testfolders.h"
@@ -260,6 +262,39 @@ TEST_F(RepairCaseImportTest, AWorkbookWithoutCasesStillReportsSuccess)
         DialogIcon::Information);
     EXPECT_TRUE(m_dm.cds_gzal->isActive());
     EXPECT_TRUE(m_dm.cds_gzal->isEmpty());
+}
+
+// A workbook of thousands of cases: each number is checked on the server whichever query asks
+// for it, and the progress goes by 500 rows checked, then by 500 rows appended.
+TEST_F(RepairCaseImportTest, ALargeWorkbookSkipsEveryStoredCaseAndReportsProgressByBatches)
+{
+    run("delete from gzal where bh like 'L%'");
+    run("insert into gzal (bh, zt) values ('L0005', '0'), ('L2101', '0')");
+    QList<sheet::Row> rows;
+    for (int n = 1; n <= 2300; ++n)
+        rows.append(caseRow(
+            qPrintable(QStringLiteral("L%1").arg(n, 4, 10, QLatin1Char('0'))), 1.0, "制动异响"));
+    const QString file = workbook(rows);
+    m_dm.cds_gzal->reopen(repaircase::emptySearchSql());
+    QList<std::pair<int, int>> reports;
+    const repaircase::ImportTarget target { *m_dm.cds_gzal, *m_dm.CDS_tmp, u("100856"),
+        u("华锐制动") };
+    const repaircase::ImportOutcome outcome
+        = repaircase::importCases(target, file, [&](int done, int total) {
+              reports.append({ done, total });
+          });
+
+    ASSERT_TRUE(outcome.imported) << outcome.failure.toStdString();
+    EXPECT_EQ(outcome.appended, 2298);
+    // The checks know of no appending yet; the appending counts them in.
+    QList<std::pair<int, int>> expected;
+    for (const int done : { 500, 1000, 1500, 2000, 2300 })
+        expected.append({ done, 2300 });
+    for (const int done : { 2800, 3300, 3800, 4300, 4598 })
+        expected.append({ done, 4598 });
+    EXPECT_EQ(reports, expected);
+    EXPECT_EQ(stored(u("select count(*) from gzal where bh like 'L%' and zt = '1'")).toInt(), 2298);
+    EXPECT_EQ(stored(u("select count(*) from gzal where bh like 'L%' and zt = '0'")).toInt(), 2);
 }
 
 // Whatever stops an import, it says which row and why, and not one case of the workbook

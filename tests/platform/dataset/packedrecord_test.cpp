@@ -293,4 +293,58 @@ TEST(PackedRecordTest, ACopyOutlivesItsSource)
     EXPECT_EQ(copy.byteSize(), 0);
 }
 
+// A record with some values replaced holds what the QVariant constructor packs from the values
+// so replaced: every kind kept and put in place of every other, across the short entries' reach
+// either way, a later pair over an earlier one, a column outside the record left alone.
+TEST(PackedRecordTest, ReplacedHoldsTheRecordOfItsValuesWithTheReplacements)
+{
+    DataPacket nested;
+    nested.fields.append(
+        { QStringLiteral("clh"), FieldType::String, 0, 0, false, false, false, {} });
+    const QVector<QVariant> mixed { QStringLiteral("B0000001"), QVariant(), qint64(-70000), 2.5,
+        QVariant::fromValue(Decimal(-1205, 2)), true, QDateTime::fromMSecsSinceEpoch(1700000000000),
+        QByteArray("\x00\xff", 2), QString(), QString(QChar(0xd800)), QStringLiteral("尾") };
+    using Changes = QVector<std::pair<int, QVariant>>;
+    const struct
+    {
+        const char *what;
+        QVector<QVariant> values;
+        Changes changes;
+    } cases[] = {
+        { "nulls take defaults", mixed,
+            { { 1, QString() }, { 8, QStringLiteral("20260918") }, { 10, qint64(0) } } },
+        { "every kind over another", mixed,
+            { { 0, qint64(5) }, { 2, QStringLiteral("制动") }, { 3, QVariant() }, { 4, 1.25 },
+                { 5, QVariant::fromValue(Decimal(7, 0)) }, { 6, QByteArray("x") },
+                { 7, QDateTime::fromMSecsSinceEpoch(0) }, { 9, QString(QChar(0xdc00)) } } },
+        { "the later of one column", mixed,
+            { { 0, QStringLiteral("a") }, { 0, QStringLiteral("b") } } },
+        { "outside the record", mixed, { { -1, qint64(1) }, { 11, qint64(2) } } },
+        { "nothing", mixed, {} },
+        { "into wide entries", mixed, { { 8, QString(5000, u'x') } } },
+        { "out of wide entries", { QStringLiteral("头"), QString(5000, u'x'), qint64(3) },
+            { { 1, QVariant() } } },
+        { "beside a value kept aside",
+            { QStringLiteral("配套厂"), QVariant::fromValue(nested), QVariant() },
+            { { 2, QStringLiteral("华锐") } } },
+        { "a value put aside", { QStringLiteral("配套厂"), qint64(1) },
+            { { 1, QVariant::fromValue(nested) } } },
+        { "an empty record", {}, { { 0, qint64(1) } } },
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.what);
+        QVector<QVariant> expected = test.values;
+        for (const auto &[column, value] : test.changes)
+            if (column >= 0 && column < expected.size())
+                expected[column] = value;
+        const PackedRecord replaced = PackedRecord(test.values).replaced(test.changes);
+        expectSameCells(replaced, PackedRecord(expected));
+        for (int column = 0; column < expected.size(); ++column)
+            if (replaced.cell(column).kind == PackedRecord::Kind::Aside)
+                EXPECT_EQ(replaced.value(column).metaType(), expected[column].metaType());
+            else
+                EXPECT_EQ(replaced.value(column), PackedRecord(expected).value(column));
+    }
+}
+
 } // namespace

@@ -100,6 +100,38 @@ TEST_F(StoredRowsTest, EveryRowTakesADefaultInItsFieldsKindOrAsTheServerGaveIt)
     EXPECT_EQ(header.recordCount(), 2);
 }
 
+// A row's calculated fields follow what the server stored in its data fields.
+TEST_F(StoredRowsTest, CalculatedFieldsFollowWhatTheServerStored)
+{
+    ClientDataSet cases(QStringLiteral("cases"));
+    cases.addField(QStringLiteral("bh"), FieldType::Integer);
+    cases.addField(QStringLiteral("mc"), FieldType::String, 20);
+    cases.addField(QStringLiteral("zt"), FieldType::String, 1);
+    Field *state
+        = cases.addField(QStringLiteral("ztmc"), FieldType::String, 10, FieldKind::Calculated);
+    cases.setCalcHandler([state](ClientDataSet &ds) {
+        const QString zt = ds.fieldByName(QStringLiteral("zt"))->asString();
+        state->setValue(zt == u"1" ? QStringLiteral("已确认") : QStringLiteral("未确认:") + zt);
+    });
+    cases.setConnection(&server);
+    cases.setProviderName(QStringLiteral("DSP_tmp"));
+    cases.setCommandText(QStringLiteral("h"));
+    cases.open();
+    add(cases, "bh", qint64(1));
+    add(cases, "bh", qint64(2), "zt", QStringLiteral("1"));
+    server.applyAnswer = [](const QVector<ApplyRequest> &) {
+        ApplyResult result;
+        result.stored.append({ 0, { { 2, QStringLiteral("0") } }, {} });
+        return result;
+    };
+    ASSERT_EQ(cases.applyUpdates(0), 0);
+    cases.first();
+    EXPECT_EQ(cases.fieldByName(QStringLiteral("ztmc"))->asString(), QStringLiteral("未确认:0"));
+    EXPECT_TRUE(cases.fieldByName(QStringLiteral("mc"))->value().isNull());
+    cases.next();
+    EXPECT_EQ(cases.fieldByName(QStringLiteral("ztmc"))->asString(), QStringLiteral("已确认"));
+}
+
 TEST_F(StoredRowsTest, ASaveRepeatedAfterARefusalSendsEveryChange)
 {
     add(header, "mc", QStringLiteral("甲"));
