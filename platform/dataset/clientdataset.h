@@ -303,7 +303,7 @@ private:
     void calculate(QVector<QVariant> &values) const;
     // The calculated fields of a row on a loading thread, from the handler alone: the data
     // fields are read from the row's inputs (one per field, before it is packed), or from
-    // `values` where there are none.
+    // `values` where there are none. The calculated fields in `values` come in null.
     void calculateLoaded(const PackedRecord::Input *inputs, QVector<QVariant> &values) const;
 
     struct Layout;

@@ -41,9 +41,10 @@ PackedRecord newRowRecord(const QVector<QVariant> &values, bool calculated)
     return blank;
 }
 
-// The row a loading thread calculates: its data fields in the inputs it is packed from (or, for a
-// row that came as values, in the values), its calculated fields in the values. Per thread, so that several
-// loading threads calculate rows of one dataset at once while its own thread reads it.
+// The row a loading thread calculates: its data fields in the inputs it is packed from (or, for
+// a row that came as values, in the values), its calculated fields in the values. Per thread, so
+// that several loading threads calculate rows of one dataset at once while its own thread reads
+// it.
 struct LoadingRow
 {
     const ClientDataSet *dataSet;
@@ -59,9 +60,6 @@ thread_local const LoadingRow *t_loadingRow = nullptr;
 void ClientDataSet::calculateLoaded(
     const PackedRecord::Input *inputs, QVector<QVariant> &values) const
 {
-    for (const Field *field : m_fields)
-        if (!field->isData())
-            values[field->index()] = QVariant();
     const LoadingRow row { this, inputs, &values };
     struct Reset
     {

@@ -139,15 +139,13 @@ public:
     {
         bool lookups = false;
         for (const auto &field : m_dataSet.m_persistent) {
-            if (!field->isData()) {
-                m_calculated = true;
+            if (!field->isData())
                 m_computed.append(field->index());
-            }
             if (field->kind() == FieldKind::Lookup)
                 lookups = true;
         }
         m_calculateWhileLoading
-            = m_calculated && !lookups && m_dataSet.m_calcHandler && !m_dataSet.isActive();
+            = !m_computed.isEmpty() && !lookups && m_dataSet.m_calcHandler && !m_dataSet.isActive();
     }
 
     // For an open: collect() builds the view too where it is every row in store order.
@@ -244,7 +242,7 @@ public:
     {
         m_dataSet.m_nextId = m_firstId + m_rows.size();
         m_dataSet.applyLayout(m_layout, std::move(m_rows));
-        if (m_calculated && (!m_calculateWhileLoading || m_calculationFailed))
+        if (!m_computed.isEmpty() && (!m_calculateWhileLoading || m_calculationFailed))
             calculateStored();
     }
 
@@ -575,6 +573,8 @@ private:
             return true;
         } catch (...) {
             m_calculationFailed = true;
+            for (int i : std::as_const(m_computed))
+                values[i] = QVariant(); // null again for the next calculation on this thread
             return false;
         }
     }
@@ -624,7 +624,6 @@ private:
     const Bookmark m_firstId = m_dataSet.m_nextId;
     bool m_buildsView = false;
     QVector<Row *> m_view;
-    bool m_calculated = false;
     QVector<int> m_computed; // the record indexes of the calculated and lookup fields
     bool m_calculateWhileLoading = false;
     mutable std::atomic<bool> m_calculationFailed = false;

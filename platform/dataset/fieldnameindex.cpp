@@ -11,7 +11,7 @@ bool sameName(QStringView a, QStringView b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-}
+} // namespace
 
 // FNV-1a over the folded code units. A name with a surrogate is not hashed: its code points fold
 // as pairs, which a hash of single units would not match.

@@ -174,7 +174,6 @@ void PackedRecord::encode(
     }
 }
 
-
 // Built through the inputs: the texts encoded into one buffer kept for the next record and the
 // record written in one piece. A row posted or appended by an import of thousands of rows would
 // otherwise allocate for every text and regrow its parts.

@@ -99,10 +99,6 @@ private:
     QPointer<QWidget> m_closed;
 };
 
-} // namespace
-
-namespace {
-
 bool load(ClientDataSet &dataSet, std::unique_ptr<ClientDataSet::Opening> opening, QWidget *window)
 {
     if (!opening) {

@@ -40,7 +40,8 @@ TEST(FieldTest, FieldsAreFoundByNameIgnoringCase)
         QStringLiteral("\U00010400x") /* a Deseret capital */, QStringLiteral("Kelvin") };
     for (const QString &name : names)
         ds.addField(name, FieldType::String, 10);
-    const struct {
+    const struct
+    {
         QString asked;
         QString found; // empty: absent
     } cases[] = {
