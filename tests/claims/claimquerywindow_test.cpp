@@ -16,13 +16,15 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinter>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -30,6 +32,39 @@ QString u(const char *text)
 {
     return QString::fromUtf8(text);
 }
+
+// Points a dataset at a connection that holds its search's reply back, and asks `whileHeld` on
+// the test's thread, every few milliseconds while the reply is held, until it answers true; the
+// reply then comes. The dataset gets its own connection back at the end.
+class HeldSearch
+{
+public:
+    HeldSearch(ClientDataSet &dataSet, RemoteConnection &server, std::function<bool()> whileHeld)
+        : m_dataSet(dataSet)
+        , m_server(server)
+        , m_held(server)
+    {
+        m_dataSet.setConnection(&m_held);
+        QObject::connect(&m_ticks, &QTimer::timeout, [this, whileHeld = std::move(whileHeld)] {
+            if (m_held.holding() && whileHeld())
+                m_held.release();
+        });
+        m_ticks.start(5);
+    }
+    ~HeldSearch()
+    {
+        m_ticks.stop();
+        m_dataSet.setConnection(&m_server);
+    }
+    HeldSearch(const HeldSearch &) = delete;
+    HeldSearch &operator=(const HeldSearch &) = delete;
+
+private:
+    ClientDataSet &m_dataSet;
+    RemoteConnection &m_server;
+    HeldConnection m_held;
+    QTimer m_ticks;
+};
 
 class ClaimQueryWindowTest : public ClaimServerTest
 {
@@ -359,19 +394,14 @@ TEST_F(ClaimQueryWindowTest, DrillDownOnAPartWithoutClaimsCountsNone)
 // while the reply is held back, and the rows go in with the count once it comes.
 TEST_F(ClaimQueryWindowTest, TheWindowAnswersWhileASearchWaitsForTheServer)
 {
-    HeldConnection held(m_dm.SocketConnection1);
-    m_dm.CDS_spcx->setConnection(&held);
     bool answered = false;
-    QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        if (!held.holding())
-            return;
-        answered = true;
-        held.release();
-    });
-    ticks.start(5);
-    search();
-    m_dm.CDS_spcx->setConnection(&m_dm.SocketConnection1);
+    {
+        const HeldSearch held(*m_dm.CDS_spcx, m_dm.SocketConnection1, [&] {
+            answered = true;
+            return true;
+        });
+        search();
+    }
     EXPECT_TRUE(answered);
     EXPECT_EQ(label(), u("共检索到【5】条索赔信息！"));
     EXPECT_EQ(claimNumbers(*m_dm.CDS_spcx).size(), 5);
@@ -384,20 +414,16 @@ TEST_F(ClaimQueryWindowTest, TheWindowAnswersWhileASearchWaitsForTheServer)
 // come; the query window stays as it was, and the connection in step for the next request.
 TEST_F(ClaimQueryWindowTest, ClosingTheDialogCancelsItsSearch)
 {
-    HeldConnection held(m_dm.SocketConnection1);
-    m_dm.CDS_spcx->setConnection(&held);
     bool hiddenAtOnce = false;
-    QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<Tspfilterf *>(QApplication::activeModalWidget());
-        if (!held.holding() || !dialog)
-            return;
-        dialog->close();
-        hiddenAtOnce = !dialog->isVisible();
-        held.release();
-    });
-    ticks.start(5);
     {
+        const HeldSearch held(*m_dm.CDS_spcx, m_dm.SocketConnection1, [&] {
+            auto *dialog = qobject_cast<Tspfilterf *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return false;
+            dialog->close();
+            hiddenAtOnce = !dialog->isVisible();
+            return true;
+        });
         DialogScript script;
         script.expectModal<Tspfilterf>([](Tspfilterf &dialog) {
             dialog.BitBtn1Click();
@@ -405,8 +431,6 @@ TEST_F(ClaimQueryWindowTest, ClosingTheDialogCancelsItsSearch)
         });
         m_window->ToolButton1Click();
     }
-    ticks.stop();
-    m_dm.CDS_spcx->setConnection(&m_dm.SocketConnection1);
     EXPECT_TRUE(hiddenAtOnce);
     EXPECT_FALSE(m_dm.CDS_spcx->isActive());
     EXPECT_TRUE(label().isEmpty());
