@@ -242,7 +242,13 @@ PackedRecord::PackedRecord(const Input *values, int count)
     for (int i = 0; i < count; ++i) {
         const Input &value = values[i];
         Encoded &out = encoded[size_t(i)];
-        out = Encoded();
+        // Field by field: a whole new Encoded is built on the stack and copied in with loads
+        // that straddle its stores, which stalls on every column. The fixed bytes are written
+        // by the setters as far as the code reads them.
+        out.code = kNull;
+        out.data = nullptr;
+        out.otherAt = -1;
+        out.length = 0;
         switch (value.kind) {
         case Kind::Text:
         case Kind::Bytes:
