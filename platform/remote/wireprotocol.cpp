@@ -88,6 +88,32 @@ QByteArray deflateBytes(const QByteArray &plain, qsizetype offset)
     return out;
 }
 
+// The size a zlib stream of stored blocks only inflates to, read off its block heads; -1 for a
+// stream with compressed blocks or one that is not whole. A server on the same machine sends
+// its replies so: their buffer is then as large as the message, not a guess.
+qsizetype storedSize(const QByteArray &packed)
+{
+    const auto *p = reinterpret_cast<const uchar *>(packed.constData());
+    const uchar *const end = p + packed.size();
+    if (end - p < 2)
+        return -1;
+    p += 2; // the zlib head
+    qsizetype size = 0;
+    for (;;) {
+        // A stored block begins on a byte: its final flag and type, then length and complement.
+        if (end - p < 5 || ((p[0] >> 1) & 3) != 0)
+            return -1;
+        const quint16 length = qFromLittleEndian<quint16>(p + 1);
+        if (quint16(~length) != qFromLittleEndian<quint16>(p + 3) || end - p - 5 < length)
+            return -1;
+        size += length;
+        const bool last = p[0] & 1;
+        p += 5 + length;
+        if (last)
+            return end - p == 4 ? size : -1; // the checksum ends the stream
+    }
+}
+
 // The common case, inflated in one pass into out: a whole, valid stream that fits the limit
 // and ends with the body. The buffer starts at a likely size (or at what out already holds) and
 // doubles while the stream does not fit it. Anything else (a damaged or hostile frame) is left to
@@ -106,7 +132,10 @@ bool inflateWhole(const QByteArray &packed, qsizetype limit, QByteArray &out)
     // again four times larger, up to the ceiling or the most that deflate can expand a stream
     // of this size to (a little over 1032 to one).
     const qsizetype most = qMin<qsizetype>(limit, packed.size() * 1032 + 1024);
-    qsizetype size = qMin(std::max<qsizetype>({ 4096, packed.size() * 8, out.capacity() }), most);
+    const qsizetype stored = storedSize(packed);
+    qsizetype size = stored >= 0
+        ? qMin(stored, limit)
+        : qMin(std::max<qsizetype>({ 4096, packed.size() * 8, out.capacity() }), most);
     for (;;) {
         out.resize(size);
         adviseHugePages(out.data(), size);
