@@ -16,6 +16,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using namespace dataset;
@@ -129,8 +130,10 @@ void ClientDataSet::applyLayout(const Layout &layout, std::vector<std::unique_pt
 // fields, which read other datasets, and the calculation of a dataset being refreshed wait until
 // the rows go in, on the dataset's own thread.
 //
-// The rows of an open's reply come as raw cells: their texts go into the packed rows as the
-// UTF-8 bytes that arrived, without a QString and a QVariant per cell on the way.
+// The rows of an open's reply come as blocks, the rows of one message each, read and packed by
+// those threads straight from the message's bytes: their texts go into the packed rows as the
+// UTF-8 bytes that arrived, without a QString and a QVariant per cell on the way, and the
+// thread that reads the reply only hands the messages on.
 class ClientDataSet::Loader : public wire::RawRowReceiver
 {
 public:
@@ -172,66 +175,69 @@ public:
     void fields(const QVector<FieldDesc> &fields) override
     {
         m_layout = m_dataSet.planLayout(fields);
-        m_values.resize(m_layout.types.size());
     }
 
     void row(PacketRow &source) override
     {
         throwIfCancelled();
-        if (!m_pendingRaw.isEmpty())
-            handOver(); // the rows stay in order
         if (m_pending.isEmpty())
             m_pending.reserve(kBatchRows);
         m_pending.append(std::move(source));
         if (m_pending.size() >= kBatchRows)
-            handOver();
+            handOverPending();
     }
 
+    // A raw row outside a block is packed at once, in its place among the others.
     void rawRow(RowState state, const wire::RawCell *cells, qsizetype count) override
     {
         throwIfCancelled();
-        if (!m_pending.isEmpty())
-            handOver(); // the rows stay in order
-        if (m_pendingRaw.isEmpty())
-            m_pendingRaw.reserve(kBatchRows, count, m_lastTextBytes);
-        m_pendingRaw.add(state, cells, count);
-        if (m_pendingRaw.size() >= kBatchRows)
-            handOver();
+        handOverPending();
+        m_ready.push_back(packCells(state, cells, count, m_scratch));
     }
 
-    // Once the reply is over, on the loading thread: the last rows are packed and every row
-    // is gathered in order.
+    bool takesRowBlocks() const override { return true; }
+
+    void rowBlock(wire::RowBlock block) override
+    {
+        throwIfCancelled();
+        handOverPending();
+        // A small result is packed here, without a second thread.
+        if (m_packers.empty() && block.rows < kBatchRows) {
+            BlockPacker packer(*this, m_ready, m_scratch);
+            wire::readRowBlock(block, packer);
+            return;
+        }
+        handOver(Batch { {}, std::move(block) });
+    }
+
+    // Every row is packed before the connection's call returns, so that a block that does not
+    // read fails that call as a bad reply.
+    void endOfReply() override
+    {
+        handOverPending();
+        placeReady();
+        stopPacking();
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+    // Once the reply is over, on the loading thread: every row is gathered in order.
     void collect()
     {
-        if (!m_packers.empty()) {
-            handOver();
-            stopPacking();
-            if (m_failure)
-                std::rethrow_exception(m_failure);
-            size_t total = m_rows.size();
-            for (const auto &batch : m_packed)
-                total += batch.size();
-            m_rows.reserve(total);
-            for (auto &batch : m_packed)
-                for (auto &row : batch)
-                    m_rows.push_back(std::move(row));
-            m_packed.clear();
-        } else {
-            pack(m_pending, m_rows, m_values);
-            packRaw(m_pendingRaw, m_rows, m_inputs, m_converted);
-        }
-        m_pending.clear();
-        m_pendingRaw = RawRows();
-        // The rows' bookmarks, and without a filter or an order the view (every row in store
-        // order), here rather than on the dataset's thread: every row is touched.
+        endOfReply();
+        // Without a filter or an order the view too (every row in store order), here rather
+        // than on the dataset's thread. The rows themselves are not touched: a packed batch
+        // knows whether all of its rows are shown.
+        m_rows.reserve(size_t(m_handed));
         if (m_buildsView)
-            m_view.reserve(qsizetype(m_rows.size()));
-        Bookmark id = m_firstId;
-        for (auto &row : m_rows) {
-            row->id = id++;
-            if (m_buildsView && row->state != RowState::Deleted)
-                m_view.append(row.get());
-        }
+            m_view.reserve(m_handed);
+        for (Packed &batch : m_packed)
+            for (auto &row : batch.rows) {
+                if (m_buildsView && (batch.allShown || row->state != RowState::Deleted))
+                    m_view.append(row.get());
+                m_rows.push_back(std::move(row));
+            }
+        m_packed.clear();
     }
 
     // The view collect() built; null where the dataset builds it.
@@ -255,80 +261,46 @@ private:
     // Packing costs more than reading: a few threads keep up with one reader.
     static constexpr unsigned kMostPackers = 3;
 
-    // Raw rows waiting to be packed, their texts copied out of the message they came in.
-    class RawRows
+    // What packing one row needs, reused from row to row on one thread.
+    struct Scratch
+    {
+        QVector<QVariant> values;
+        std::vector<PackedRecord::Input> inputs;
+        std::vector<QVariant> converted;
+        // A decimal's stored form (mantissa, then scale) per column, for its input to point at.
+        std::vector<std::array<char, sizeof(qint64) + 1>> decimals;
+    };
+
+    // Packs the rows of a block as they are read into rows.
+    class BlockPacker : public wire::RawRowReceiver
     {
     public:
-        struct Slot
+        BlockPacker(const Loader &loader, std::vector<std::unique_ptr<Row>> &rows, Scratch &scratch)
+            : m_loader(loader)
+            , m_rows(rows)
+            , m_scratch(scratch)
+        { }
+        void fields(const QVector<FieldDesc> &) override { }
+        void row(PacketRow &row) override
         {
-            wire::RawCell::Kind kind;
-            int length; // of a text; the scale of a decimal
-            qint64 value; // an integer or a decimal's mantissa, the offset of a text, or the
-                          // index of another value
-        };
-
-        // Room for a batch, so that it is not regrown cell by cell.
-        void reserve(qsizetype rows, qsizetype columns, qsizetype textBytes)
-        {
-            m_states.reserve(rows);
-            m_slots.reserve(size_t(rows * columns));
-            m_texts.reserve(size_t(textBytes));
+            m_rows.push_back(m_loader.packValues(row, m_scratch.values));
         }
-        qsizetype textBytes() const { return qsizetype(m_texts.size()); }
-        qsizetype size() const { return m_states.size(); }
-        bool isEmpty() const { return m_states.isEmpty(); }
-        qsizetype columns() const { return m_columns; }
-        RowState state(qsizetype row) const { return m_states[row]; }
-        const Slot &slot(qsizetype row, qsizetype column) const
+        void rawRow(RowState state, const wire::RawCell *cells, qsizetype count) override
         {
-            return m_slots[size_t(row * m_columns + column)];
-        }
-        const char *text(const Slot &slot) const { return m_texts.data() + slot.value; }
-        const QVariant &other(const Slot &slot) const { return m_others[qsizetype(slot.value)]; }
-
-        void add(RowState state, const wire::RawCell *cells, qsizetype count)
-        {
-            m_columns = count;
-            m_states.append(state);
-            for (qsizetype i = 0; i < count; ++i) {
-                const wire::RawCell &cell = cells[i];
-                Slot slot { cell.kind, 0, 0 };
-                switch (cell.kind) {
-                case wire::RawCell::Kind::Text:
-                    slot.length = int(cell.length);
-                    slot.value = qint64(m_texts.size());
-                    m_texts.insert(m_texts.end(), cell.text, cell.text + cell.length);
-                    break;
-                case wire::RawCell::Kind::Integer:
-                    slot.value = cell.integer;
-                    break;
-                case wire::RawCell::Kind::Decimal:
-                    slot.length = cell.scale;
-                    slot.value = cell.integer;
-                    break;
-                case wire::RawCell::Kind::Other:
-                    slot.value = m_others.size();
-                    m_others.append(cell.other);
-                    break;
-                case wire::RawCell::Kind::Null:
-                    break;
-                }
-                m_slots.push_back(slot);
-            }
+            m_rows.push_back(m_loader.packCells(state, cells, count, m_scratch));
         }
 
     private:
-        qsizetype m_columns = 0;
-        QVector<RowState> m_states;
-        std::vector<Slot> m_slots; // m_columns per row
-        std::vector<char> m_texts;
-        QVector<QVariant> m_others;
+        const Loader &m_loader;
+        std::vector<std::unique_ptr<Row>> &m_rows;
+        Scratch &m_scratch;
     };
 
     struct Batch
     {
         QVector<PacketRow> rows;
-        RawRows raw; // empty when there are rows, and the other way round
+        std::optional<wire::RowBlock> block; // without rows
+        Bookmark firstId = 0; // of its first row
     };
 
     // The calculated and lookup fields of every stored row, on the reading thread: each row is
@@ -387,33 +359,70 @@ private:
         }
     }
 
-    void handOver()
+    // Rows packed together, in their place among the others.
+    struct Packed
     {
-        if (m_pending.isEmpty() && m_pendingRaw.isEmpty())
+        std::vector<std::unique_ptr<Row>> rows;
+        bool allShown = true; // no deleted row among them
+    };
+
+    // The rows' bookmarks, from the first one's on, where they are packed: every row is touched
+    // there anyway.
+    static Packed stamped(std::vector<std::unique_ptr<Row>> rows, Bookmark first)
+    {
+        Packed packed { std::move(rows), true };
+        for (auto &row : packed.rows) {
+            row->id = first++;
+            packed.allShown = packed.allShown && row->state != RowState::Deleted;
+        }
+        return packed;
+    }
+
+    // The rows packed on this thread take the next place, ahead of what comes after them.
+    void placeReady()
+    {
+        if (m_ready.empty())
             return;
+        Packed packed = stamped(std::exchange(m_ready, {}), m_firstId + m_handed);
+        m_handed += qsizetype(packed.rows.size());
+        std::lock_guard lock(m_mutex);
+        m_packed.push_back(std::move(packed));
+    }
+
+    void handOverPending()
+    {
+        if (m_pending.isEmpty())
+            return;
+        if (m_packers.empty() && m_pending.size() < kBatchRows) {
+            for (PacketRow &source : m_pending)
+                m_ready.push_back(packValues(source, m_scratch.values));
+            m_pending.clear();
+            return;
+        }
+        handOver(Batch { std::exchange(m_pending, QVector<PacketRow>()), std::nullopt });
+    }
+
+    void handOver(Batch batch)
+    {
+        placeReady();
         if (m_packers.empty()) {
             const unsigned cores = std::thread::hardware_concurrency();
             const unsigned packers = cores > 4 ? kMostPackers : 1;
             for (unsigned i = 0; i < packers; ++i)
                 m_packers.emplace_back([this] { packBatches(); });
         }
+        batch.firstId = m_firstId + m_handed;
+        m_handed += batch.block ? batch.block->rows : batch.rows.size();
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [&] { return m_batches.size() < kWaitingBatches; });
-        // The next batch's texts take about as many bytes as this one's.
-        m_lastTextBytes = m_pendingRaw.textBytes() + m_pendingRaw.textBytes() / 8;
-        m_batches.push_back(
-            { m_packed.size(), Batch { std::move(m_pending), std::move(m_pendingRaw) } });
+        m_batches.push_back({ m_packed.size(), std::move(batch) });
         m_packed.emplace_back();
-        m_pending = QVector<PacketRow>();
-        m_pendingRaw = RawRows();
         m_changed.notify_all();
     }
 
     void packBatches()
     {
-        QVector<QVariant> values(m_layout.types.size());
-        std::vector<PackedRecord::Input> inputs;
-        std::vector<QVariant> converted;
+        Scratch scratch;
         for (;;) {
             std::pair<size_t, Batch> batch;
             {
@@ -428,18 +437,26 @@ private:
                     continue; // the rest is only drained
             }
             std::vector<std::unique_ptr<Row>> rows;
-            rows.reserve(size_t(batch.second.rows.size() + batch.second.raw.size()));
             try {
-                pack(batch.second.rows, rows, values);
-                packRaw(batch.second.raw, rows, inputs, converted);
+                if (const std::optional<wire::RowBlock> &block = batch.second.block) {
+                    rows.reserve(size_t(block->rows));
+                    BlockPacker packer(*this, rows, scratch);
+                    wire::readRowBlock(*block, packer);
+                    batch.second.block.reset(); // the message is free for the next reply
+                } else {
+                    rows.reserve(size_t(batch.second.rows.size()));
+                    for (PacketRow &source : batch.second.rows)
+                        rows.push_back(packValues(source, scratch.values));
+                }
             } catch (...) {
                 std::lock_guard lock(m_mutex);
                 if (!m_failure)
                     m_failure = std::current_exception();
                 continue;
             }
+            Packed packed = stamped(std::move(rows), batch.second.firstId);
             std::lock_guard lock(m_mutex);
-            m_packed[batch.first] = std::move(rows);
+            m_packed[batch.first] = std::move(packed);
         }
     }
 
@@ -457,103 +474,101 @@ private:
         m_packers.clear();
     }
 
-    void pack(QVector<PacketRow> &batch, std::vector<std::unique_ptr<Row>> &rows,
-        QVector<QVariant> &values) const
+    // A row that came as values.
+    std::unique_ptr<Row> packValues(PacketRow &source, QVector<QVariant> &values) const
     {
-        for (PacketRow &source : batch) {
-            auto row = std::make_unique<Row>();
-            row->state = source.state;
-            convert(source.values, values);
-            if (calculatesWhileLoading())
-                calculateRow(nullptr, values);
-            row->values = values;
-            if (source.state == RowState::Modified)
-                row->original = convert(source.original, values);
-            rows.push_back(std::move(row));
-            source = PacketRow();
-        }
+        auto row = std::make_unique<Row>();
+        row->state = source.state;
+        values.resize(m_layout.types.size());
+        convert(source.values, values);
+        if (calculatesWhileLoading())
+            calculateRow(nullptr, values);
+        row->values = values;
+        if (source.state == RowState::Modified)
+            row->original = convert(source.original, values);
+        source = PacketRow();
+        return row;
     }
 
-    void packRaw(const RawRows &batch, std::vector<std::unique_ptr<Row>> &rows,
-        std::vector<PackedRecord::Input> &inputs, std::vector<QVariant> &converted) const
+    // A row that came as raw cells, one per column of the reply.
+    std::unique_ptr<Row> packCells(
+        RowState state, const wire::RawCell *cells, qsizetype count, Scratch &scratch) const
     {
         const int width = int(m_layout.types.size());
-        inputs.resize(size_t(width));
+        std::vector<PackedRecord::Input> &inputs = scratch.inputs;
+        std::vector<QVariant> &converted = scratch.converted;
+        inputs.assign(size_t(width), PackedRecord::Input());
         converted.resize(size_t(width));
-        // A decimal's stored form (mantissa, then scale) per column, for its input to point at.
-        std::vector<std::array<char, sizeof(qint64) + 1>> decimals(static_cast<size_t>(width));
-        const qsizetype columns = qMin(batch.columns(), m_layout.columnOf.size());
-        for (qsizetype r = 0; r < batch.size(); ++r) {
-            std::fill(inputs.begin(), inputs.end(), PackedRecord::Input());
-            for (qsizetype i = 0; i < columns; ++i) {
-                const int column = m_layout.columnOf[i];
-                if (column < 0)
-                    continue;
-                const RawRows::Slot &slot = batch.slot(r, i);
-                const FieldType type = m_layout.types[column];
-                PackedRecord::Input &input = inputs[size_t(column)];
-                QVariant &value = converted[size_t(column)];
-                // The usual cases need no conversion; the others convert as a QVariant would.
-                switch (slot.kind) {
-                case wire::RawCell::Kind::Null:
-                    continue;
-                case wire::RawCell::Kind::Text:
-                    if (type == FieldType::String || type == FieldType::Memo) {
-                        input = PackedRecord::Input::text(batch.text(slot), slot.length);
-                        continue;
-                    }
-                    value = QString::fromUtf8(batch.text(slot), slot.length);
-                    break;
-                case wire::RawCell::Kind::Integer:
-                    if (type == FieldType::Integer) {
-                        input = PackedRecord::Input::number(slot.value);
-                        continue;
-                    }
-                    value = slot.value;
-                    break;
-                case wire::RawCell::Kind::Decimal: {
-                    Decimal decimal(slot.value, slot.length);
-                    if (type != FieldType::Decimal) {
-                        value = QVariant::fromValue(decimal);
-                        break;
-                    }
-                    if (decimal.scale() != m_layout.scales[column])
-                        decimal = decimal.rescaled(m_layout.scales[column]);
-                    if (!decimal.fitsInt64()) {
-                        value = QVariant::fromValue(decimal);
-                        input = PackedRecord::Input::of(value);
-                        continue;
-                    }
-                    auto &stored = decimals[size_t(column)];
-                    const qint64 mantissa = qint64(decimal.mantissa());
-                    std::memcpy(stored.data(), &mantissa, sizeof mantissa);
-                    stored[sizeof mantissa] = char(decimal.scale());
-                    input = { PackedRecord::Kind::Decimal, stored.data(), int(stored.size()), 0,
-                        nullptr };
+        scratch.decimals.resize(size_t(width));
+        const qsizetype columns = qMin(count, m_layout.columnOf.size());
+        for (qsizetype i = 0; i < columns; ++i) {
+            const int column = m_layout.columnOf[i];
+            if (column < 0)
+                continue;
+            const wire::RawCell &cell = cells[i];
+            const FieldType type = m_layout.types[column];
+            PackedRecord::Input &input = inputs[size_t(column)];
+            QVariant &value = converted[size_t(column)];
+            // The usual cases need no conversion; the others convert as a QVariant would.
+            switch (cell.kind) {
+            case wire::RawCell::Kind::Null:
+                continue;
+            case wire::RawCell::Kind::Text:
+                if (type == FieldType::String || type == FieldType::Memo) {
+                    input = PackedRecord::Input::text(cell.text, int(cell.length));
                     continue;
                 }
-                case wire::RawCell::Kind::Other:
-                    value = batch.other(slot);
-                    if (value.isNull())
-                        continue;
-                    if ((value.typeId() == QMetaType::QString
-                            && (type == FieldType::String || type == FieldType::Memo))
-                        || (value.typeId() == QMetaType::LongLong && type == FieldType::Integer)) {
-                        input = PackedRecord::Input::of(value);
-                        continue;
-                    }
+                value = QString::fromUtf8(cell.text, cell.length);
+                break;
+            case wire::RawCell::Kind::Integer:
+                if (type == FieldType::Integer) {
+                    input = PackedRecord::Input::number(cell.integer);
+                    continue;
+                }
+                value = cell.integer;
+                break;
+            case wire::RawCell::Kind::Decimal: {
+                Decimal decimal(cell.integer, cell.scale);
+                if (type != FieldType::Decimal) {
+                    value = QVariant::fromValue(decimal);
                     break;
                 }
-                value = convertValue(value, type, m_layout.scales[column]).value_or(QVariant());
-                input = PackedRecord::Input::of(value);
+                if (decimal.scale() != m_layout.scales[column])
+                    decimal = decimal.rescaled(m_layout.scales[column]);
+                if (!decimal.fitsInt64()) {
+                    value = QVariant::fromValue(decimal);
+                    input = PackedRecord::Input::of(value);
+                    continue;
+                }
+                auto &stored = scratch.decimals[size_t(column)];
+                const qint64 mantissa = qint64(decimal.mantissa());
+                std::memcpy(stored.data(), &mantissa, sizeof mantissa);
+                stored[sizeof mantissa] = char(decimal.scale());
+                input = { PackedRecord::Kind::Decimal, stored.data(), int(stored.size()), 0,
+                    nullptr };
+                continue;
             }
-            if (calculatesWhileLoading())
-                calculateRaw(inputs, converted);
-            auto row = std::make_unique<Row>();
-            row->state = batch.state(r);
-            row->values = PackedRecord(inputs.data(), width);
-            rows.push_back(std::move(row));
+            case wire::RawCell::Kind::Other:
+                value = cell.other;
+                if (value.isNull())
+                    continue;
+                if ((value.typeId() == QMetaType::QString
+                        && (type == FieldType::String || type == FieldType::Memo))
+                    || (value.typeId() == QMetaType::LongLong && type == FieldType::Integer)) {
+                    input = PackedRecord::Input::of(value);
+                    continue;
+                }
+                break;
+            }
+            value = convertValue(value, type, m_layout.scales[column]).value_or(QVariant());
+            input = PackedRecord::Input::of(value);
         }
+        if (calculatesWhileLoading())
+            calculateRaw(inputs, converted);
+        auto row = std::make_unique<Row>();
+        row->state = state;
+        row->values = PackedRecord(inputs.data(), width);
+        return row;
     }
 
     void throwIfCancelled() const
@@ -629,19 +644,17 @@ private:
     mutable std::atomic<bool> m_calculationFailed = false;
     std::atomic<bool> m_cancelled = false;
     Layout m_layout;
-    QVector<QVariant> m_values; // one record, reused
-    std::vector<std::unique_ptr<Row>> m_rows;
-    QVector<PacketRow> m_pending; // rows not yet handed over
-    RawRows m_pendingRaw; // raw rows not yet handed over; never beside m_pending's
-    qsizetype m_lastTextBytes = 0; // room for the texts of the next batch
-    std::vector<PackedRecord::Input> m_inputs; // one record, reused
-    std::vector<QVariant> m_converted; // one record's converted values, reused
+    std::vector<std::unique_ptr<Row>> m_rows; // every row in order, once collected
+    QVector<PacketRow> m_pending; // rows that came as values, not yet handed over
+    std::vector<std::unique_ptr<Row>> m_ready; // packed on this thread, not yet placed
+    Scratch m_scratch; // for packing on this thread
 
     std::vector<std::thread> m_packers;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<std::pair<size_t, Batch>> m_batches; // with their place
-    std::vector<std::vector<std::unique_ptr<Row>>> m_packed; // per batch, in order
+    std::vector<Packed> m_packed; // per batch, in order
+    qsizetype m_handed = 0; // rows placed or handed to the packers so far
     bool m_stop = false;
     bool m_abandoned = false; // the open failed: nothing more is packed
     std::exception_ptr m_failure; // a packer's, read once they have ended

@@ -43,9 +43,20 @@ class Reader
 {
 public:
     explicit Reader(const QByteArray &cbor)
-        : m_p(reinterpret_cast<const uchar *>(cbor.constData()))
+        : m_message(cbor)
+        , m_p(reinterpret_cast<const uchar *>(cbor.constData()))
         , m_end(m_p + cbor.size())
     { }
+
+    // The rows of a block, then the end of its message.
+    void block(const RowBlock &rows, PacketReceiver &receiver)
+    {
+        if (rows.offset < 0 || rows.offset > m_end - m_p)
+            malformed(QStringLiteral("message ends early"));
+        m_p += rows.offset;
+        rowItems(quint64(rows.rows), rows.fieldCount, 0, receiver, rawReceiver(receiver));
+        end();
+    }
 
     MessageWithPacket message()
     {
@@ -70,10 +81,12 @@ public:
         const quint64 entries = head(5, "message");
         for (quint64 i = 0; i < entries; ++i) {
             const QString key = text("message key");
+            // Rows that end the message may go to the receiver as a block, unread.
+            const bool last = i + 1 == entries;
             if (key == key::packet) {
                 if (state.packetSeen)
                     malformed(QStringLiteral("a second data packet in one reply"));
-                packetInto(0, state.receiver, &state.texts);
+                packetInto(0, state.receiver, &state.texts, last);
                 state.packetSeen = true;
                 state.fieldCount = qsizetype(state.texts.size());
             } else if (key == key::rows) {
@@ -81,7 +94,7 @@ public:
                     malformed(QStringLiteral("rows before their data packet"));
                 std::swap(m_texts, state.texts);
                 try {
-                    rows(state.fieldCount, 0, state.receiver);
+                    rows(state.fieldCount, 0, state.receiver, last);
                 } catch (...) {
                     std::swap(m_texts, state.texts);
                     throw;
@@ -347,13 +360,14 @@ private:
     DataPacket packet(int depth)
     {
         PacketCollector collector;
-        packetInto(depth, collector, nullptr);
+        packetInto(depth, collector, nullptr, false);
         return std::move(collector.packet);
     }
 
     // The packet's fields, then its rows one by one, to the receiver. With keep, the texts of
-    // its columns are left there for more rows of the same packet.
-    void packetInto(int depth, PacketReceiver &receiver, std::vector<TextShare> *keep)
+    // its columns are left there for more rows of the same packet. With last, the packet ends
+    // the message.
+    void packetInto(int depth, PacketReceiver &receiver, std::vector<TextShare> *keep, bool last)
     {
         if (depth >= kMaxDepth)
             malformed(QStringLiteral("nested too deeply"));
@@ -369,7 +383,7 @@ private:
         std::vector<TextShare> outer
             = std::exchange(m_texts, std::vector<TextShare>(size_t(fields.size())));
         try {
-            rows(fields.size(), depth, receiver);
+            rows(fields.size(), depth, receiver, last);
         } catch (...) {
             m_texts = std::move(outer);
             throw;
@@ -458,13 +472,30 @@ private:
         }
     }
 
-    void rows(qsizetype fieldCount, int depth, PacketReceiver &receiver)
+    static RawRowReceiver *rawReceiver(PacketReceiver &receiver)
+    {
+        auto *raw = dynamic_cast<RawRowReceiver *>(&receiver);
+        return raw && raw->takesRawRows() ? raw : nullptr;
+    }
+
+    // With last, the rows end the message: a receiver that takes blocks gets them unread.
+    void rows(qsizetype fieldCount, int depth, PacketReceiver &receiver, bool last = false)
     {
         const quint64 count = head(4, "row list");
         need(count); // every row takes at least one byte
-        auto *raw = dynamic_cast<RawRowReceiver *>(&receiver);
-        if (raw && !raw->takesRawRows())
-            raw = nullptr;
+        RawRowReceiver *raw = rawReceiver(receiver);
+        if (raw && last && depth == 0 && raw->takesRowBlocks()) {
+            const auto *begin = reinterpret_cast<const uchar *>(m_message.constData());
+            raw->rowBlock({ m_message, qsizetype(m_p - begin), qsizetype(count), fieldCount });
+            m_p = m_end;
+            return;
+        }
+        rowItems(count, fieldCount, depth, receiver, raw);
+    }
+
+    void rowItems(quint64 count, qsizetype fieldCount, int depth, PacketReceiver &receiver,
+        RawRowReceiver *raw)
+    {
         PacketRow row;
         for (quint64 r = 0; r < count; ++r) {
             const quint64 size = head(4, "row");
@@ -494,6 +525,7 @@ private:
         }
     }
 
+    const QByteArray &m_message;
     const uchar *m_p;
     const uchar *m_end;
     std::vector<TextShare> m_texts; // per column of the packet being read
@@ -516,6 +548,11 @@ ReplyReader::~ReplyReader() = default;
 QCborMap ReplyReader::read(const QByteArray &cbor)
 {
     return Reader(cbor).replyMessage(*m_state);
+}
+
+void readRowBlock(const RowBlock &block, PacketReceiver &receiver)
+{
+    Reader(block.message).block(block, receiver);
 }
 
 bool ReplyReader::hasPacket() const

@@ -163,6 +163,16 @@ struct RawCell
     QVariant other;
 };
 
+// The rows that end one message of a reply, not yet read: the message's bytes, kept alive by
+// the block, from the first row on. A receiver may read them later, on another thread.
+struct RowBlock
+{
+    QByteArray message;
+    qsizetype offset = 0; // of the first row
+    qsizetype rows = 0;
+    qsizetype fieldCount = 0;
+};
+
 // A receiver that takes the rows without original values (all but modified rows) as raw cells
 // instead of a PacketRow.
 class RawRowReceiver : public PacketReceiver
@@ -172,7 +182,19 @@ public:
     virtual bool takesRawRows() const { return true; }
     // The cells, one per field, are valid during the call only.
     virtual void rawRow(RowState state, const RawCell *cells, qsizetype count) = 0;
+    // Whether the rows that end a message come as one rowBlock() instead of a call per row.
+    virtual bool takesRowBlocks() const { return false; }
+    // The receiver reads the block with readRowBlock(), now or later, in the order blocks came.
+    virtual void rowBlock(RowBlock block) { Q_UNUSED(block); }
+    // Once the whole reply is in: the blocks not yet read are read. A block that is not of the
+    // documented shape throws FrameError here.
+    virtual void endOfReply() { }
 };
+
+// Reads a block's rows to the receiver as ReplyReader reads them: raw cells for a raw receiver,
+// a PacketRow for the other rows. Throws FrameError for anything not of the documented shape,
+// bytes after the last row included.
+void readRowBlock(const RowBlock &block, PacketReceiver &receiver);
 
 struct ReplyState;
 

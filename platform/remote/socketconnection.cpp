@@ -191,16 +191,35 @@ qint64 SocketConnection::sendFrame(const std::function<QByteArray(qint64 id)> &e
     return id;
 }
 
+// The rows of a large reply come in many messages: a few buffers serve them all instead of fresh
+// memory per message. A buffer is free again once no block of rows holds its message; an
+// exceptional message larger than a few megabytes is not held on to.
+constexpr qsizetype kKeptMessageBytes = 16 * 1024 * 1024;
+// As many as the blocks a loading dataset holds at once, waiting and being packed, and one.
+constexpr size_t kKeptMessages = 12;
+
+QByteArray &SocketConnection::freeMessageBuffer()
+{
+    QByteArray *free = nullptr;
+    for (QByteArray &buffer : m_messages)
+        if (buffer.isNull() || buffer.isDetached()) {
+            free = &buffer;
+            break;
+        }
+    if (!free) {
+        if (m_messages.size() >= kKeptMessages)
+            m_messages.erase(m_messages.begin()); // its holder keeps it alive; it is not reused
+        free = &m_messages.emplace_back();
+    }
+    if (free->capacity() > kKeptMessageBytes)
+        *free = QByteArray();
+    return *free;
+}
+
 const QByteArray &SocketConnection::readMessage()
 {
-    // The rows of a large reply come in many messages of a few megabytes: the same two buffers
-    // serve them all instead of fresh memory per message. An exceptional message larger than
-    // that is not held on to.
-    constexpr qsizetype kKeptBytes = 16 * 1024 * 1024;
-    if (m_frame.capacity() > kKeptBytes)
+    if (m_frame.capacity() > kKeptMessageBytes)
         m_frame = QByteArray();
-    if (m_message.capacity() > kKeptBytes)
-        m_message = QByteArray();
     try {
         char prefix[wire::kLengthBytes];
         readExactly(prefix, wire::kLengthBytes);
@@ -208,8 +227,9 @@ const QByteArray &SocketConnection::readMessage()
         // Read straight into the frame's buffer: no chunk of a large reply is copied twice.
         m_frame.resize(length);
         readExactly(m_frame.data(), length);
-        wire::inflateFrameBody(m_frame, m_message);
-        return m_message;
+        QByteArray &message = freeMessageBuffer();
+        wire::inflateFrameBody(m_frame, message);
+        return message;
     } catch (const wire::FrameError &error) {
         fail(QStringLiteral("bad reply: %1").arg(error.reason()));
     }
@@ -258,6 +278,16 @@ public:
     void rawRow(RowState state, const wire::RawCell *cells, qsizetype count) override
     {
         pass([&] { m_raw->rawRow(state, cells, count); });
+    }
+    bool takesRowBlocks() const override { return m_raw && m_raw->takesRowBlocks(); }
+    void rowBlock(wire::RowBlock block) override
+    {
+        pass([&] { m_raw->rowBlock(std::move(block)); });
+    }
+    void endOfReply() override
+    {
+        if (m_raw)
+            pass([&] { m_raw->endOfReply(); });
     }
     void fields(const QVector<FieldDesc> &fields) override
     {
@@ -319,7 +349,13 @@ void SocketConnection::openInto(const QString &provider, const QString &commandT
     }
     if (!reader.hasPacket())
         fail(QStringLiteral("bad reply: no data packet"));
-    guarded.rethrow();
+    guarded.endOfReply();
+    try {
+        guarded.rethrow();
+    } catch (const wire::FrameError &error) {
+        // Rows the receiver read after they came (a block of them) were not of the shape.
+        fail(QStringLiteral("bad reply: %1").arg(error.reason()));
+    }
 }
 
 DataPacket SocketConnection::open(

@@ -9,8 +9,9 @@
 
 #include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 class QTcpSocket;
 
@@ -83,8 +84,10 @@ private:
     qint64 sendRequest(QCborMap request);
     // Sends the frame that encode makes for the request's id; answers the id.
     qint64 sendFrame(const std::function<QByteArray(qint64 id)> &encode);
-    // The next message of a reply, inflated; valid until the next call.
+    // The next message of a reply, inflated; valid until the next call. A receiver may keep a
+    // copy of it (the rows of a block) as long as it likes.
     const QByteArray &readMessage();
+    QByteArray &freeMessageBuffer();
     void checkReply(const QCborMap &entries, qint64 id);
     void readExactly(char *out, qsizetype count);
     void awaitCallingThread();
@@ -106,7 +109,8 @@ private:
     QThread *m_home = nullptr;
     std::mutex m_threadMutex;
     std::condition_variable m_threadChanged;
-    // The last frame read and its message, their memory reused for the next ones.
+    // The last frame read, and the buffers messages are inflated into, their memory reused
+    // for the next ones.
     QByteArray m_frame;
-    QByteArray m_message;
+    std::vector<QByteArray> m_messages;
 };

@@ -75,6 +75,13 @@ private:
         {
             m_raw->rawRow(state, cells, count);
         }
+        bool takesRowBlocks() const override { return m_raw && m_raw->takesRowBlocks(); }
+        void rowBlock(wire::RowBlock block) override { m_raw->rowBlock(std::move(block)); }
+        void endOfReply() override
+        {
+            if (m_raw)
+                m_raw->endOfReply();
+        }
 
     private:
         HeldConnection &m_connection;

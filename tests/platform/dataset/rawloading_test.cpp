@@ -169,3 +169,37 @@ TEST(RawLoading, FiltersFindTheTextsByTheirStoredBytes)
         EXPECT_EQ(ds.recordCount(), 1);
     }
 }
+
+// Rows packed on other threads keep their order and bookmarks; a row that comes deleted is
+// stored but not shown, in a small reply as in a large one.
+TEST(RawLoading, RowsKeepTheirOrderAndADeletedRowIsNotShown)
+{
+    for (int rows : { 10, 1500 }) {
+        SCOPED_TRACE(rows);
+        QByteArray items;
+        {
+            wire::RowWriter writer(items);
+            for (int r = 0; r < rows; ++r) {
+                writer.beginRow(r == 3 ? RowState::Deleted : RowState::Unchanged, 1);
+                writer.integer(r);
+            }
+        }
+        const QVector<FieldDesc> fields { column(QStringLiteral("n"), FieldType::Integer) };
+        WireConnection connection;
+        connection.messages = { wire::encodeMessageWithRowItems({}, &fields, rows, items) };
+        ClientDataSet ds(QStringLiteral("claims"));
+        ds.setConnection(&connection);
+        ds.setCommandText(QStringLiteral("select n from gzd"));
+        ds.open();
+        ASSERT_EQ(ds.recordCount(), rows - 1);
+        QVector<qint64> shown;
+        for (ds.first(); !ds.eof(); ds.next())
+            shown.append(ds.fieldByName(QStringLiteral("n"))->value().toLongLong());
+        EXPECT_EQ(shown.mid(2, 2), (QVector<qint64> { 2, 4 }));
+        EXPECT_EQ(shown.last(), rows - 1);
+        ds.last();
+        const ClientDataSet::Bookmark last = ds.bookmark();
+        ds.first();
+        EXPECT_EQ(last - ds.bookmark(), rows - 1); // the deleted row has its bookmark too
+    }
+}

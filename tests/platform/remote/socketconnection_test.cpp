@@ -316,3 +316,91 @@ TEST(SocketConnection, AnOpenReplyThatBreaksOffClosesTheConnection)
         }
     }
 }
+
+namespace {
+
+// Keeps the blocks of rows as they come and reads them only once the reply is in, as a loader
+// that packs them on threads of its own may: each block must still hold its message then.
+class LateBlockReader : public wire::RawRowReceiver
+{
+public:
+    QStringList codes;
+
+    void fields(const QVector<FieldDesc> &) override { }
+    void row(PacketRow &row) override { codes.append(row.values.value(0).toString()); }
+    void rawRow(RowState, const wire::RawCell *cells, qsizetype) override
+    {
+        codes.append(QString::fromUtf8(cells[0].text, cells[0].length));
+    }
+    bool takesRowBlocks() const override { return true; }
+    void rowBlock(wire::RowBlock block) override { m_blocks.append(std::move(block)); }
+    void endOfReply() override
+    {
+        for (const wire::RowBlock &block : std::as_const(m_blocks))
+            wire::readRowBlock(block, *this);
+        m_blocks.clear();
+    }
+
+private:
+    QVector<wire::RowBlock> m_blocks;
+};
+
+// A later message of one row of `values` texts, for a packet of one field.
+QByteArray rowsFrame(qint64 id, int values, bool more)
+{
+    QByteArray items;
+    {
+        wire::RowWriter writer(items);
+        writer.beginRow(values);
+        for (int i = 0; i < values; ++i)
+            writer.text("X", 1);
+    }
+    QCborMap entries;
+    entries.insert(wire::key::id, id);
+    if (more)
+        entries.insert(wire::key::more, true);
+    return wire::encodeFrameFromCbor(wire::encodeMessageWithRowItems(entries, nullptr, 1, items));
+}
+
+} // namespace
+
+TEST(SocketConnection, BlocksOfRowsAreReadAfterTheirReplyIsIn)
+{
+    // More messages than the connection keeps buffers for, none of them read until the end.
+    QByteArray reply = openReplyFrame(1, codeRows({ "A0", "B0" }), true, true);
+    QStringList expected { QStringLiteral("A0"), QStringLiteral("B0") };
+    for (int i = 1; i <= 30; ++i) {
+        const QByteArray a = "A" + QByteArray::number(i);
+        const QByteArray b = "B" + QByteArray::number(i);
+        reply += openReplyFrame(1, codeRows({ a.constData(), b.constData() }), false, i < 30);
+        expected << QString::fromLatin1(a) << QString::fromLatin1(b);
+    }
+    FakeServer server(FakeServer::Mode::RawReply, {}, reply);
+    SocketConnection connection;
+    connection.broker().addServer(kLoopback, server.port());
+    connection.connectToServer();
+    LateBlockReader reader;
+    connection.openInto(QStringLiteral("p"), QStringLiteral("select"), {}, reader);
+    EXPECT_EQ(reader.codes, expected);
+    EXPECT_TRUE(connection.connected());
+}
+
+TEST(SocketConnection, AMalformedBlockReadLateIsABadReply)
+{
+    const QByteArray reply = openReplyFrame(1, codeRows({ "A" }), true, true)
+        + rowsFrame(1, 2, true) + rowsFrame(1, 1, false);
+    FakeServer server(FakeServer::Mode::RawReply, {}, reply);
+    SocketConnection connection;
+    connection.broker().addServer(kLoopback, server.port());
+    connection.connectToServer();
+    LateBlockReader reader;
+    try {
+        connection.openInto(QStringLiteral("p"), QStringLiteral("select"), {}, reader);
+        ADD_FAILURE() << "no error";
+    } catch (const NetworkError &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("bad reply"))) << error.what();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("2 values for 1 fields")))
+            << error.what();
+    }
+    EXPECT_FALSE(connection.connected());
+}
