@@ -445,8 +445,7 @@ private:
                 else
                     size = readHead().value;
                 const auto [start, length] = rawText(size);
-                // The check may read past a text that is not the last of the message.
-                if (isValidRowText(start, length, m_end - m_p >= 8)) {
+                if (isValidRowText(start, length)) {
                     cell.kind = RawCell::Kind::Text;
                     cell.text = start;
                     cell.length = length;

@@ -36,20 +36,21 @@ QByteArray encodeApplyMessage(
 bool isValidUtf8(const char *bytes, qsizetype length);
 
 // The same, told inline for ASCII: most texts of rows are short codes, numbers and dates, and
-// each row has dozens of them. With padded, the buffer that holds the text may be read up to
-// seven bytes past it, so that a short text takes a single load.
-inline bool isValidRowText(const char *bytes, qsizetype length, bool padded = false)
+// each row has dozens of them. The text's bytes are read in words that stay inside it, the last
+// one overlapping the others, so that a short text takes one or two loads.
+inline bool isValidRowText(const char *bytes, qsizetype length)
 {
     quint64 bits = 0;
-    qsizetype i = 0;
-    for (; i + 8 <= length; i += 8)
-        bits |= qFromUnaligned<quint64>(bytes + i);
-    if (i < length && padded) {
-        // The bytes past the text are masked off: the low bytes of the word are the first.
-        bits |= qFromLittleEndian<quint64>(bytes + i) & (~quint64(0) >> (8 * (8 - (length - i))));
-    } else {
-        for (; i < length; ++i)
-            bits |= quint8(bytes[i]);
+    if (length >= 8) {
+        for (qsizetype i = 0; i + 8 <= length; i += 8)
+            bits |= qFromUnaligned<quint64>(bytes + i);
+        bits |= qFromUnaligned<quint64>(bytes + length - 8);
+    } else if (length >= 4) {
+        bits = qFromUnaligned<quint32>(bytes) | qFromUnaligned<quint32>(bytes + length - 4);
+    } else if (length >= 2) {
+        bits = qFromUnaligned<quint16>(bytes) | qFromUnaligned<quint16>(bytes + length - 2);
+    } else if (length == 1) {
+        bits = quint8(bytes[0]);
     }
     return (bits & 0x8080808080808080ULL) == 0 || isValidUtf8(bytes, length);
 }
@@ -82,19 +83,14 @@ public:
         std::memcpy(space(length), utf8, size_t(length));
         m_size += length;
     }
-    // The text when its bytes are valid UTF-8 (isValidUtf8), checked where they are copied to;
-    // else nothing, and false.
+    // The text when its bytes are valid UTF-8 (isValidUtf8); else nothing, and false. The
+    // bytes are checked where they come from: read back where they were just copied to, they
+    // would wait for the copy's stores.
     bool validText(const char *utf8, qsizetype length)
     {
-        const qsizetype start = m_size;
-        head(kTextMajor, quint64(length));
-        char *to = space(length + 8); // the check may read past the text
-        std::memcpy(to, utf8, size_t(length));
-        if (!isValidRowText(to, length, true)) {
-            m_size = start;
+        if (!isValidRowText(utf8, length))
             return false;
-        }
-        m_size += length;
+        text(utf8, length);
         return true;
     }
     void decimal(const Decimal &value);

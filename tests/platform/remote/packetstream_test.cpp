@@ -225,3 +225,24 @@ TEST(ReplyReader, ARowOfLaterMessagesMustHaveThePacketsWidth)
         PacketRow { RowState::Unchanged, { QStringLiteral("A"), QStringLiteral("B") } });
     EXPECT_THROW(reader.read(replyMessage(wide, false, false)), wire::FrameError);
 }
+
+// The quick check of a row's text reads its bytes in words that overlap at the end: a byte past
+// ASCII at any place of a text of any length sends it to the full check, which refuses a lone
+// continuation byte and accepts a whole character.
+TEST(PacketStream, ARowTextIsCheckedAtEveryByte)
+{
+    for (qsizetype length = 0; length <= 19; ++length) {
+        const QByteArray ascii(length, 'a');
+        EXPECT_TRUE(wire::isValidRowText(ascii.constData(), length)) << length;
+        for (qsizetype at = 0; at < length; ++at) {
+            QByteArray text = ascii;
+            text[at] = char(0x80);
+            EXPECT_FALSE(wire::isValidRowText(text.constData(), length)) << length << " " << at;
+            if (at + 1 < length) {
+                text[at] = char(0xc3);
+                text[at + 1] = char(0xa9);
+                EXPECT_TRUE(wire::isValidRowText(text.constData(), length)) << length << " " << at;
+            }
+        }
+    }
+}
