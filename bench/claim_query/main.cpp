@@ -3,7 +3,7 @@
 // connection's settings, each value read in its stored form as the server reads it, and (b) through
 // appserver over loopback into a client dataset, opened as a window opens it. Prints the medians of
 // wall time and of processor time (client and server apart) and their ratios to SQLite's own
-// (targets: wall <= 1.1x, processor <= 1.5x), the same for the connection's plain packet of
+// (targets: wall <= 1.05x, processor <= 1.3x), the same for the connection's plain packet of
 // QVariants, and the client's memory for the opened dataset against the UTF-8 size of its data:
 // at its peak during the open (target <= 3x), and what the open dataset keeps, the heap its close
 // gives back (target <= 1.5x). The runs of the sides alternate.
@@ -231,8 +231,15 @@ int main(int argc, char **argv)
             timeRun(remote, &server, [&] { claims.open(); });
             remoteRows = claims.recordCount();
             claims.close();
+            // A pool thread frees the rows: not during the next timed run.
+            QThreadPool::globalInstance()->waitForDone();
             timeRun(packets, &server,
                 [&] { connection.open(QStringLiteral("DSP_spcx"), clientSql, {}); });
+            std::printf("run %d: SQLite wall %.0f ms, processor %.0f ms; into a dataset wall %.0f "
+                        "ms, client %.0f ms, server %.0f ms\n",
+                i + 1, direct.wall.back(), direct.client.back(), remote.wall.back(),
+                remote.client.back(), remote.server.back());
+            std::fflush(stdout);
         }
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s\n", error.what());
@@ -242,8 +249,8 @@ int main(int argc, char **argv)
 
     std::printf("rows: %lld direct, %lld through appserver (%lld bytes of column text)\n",
         directRows, remoteRows, directBytes);
-    std::printf("medians over %d runs; ratios to SQLite's own (targets: wall <= 1.10x, "
-                "processor <= 1.50x)\n",
+    std::printf("medians over %d runs; ratios to SQLite's own (targets: wall <= 1.05x, "
+                "processor <= 1.30x)\n",
         runs);
     printRuns("(a) SQLite, translated text", direct, direct);
     printRuns("(b) appserver into a dataset", remote, direct);
