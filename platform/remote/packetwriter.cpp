@@ -476,6 +476,31 @@ void RowWriter::value(const QVariant &value)
     m_data = m_out.data();
 }
 
+namespace {
+
+// Whether the twelve bytes are four three-byte characters with leads E1 to EF but ED: the top
+// bits of each byte (1110 for a lead, 10 for a continuation) and the lead's low half checked a
+// word at a time, the first byte the lowest of the words.
+bool isThreeByteRun(const uchar *p)
+{
+    const quint64 head = qFromLittleEndian<quint64>(p);
+    const quint32 tail = qFromLittleEndian<quint32>(p + 8);
+    constexpr quint64 kHeadMask = 0xc0f0c0c0f0c0c0f0ULL; // lead, cont, cont, lead, ...
+    constexpr quint64 kHeadBits = 0x80e08080e08080e0ULL;
+    constexpr quint32 kTailMask = 0xc0c0f0c0U; // cont, lead, cont, cont
+    constexpr quint32 kTailBits = 0x8080e080U;
+    if ((head & kHeadMask) != kHeadBits || (tail & kTailMask) != kTailBits)
+        return false;
+    // Leads E0 (low half 0) and ED (low half D) limit their next byte: the loop byte by byte
+    // takes those.
+    constexpr unsigned kFreeLeads = 0xffffu & ~(1u << 0x0) & ~(1u << 0xd);
+    return (kFreeLeads >> (head & 0xf) & kFreeLeads >> ((head >> 24) & 0xf)
+               & kFreeLeads >> ((head >> 48) & 0xf) & kFreeLeads >> ((tail >> 8) & 0xf) & 1u)
+        != 0;
+}
+
+} // namespace
+
 bool isValidUtf8(const char *bytes, qsizetype length)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes);
@@ -493,7 +518,10 @@ bool isValidUtf8(const char *bytes, qsizetype length)
             p += 8;
         }
         // Chinese text is mostly three-byte characters: a run of those whose lead allows any
-        // continuation bytes (all but E0 and ED) in one loop.
+        // continuation bytes (all but E0 and ED) in one loop, four of them at a time while
+        // their twelve bytes have the bits of leads and continuations where they belong.
+        while (end - p >= 12 && isThreeByteRun(p))
+            p += 12;
         while (end - p >= 3 && uchar(p[0] - 0xe1) <= 0xef - 0xe1 && p[0] != 0xed
             && continuation(p[1]) && continuation(p[2]))
             p += 3;

@@ -246,3 +246,26 @@ TEST(PacketStream, ARowTextIsCheckedAtEveryByte)
         }
     }
 }
+
+// Runs of three-byte characters are checked four at a time: a fault or a lead of its own kind
+// (E0, ED) at any byte of such a run, and runs of every length around it, are told as a QString
+// tells them.
+TEST(PacketStream, RunsOfThreeByteCharactersAreCheckedAtEveryByte)
+{
+    const QByteArray chinese = QStringLiteral("维修案例导入成功").toUtf8(); // 24 bytes
+    const char replacements[] = { '\x80', '\xbf', '\xc0', '\x41', '\xe0', '\xed', '\xef', '\xf0' };
+    for (qsizetype length = 3; length <= chinese.size(); length += 3) {
+        for (const char *prefix : { "", "a" }) {
+            const QByteArray run = QByteArray(prefix) + chinese.left(length);
+            EXPECT_TRUE(wire::isValidUtf8(run.constData(), run.size()));
+            for (qsizetype at = 0; at < run.size(); ++at)
+                for (char replacement : replacements) {
+                    QByteArray text = run;
+                    text[at] = replacement;
+                    SCOPED_TRACE(text.toHex().constData());
+                    EXPECT_EQ(wire::isValidUtf8(text.constData(), text.size()),
+                        QString::fromUtf8(text).toUtf8() == text);
+                }
+        }
+    }
+}
