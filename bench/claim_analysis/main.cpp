@@ -3,7 +3,7 @@
 // SQLite with the translated text of the dimension query and (b) through the analysis window
 // with the offscreen platform: the dialog's 确定 to the rows post-processed in the data
 // module's CDS_analy, served by appserver over loopback. Prints a table of the medians and the
-// ratio b/a per dimension (target <= 1.5). The runs of the two sides alternate.
+// ratio b/a per dimension (target <= 1.2). The runs of the two sides alternate.
 //
 //   bench_claim_analysis [--db FILE] [--claims N] [--runs R]
 //
@@ -220,6 +220,6 @@ int main(int argc, char **argv)
         std::printf("| %s | %.1f | %.1f | %.2f |\n", kNames[d], direct[size_t(d)],
             window[size_t(d)], direct[size_t(d)] > 0 ? window[size_t(d)] / direct[size_t(d)] : 0.0);
     }
-    std::printf("target: ratio <= 1.5 for every dimension\n");
+    std::printf("target: ratio <= 1.2 for every dimension\n");
     return 0;
 }
