@@ -107,6 +107,14 @@ void printRuns(const char *what, const Runs &runs, const Runs &sqlite)
                 "server %9.1f\n",
         what, wall, wall / median(sqlite.wall), processor, processor / median(sqlite.client),
         median(runs.client), median(runs.server));
+    // The host's cores differ in speed from run to run, so that each side's median depends on
+    // how many of its runs fell on slow ones; its shortest run is one on a fast core.
+    const auto least = [](const std::vector<double> &values) {
+        return *std::min_element(values.begin(), values.end());
+    };
+    std::printf("%-30s wall %9.1f ms (%.2fx)   processor %9.1f ms (%.2fx)   (shortest runs)\n", "",
+        least(runs.wall), least(runs.wall) / least(sqlite.wall), least(total),
+        least(total) / least(sqlite.client));
 }
 
 } // namespace
