@@ -68,11 +68,23 @@ QString sqlQuoted(const QString &value)
 
 QString sqlQuotedList(const QStringList &values)
 {
-    QStringList quoted;
-    quoted.reserve(values.size());
+    // Written into one text: an import asks about thousands of numbers at a time.
+    qsizetype length = 0;
     for (const QString &value : values)
-        quoted.append(sqlQuoted(value));
-    return quoted.join(QLatin1Char(','));
+        length += value.size() + 3;
+    QString list;
+    list.reserve(length);
+    for (const QString &value : values) {
+        if (!list.isEmpty())
+            list += QLatin1Char(',');
+        list += QLatin1Char('\'');
+        if (value.contains(QLatin1Char('\'')))
+            list += QString(value).replace(QLatin1Char('\''), QLatin1String("''"));
+        else
+            list += value;
+        list += QLatin1Char('\'');
+    }
+    return list;
 }
 
 QString serverTextKey(const QString &text)

@@ -556,10 +556,14 @@ public:
         m_fields = dataSet.dataFieldIndexes();
         for (const auto &[row, cells] : stored->rows)
             m_rows.insert(row, &cells);
-        // The same for every row: converted once, not once per row.
+        // The same for every row: converted and made inputs once, not once per row.
         for (const auto &[deltaField, value] : stored->defaults)
             if (deltaField >= 0 && deltaField < m_fields.size())
                 m_defaults.append({ m_fields[deltaField], converted(m_fields[deltaField], value) });
+        m_defaultBytes.resize(m_defaults.size());
+        for (qsizetype i = 0; i < m_defaults.size(); ++i)
+            m_defaultInputs.append({ m_defaults[i].first,
+                PackedRecord::inputOf(m_defaults[i].second, m_defaultBytes[i]) });
     }
 
     // Row `index` of the delta that was sent.
@@ -568,9 +572,12 @@ public:
         if (!m_stored)
             return;
         m_changes.clear();
-        for (const auto &[field, value] : m_defaults)
-            if (row.values.cell(field).kind == PackedRecord::Kind::Null)
-                m_changes.append({ field, value });
+        m_inputs.clear();
+        for (qsizetype i = 0; i < m_defaults.size(); ++i)
+            if (row.values.cell(m_defaults[i].first).kind == PackedRecord::Kind::Null) {
+                m_changes.append(m_defaults[i]);
+                m_inputs.append(m_defaultInputs[i]);
+            }
         if (const StoredValues::Cells *cells = m_rows.value(index))
             for (const auto &[deltaField, value] : *cells)
                 if (deltaField >= 0 && deltaField < m_fields.size())
@@ -581,6 +588,11 @@ public:
         // Without calculated fields the stored cells stand as they are: an import of thousands
         // of rows repacks each from its bytes instead of through a QVariant per value.
         if (!m_dataSet.m_hasCalculatedFields) {
+            // A row with values of its own (a number the table gave it) takes them as QVariants.
+            if (m_inputs.size() == m_changes.size()) {
+                row.values = row.values.replaced(m_inputs);
+                return;
+            }
             row.values = row.values.replaced(m_changes);
             return;
         }
@@ -607,6 +619,9 @@ private:
     QVector<int> m_fields; // of each delta field
     QHash<int, const StoredValues::Cells *> m_rows;
     QVector<std::pair<int, QVariant>> m_defaults; // field and converted value
+    QVector<QByteArray> m_defaultBytes; // the UTF-8 of the texts among them
+    QVector<std::pair<int, PackedRecord::Input>> m_defaultInputs; // of m_defaults
+    mutable QVector<std::pair<int, PackedRecord::Input>> m_inputs; // of the row being taken
     mutable QVector<std::pair<int, QVariant>> m_changes; // of the row being taken
 };
 

@@ -62,8 +62,9 @@ public:
 private:
     static void writeValue(wire::RowWriter &out, const PackedRecord &record, int column)
     {
-        if (record.cell(column).kind != PackedRecord::Kind::Aside) {
-            writeStored(out, record, column);
+        const PackedRecord::Cell cell = record.cell(column);
+        if (cell.kind != PackedRecord::Kind::Aside) {
+            writeCell(out, record, column, cell);
             return;
         }
         const QVariant value = record.value(column);
@@ -73,7 +74,12 @@ private:
 
     static void writeStored(wire::RowWriter &out, const PackedRecord &record, int column)
     {
-        const PackedRecord::Cell cell = record.cell(column);
+        writeCell(out, record, column, record.cell(column));
+    }
+
+    static void writeCell(wire::RowWriter &out, const PackedRecord &record, int column,
+        const PackedRecord::Cell &cell)
+    {
         switch (cell.kind) {
         case PackedRecord::Kind::Null:
             out.null();

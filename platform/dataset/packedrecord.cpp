@@ -459,12 +459,21 @@ QVector<QVariant> PackedRecord::unpack() const
 
 PackedRecord PackedRecord::replaced(const QVector<std::pair<int, QVariant>> &values) const
 {
+    QVector<std::pair<int, Input>> inputs;
+    inputs.reserve(values.size());
+    for (const auto &[column, value] : values)
+        inputs.append({ column, Input::of(value) });
+    return replaced(inputs);
+}
+
+PackedRecord PackedRecord::replaced(const QVector<std::pair<int, Input>> &values) const
+{
     const int count = size();
     if (hasAside()) {
         QVector<QVariant> all = unpack();
         for (const auto &[column, value] : values)
             if (column >= 0 && column < count)
-                all[column] = value;
+                all[column] = valueOf(value);
         return PackedRecord(all);
     }
     QVarLengthArray<Input, 64> inputs(count);
@@ -479,8 +488,28 @@ PackedRecord PackedRecord::replaced(const QVector<std::pair<int, QVariant>> &val
     }
     for (const auto &[column, value] : values)
         if (column >= 0 && column < count)
-            inputs[column] = Input::of(value);
+            inputs[column] = value;
     return PackedRecord(inputs.constData(), count);
+}
+
+PackedRecord::Input PackedRecord::inputOf(const QVariant &value, QByteArray &utf8)
+{
+    // As the QVariant constructor packs them: texts without surrogates as their UTF-8 bytes,
+    // the integer kinds as numbers.
+    if (!value.isValid() || value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QString) {
+        const QString &text = *static_cast<const QString *>(value.constData());
+        if (!hasSurrogates(text)) {
+            utf8 = text.toUtf8();
+            return Input::text(utf8.constData(), int(utf8.size()));
+        }
+    }
+    if (value.typeId() == QMetaType::LongLong)
+        return Input::number(value.toLongLong());
+    if (value.typeId() == QMetaType::Int)
+        return Input::number(value.toInt());
+    return Input::of(value);
 }
 
 bool PackedRecord::textBytes(int column, QByteArray &utf8) const

@@ -113,6 +113,12 @@ public:
     // of the same column: the bytes the QVariant constructor gives for the values it would then
     // hold, the other columns' bytes taken as they lie rather than through a QVariant each.
     PackedRecord replaced(const QVector<std::pair<int, QVariant>> &values) const;
+    // The same with the values as inputs, for values that replace the same columns of many
+    // records: each made an input once (inputOf()) rather than once per record.
+    PackedRecord replaced(const QVector<std::pair<int, Input>> &values) const;
+    // The input that packs as `value` does: a text's UTF-8 bytes kept in `utf8`, which must
+    // outlive the input, an integer, or else the value itself, which must outlive it too.
+    static Input inputOf(const QVariant &value, QByteArray &utf8);
     void clear();
     // Whether some value is kept aside (a nested packet).
     bool hasAside() const { return m_block && (m_block[0] & kAsideFlag); }

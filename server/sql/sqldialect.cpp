@@ -232,6 +232,39 @@ public:
 
     Piece castTo(const Piece &value, const SqlType &type, int style) const;
 
+    // The items of an IN list of two or more literals, or nothing where [begin, end) holds
+    // anything else. SQLite compares with the items of such a list under the left operand's
+    // collation alone (a list of one is an "=", which takes the item's): its texts go without
+    // one, which is most of what a long list costs to translate and to parse.
+    std::optional<QString> literalList(int begin, int end) const
+    {
+        if (end - begin < 3 || (end - begin) % 2 == 0)
+            return std::nullopt;
+        qsizetype length = 0;
+        for (int k = begin; k < end; ++k) {
+            const Token &tok = t[k];
+            if ((k - begin) % 2 == 1
+                    ? !tok.isSymbol(",")
+                    : tok.kind != TokenKind::String && tok.kind != TokenKind::Number)
+                return std::nullopt;
+            length += tok.text.size() + 3;
+        }
+        QString out;
+        out.reserve(length);
+        for (int k = begin; k < end; ++k) {
+            const Token &tok = t[k];
+            if (k > begin && tok.spaceBefore)
+                out += u' ';
+            if (tok.kind != TokenKind::String)
+                out += tok.text;
+            else if (!tok.text.contains(u'\''))
+                out += u'\'' + tok.text + u'\'';
+            else
+                out += spell(tok);
+        }
+        return out;
+    }
+
     // The numeric type of the expression in [begin, end), its columns found among the
     // statement's tables (numericTypeOf()).
     NumericType numericType(int begin, int end, int *next = nullptr) const
@@ -503,6 +536,12 @@ Translator::Piece Translator::primary(int i, int end)
     if (tok.isSymbol("(")) {
         const int c = closing(t, i, end);
         Piece p;
+        if (i > 0 && t[i - 1].isWord("in"))
+            if (const std::optional<QString> list = literalList(i + 1, c)) {
+                p.text = lead + u'(' + *list + u')';
+                p.next = c + 1;
+                return p;
+            }
         p.text = lead + u'(' + range(i + 1, c, &p.kind).trimmed() + u')';
         p.next = c + 1;
         return p;

@@ -18,6 +18,19 @@ bool isBlank(QChar c)
     return c.unicode() <= 0x20 || c == QChar(0x3000) || c == QChar(0xFEFF);
 }
 
+// A one-character symbol's text. The common ones share static texts: a long IN list is half
+// commas, and a text of its own for each would be an allocation for each.
+QString symbolText(QChar c)
+{
+    static const QString common[] = { QStringLiteral("("), QStringLiteral(")"), QStringLiteral(","),
+        QStringLiteral("="), QStringLiteral("."), QStringLiteral("*") };
+    static constexpr char16_t kCommon[] = u"(),=.*";
+    for (int k = 0; k < 6; ++k)
+        if (c == QChar(kCommon[k]))
+            return common[k];
+    return QString(c);
+}
+
 [[noreturn]] void fail(const char *what)
 {
     throw ServerError(std::string("SQL text has ") + what);
@@ -132,7 +145,7 @@ Tokens tokenize(const QString &sql)
                     if (two == QLatin1String(p))
                         length = 2;
             }
-            push(TokenKind::Symbol, sql.mid(i, length));
+            push(TokenKind::Symbol, length == 1 ? symbolText(c) : sql.mid(i, length));
             i += length;
         }
     }

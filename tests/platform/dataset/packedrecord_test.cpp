@@ -295,7 +295,8 @@ TEST(PackedRecordTest, ACopyOutlivesItsSource)
 
 // A record with some values replaced holds what the QVariant constructor packs from the values
 // so replaced: every kind kept and put in place of every other, across the short entries' reach
-// either way, a later pair over an earlier one, a column outside the record left alone.
+// either way, a later pair over an earlier one, a column outside the record left alone; the same
+// where the values come as inputs.
 TEST(PackedRecordTest, ReplacedHoldsTheRecordOfItsValuesWithTheReplacements)
 {
     DataPacket nested;
@@ -339,6 +340,13 @@ TEST(PackedRecordTest, ReplacedHoldsTheRecordOfItsValuesWithTheReplacements)
                 expected[column] = value;
         const PackedRecord replaced = PackedRecord(test.values).replaced(test.changes);
         expectSameCells(replaced, PackedRecord(expected));
+        // The same through the values made inputs once, as many records take them.
+        QVector<QByteArray> bytes(test.changes.size());
+        QVector<std::pair<int, PackedRecord::Input>> inputs;
+        for (qsizetype i = 0; i < test.changes.size(); ++i)
+            inputs.append(
+                { test.changes[i].first, PackedRecord::inputOf(test.changes[i].second, bytes[i]) });
+        expectSameCells(PackedRecord(test.values).replaced(inputs), PackedRecord(expected));
         for (int column = 0; column < expected.size(); ++column)
             if (replaced.cell(column).kind == PackedRecord::Kind::Aside)
                 EXPECT_EQ(replaced.value(column).metaType(), expected[column].metaType());

@@ -146,6 +146,13 @@ const StatementCase kStatements[] = {
         "and gzd.zt >= '2')",
         "2" },
     { "text comparison of states", "select count(*) from gzd where gzd.zt >= '2'", "2" },
+    // An IN list of literals compares under the collation of what is looked for.
+    { "in a list of texts", "select count(*) from cssz where bh in ('p1  ', 'it''s', 'x')", "1" },
+    { "in a list of one text", "select count(*) from cssz where rtrim(bh) in ('p1 ')", "1" },
+    { "literal in a list of texts", "select 'ab' in ('AB  ', 'x')", "1" },
+    { "in a list of numbers", "select count(*) from gzd where xslc in (12000, 800, -1)", "2" },
+    { "in a list with an expression",
+        "select count(*) from fwzk where fwzh in ('3700' + '1', '37002 ')", "2" },
 };
 
 INSTANTIATE_TEST_SUITE_P(
