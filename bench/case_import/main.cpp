@@ -30,6 +30,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <vector>
@@ -215,7 +216,15 @@ int run(const QString &folder, int rows, int runs)
     std::printf("medians of %d runs: import %.1f ms (server processor time %.0f ms); (a) bare "
                 "reader %.1f ms; (b) SQLite in one transaction %.1f ms\n",
         runs, i, median(servers), a, b);
-    std::printf("ratio import / (a + b): %.2f\n", i / (a + b));
+    std::printf("ratio import / (a + b): %.2f (target <= 1.5)\n", i / (a + b));
+    // The host's cores differ in speed from run to run, so that each median depends on how
+    // many of its runs fell on slow ones; the shortest run of each is one on a fast core.
+    const auto least = [](const std::vector<double> &values) {
+        return *std::min_element(values.begin(), values.end());
+    };
+    std::printf("shortest runs: import %.1f ms; (a) %.1f ms; (b) %.1f ms; ratio %.2f\n",
+        least(imports), least(reads), least(inserts),
+        least(imports) / (least(reads) + least(inserts)));
     return 0;
 }
 
