@@ -270,7 +270,7 @@ int main(int argc, char **argv)
     });
     std::printf("filtered rows %d (plain %d, two columns %d)\n", filtered, plainCount, columnCount);
     report("filter t3 = '2' and i0 > 500", filterNs, plainFilterNs);
-    report("  against two columns only (old)", filterNs, columnFilterNs);
+    report("  against two columns only", filterNs, columnFilterNs);
     claims.setFiltered(false);
 
     const qint64 sortNs = shortest(
@@ -297,7 +297,7 @@ int main(int argc, char **argv)
             [](const auto &a, const auto &b) { return a.first < b.first; });
     });
     report("order by a text field (collation)", sortNs, plainSortNs);
-    report("  against decoded texts (old)", sortNs, decodedSortNs);
+    report("  against decoded texts", sortNs, decodedSortNs);
 
     // The grid shows the rows in the order by t2 set above; the floor reads its rows in it too.
     std::vector<std::pair<QByteArray, int>> shownKeys(kRows);
