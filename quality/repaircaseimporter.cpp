@@ -1,7 +1,6 @@
 #include "quality/repaircaseimporter.h"
 
 #include "platform/dataset/clientdataset.h"
-#include "platform/dataset/freeaside.h"
 #include "platform/remote/remoteconnection.h"
 #include "platform/sheet/workbookreader.h"
 #include "quality/repaircase.h"
@@ -83,7 +82,7 @@ ImportOutcome importCases(
     ClientDataSet &cases = target.cases;
     ImportOutcome outcome;
     QString error;
-    std::optional<QList<sheet::Row>> sheet = sheet::readFirstSheet(workbook, error);
+    const std::optional<QList<sheet::Row>> sheet = sheet::readFirstSheet(workbook, error);
     if (!sheet) {
         outcome.failure = importFailureText(error);
         return outcome;
@@ -132,11 +131,6 @@ ImportOutcome importCases(
         cases.enableControls();
         if (cases.applyUpdates(0) == 0) {
             outcome.imported = true;
-            // The cells of a large sheet and its rows take a while to free: not before the
-            // operator hears that the import is done.
-            freeAside(std::move(*sheet));
-            freeAside(std::move(read.rows));
-            freeAside(std::move(toAppend.rows));
             return outcome;
         }
         QHash<QString, int> sheetRowOf;

@@ -2,9 +2,11 @@
 
 #include "platform/dataset/fieldvalues.h"
 #include "platform/dataset/filterexpression.h"
-#include "platform/dataset/freeaside.h"
 #include "platform/dataset/packetchanges.h"
 #include "platform/remote/remoteconnection.h"
+
+#include <QCoreApplication>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -224,8 +226,10 @@ void ClientDataSet::close()
     // The rows of a large result take a fifth of a second and more to free: a thread of the
     // pool frees them, so that closing a window of many rows does not hold its thread up.
     constexpr size_t kRowsFreedAside = 20000;
-    if (rows.size() >= kRowsFreedAside)
-        freeAside(std::move(rows));
+    if (rows.size() >= kRowsFreedAside && QCoreApplication::instance()) {
+        auto freed = std::make_shared<std::vector<std::unique_ptr<Row>>>(std::move(rows));
+        QThreadPool::globalInstance()->start([freed] { freed->clear(); });
+    }
 }
 
 std::vector<std::unique_ptr<ClientDataSet::Row>> ClientDataSet::closeTakingRows()
