@@ -103,6 +103,49 @@ QString existingNumbersSql(const QStringList &numbers)
         + QLatin1Char(')');
 }
 
+namespace {
+
+// A number's place in the server's order, for a number of ASCII alone.
+QByteArray asciiOrderKey(const QString &number)
+{
+    QByteArray key = number.toLatin1();
+    while (key.endsWith(' '))
+        key.chop(1);
+    return key.toLower();
+}
+
+} // namespace
+
+std::optional<std::pair<QString, QString>> asciiNumberRange(const QList<ImportRow> &rows)
+{
+    if (rows.isEmpty())
+        return std::nullopt;
+    const ImportRow *low = nullptr;
+    const ImportRow *high = nullptr;
+    QByteArray lowKey, highKey;
+    for (const ImportRow &row : rows) {
+        for (const QChar c : row.number())
+            if (c.unicode() >= 0x80)
+                return std::nullopt;
+        const QByteArray key = asciiOrderKey(row.number());
+        if (!low || key < lowKey) {
+            low = &row;
+            lowKey = key;
+        }
+        if (!high || key > highKey) {
+            high = &row;
+            highKey = key;
+        }
+    }
+    return std::pair(low->number(), high->number());
+}
+
+QString numbersInRangeSql(const QString &low, const QString &high)
+{
+    return QStringLiteral("select count(*) as n from gzal where bh >= %1 and bh <= %2")
+        .arg(datamodule::sqlQuoted(low), datamodule::sqlQuoted(high));
+}
+
 ImportRows rowsToAppend(const QList<ImportRow> &rows, const QSet<QString> &existingKeys)
 {
     ImportRows result;

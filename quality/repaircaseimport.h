@@ -6,6 +6,9 @@
 #include <QSet>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
+
 // The rules of the repair case list that need no window: its grids' columns and how the
 // rows of an import workbook become cases.
 namespace repaircase {
@@ -46,6 +49,12 @@ QString foreignRowFailure(
 QString numberKey(const QString &number);
 // The numbers of these that are on the server already, asked in one query.
 QString existingNumbersSql(const QStringList &numbers);
+// The lowest and the highest of the rows' numbers in the server's order of texts, where that
+// order is their bytes': numbers of ASCII alone, compared without trailing blanks and with
+// letters folded to lower case. Nothing for other numbers or for no rows.
+std::optional<std::pair<QString, QString>> asciiNumberRange(const QList<ImportRow> &rows);
+// How many stored cases have a number from low to high (column n).
+QString numbersInRangeSql(const QString &low, const QString &high);
 // The rows whose number is not among the keys found on the server, which the import skips.
 // Two of them under one number would be refused together by the server, so the second
 // fails the import here already, naming both rows.

@@ -20,9 +20,29 @@ constexpr int kBatch = 500;
 // more than a number in it; the query stays a small part of the longest text the server takes.
 constexpr int kNumbersPerQuery = 4 * kBatch;
 
+// Progress goes by batches, as the appending reports it.
+void reportChecked(const ImportProgress &progress, int from, int to, int total)
+{
+    for (int done = from; progress && done < to;) {
+        done = qMin(done + kBatch, to);
+        progress(done, total);
+    }
+}
+
 QSet<QString> existingKeys(
     ClientDataSet &lookup, const QList<ImportRow> &rows, const ImportProgress &progress, int total)
 {
+    // New cases are mostly numbered past every stored one: one query then tells that none of
+    // them is stored.
+    if (const auto range = asciiNumberRange(rows)) {
+        lookup.reopen(numbersInRangeSql(range->first, range->second));
+        const bool noneStored = lookup.fieldByName(QStringLiteral("n"))->asInteger() == 0;
+        lookup.close();
+        if (noneStored) {
+            reportChecked(progress, 0, int(rows.size()), total);
+            return {};
+        }
+    }
     QSet<QString> keys;
     for (int start = 0; start < rows.size(); start += kNumbersPerQuery) {
         const int end = qMin<int>(start + kNumbersPerQuery, int(rows.size()));
@@ -35,11 +55,7 @@ QSet<QString> existingKeys(
         for (lookup.first(); !lookup.eof(); lookup.next())
             keys.insert(numberKey(number->asString()));
         lookup.close();
-        // Progress goes by batches, as the appending reports it.
-        for (int done = start; progress && done < end;) {
-            done = qMin(done + kBatch, end);
-            progress(done, total);
-        }
+        reportChecked(progress, start, end, total);
     }
     return keys;
 }

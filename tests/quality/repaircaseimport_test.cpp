@@ -121,6 +121,26 @@ TEST(RepairCaseImport, EveryRowMustBeOneOfTheSuppliersOwnCases)
     }
 }
 
+// The server folds letters to lower case: "_" sorts before them, where it sorts after capitals.
+TEST(RepairCaseImport, NumberRangeIsTheServersOrderOfAsciiNumbers)
+{
+    const auto rowsOf = [](const QStringList &numbers) {
+        QList<repaircase::ImportRow> rows;
+        for (const QString &number : numbers)
+            rows.append({ 2, { number }, 0 });
+        return rows;
+    };
+    using Range = std::optional<std::pair<QString, QString>>;
+    EXPECT_EQ(repaircase::asciiNumberRange(rowsOf({ u("b2"), u("A10"), u("a1") })),
+        Range(std::pair(u("a1"), u("b2"))));
+    EXPECT_EQ(repaircase::asciiNumberRange(rowsOf({ u("KA1"), u("K_1") })),
+        Range(std::pair(u("K_1"), u("KA1"))));
+    EXPECT_EQ(repaircase::asciiNumberRange(rowsOf({ u("N1"), u("编号1") })), Range());
+    EXPECT_EQ(repaircase::asciiNumberRange({}), Range());
+    EXPECT_EQ(repaircase::numbersInRangeSql(u("A'1"), u("B2")),
+        u("select count(*) as n from gzal where bh >= 'A''1' and bh <= 'B2'"));
+}
+
 TEST(RepairCaseImport, ExistenceQueryQuotesTheWorkbooksNumbers)
 {
     EXPECT_EQ(repaircase::existingNumbersSql({ u("A01"), u("O'X');drop table gzal--") }),

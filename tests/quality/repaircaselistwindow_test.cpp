@@ -297,6 +297,41 @@ TEST_F(RepairCaseImportTest, ALargeWorkbookSkipsEveryStoredCaseAndReportsProgres
     EXPECT_EQ(stored(u("select count(*) from gzal where bh like 'L%' and zt = '0'")).toInt(), 2);
 }
 
+// Numbers past every stored one are checked in one query; a stored number inside their range
+// under the server's order (letters folded to lower case) is still found and skipped.
+TEST_F(RepairCaseImportTest, NewNumbersAreCheckedAsARangeAndAStoredOneInItIsSkipped)
+{
+    run("delete from gzal where bh like 'K%'");
+    run("insert into gzal (bh, zt) values ('KA1', '0')");
+    const repaircase::ImportTarget target { *m_dm.cds_gzal, *m_dm.CDS_tmp, u("100856"),
+        u("华锐制动") };
+    struct Case
+    {
+        QList<sheet::Row> rows;
+        int appended;
+    };
+    const Case cases[] = {
+        { { caseRow("KB1", 1.0, "制动异响"), caseRow("KB2", 1.0, "制动异响") }, 2 },
+        { { caseRow("K_1", 1.0, "制动异响"), caseRow("KA1", 1.0, "制动异响") }, 1 },
+    };
+    for (const Case &c : cases) {
+        m_dm.cds_gzal->reopen(repaircase::emptySearchSql());
+        QList<std::pair<int, int>> reports;
+        const repaircase::ImportOutcome outcome
+            = repaircase::importCases(target, workbook(c.rows), [&](int done, int total) {
+                  reports.append({ done, total });
+              });
+        ASSERT_TRUE(outcome.imported) << outcome.failure.toStdString();
+        EXPECT_EQ(outcome.appended, c.appended);
+        const int total = 2 + c.appended;
+        EXPECT_EQ(reports, (QList<std::pair<int, int>> { { 2, 2 }, { total, total } }));
+    }
+    EXPECT_EQ(stored(u("select group_concat(bh || zt) from (select bh, zt from gzal where bh "
+                       "like 'K%' order by bh)"))
+                  .toString(),
+        u("K_11,KA10,KB11,KB21"));
+}
+
 // Whatever stops an import, it says which row and why, and not one case of the workbook
 // stays in the list or reaches the server.
 TEST_F(RepairCaseImportTest, AFailedImportNamesTheRowAndLeavesNoCaseBehind)
