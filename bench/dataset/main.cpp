@@ -273,29 +273,38 @@ int main(int argc, char **argv)
     report("  against two columns only", filterNs, columnFilterNs);
     claims.setFiltered(false);
 
-    const qint64 sortNs = shortest(
-        5, [&claims] { claims.setIndexFieldNames(QString()); },
-        [&claims] { claims.setIndexFieldNames(QStringLiteral("t2")); });
     // The floor sorts the texts as the dataset holds them, UTF-8 bytes, under the same
     // collation: each text's key taken from its bytes, then the keys with their row numbers.
     std::vector<QByteArray> stationUtf8(kRows);
     for (int r = 0; r < kRows; ++r)
         stationUtf8[size_t(r)] = station[size_t(r)].toUtf8();
-    const qint64 plainSortNs = shortest(5, [&stationUtf8] {
+    const auto sortUtf8 = [&stationUtf8] {
         std::vector<std::pair<QByteArray, int>> keys(kRows);
         for (int r = 0; r < kRows; ++r)
             keys[r] = { dataset::collationKeyUtf8(stationUtf8[size_t(r)]), r };
         std::stable_sort(keys.begin(), keys.end(),
             [](const auto &a, const auto &b) { return a.first < b.first; });
-    });
+    };
     // Handed decoded texts, the floor skipped the decoding the dataset must do.
-    const qint64 decodedSortNs = shortest(5, [&station] {
+    const auto sortDecoded = [&station] {
         std::vector<std::pair<QByteArray, int>> keys(kRows);
         for (int r = 0; r < kRows; ++r)
             keys[r] = { dataset::collationKey(station[r]), r };
         std::stable_sort(keys.begin(), keys.end(),
             [](const auto &a, const auto &b) { return a.first < b.first; });
-    });
+    };
+    // The sides take turns, as the grid's below do.
+    qint64 sortNs = std::numeric_limits<qint64>::max();
+    qint64 plainSortNs = sortNs;
+    qint64 decodedSortNs = sortNs;
+    for (int run = 0; run < 7; ++run) {
+        sortNs = std::min(sortNs,
+            shortest(
+                1, [&claims] { claims.setIndexFieldNames(QString()); },
+                [&claims] { claims.setIndexFieldNames(QStringLiteral("t2")); }));
+        plainSortNs = std::min(plainSortNs, shortest(1, sortUtf8));
+        decodedSortNs = std::min(decodedSortNs, shortest(1, sortDecoded));
+    }
     report("order by a text field (collation)", sortNs, plainSortNs);
     report("  against decoded texts", sortNs, decodedSortNs);
 
