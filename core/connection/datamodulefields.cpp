@@ -59,11 +59,25 @@ void ignoreReconcileErrors(ClientDataSet *dataSet)
     dataSet->setReconcileHandler([](ClientDataSet &, const ReconcileError &) {});
 }
 
+namespace {
+
+void appendQuoted(QString &out, const QString &value)
+{
+    out += QLatin1Char('\'');
+    if (value.contains(QLatin1Char('\'')))
+        out += QString(value).replace(QLatin1Char('\''), QLatin1String("''"));
+    else
+        out += value;
+    out += QLatin1Char('\'');
+}
+
+} // namespace
+
 QString sqlQuoted(const QString &value)
 {
-    QString quoted = value;
-    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+    QString quoted;
+    appendQuoted(quoted, value);
+    return quoted;
 }
 
 QString sqlQuotedList(const QStringList &values)
@@ -77,12 +91,7 @@ QString sqlQuotedList(const QStringList &values)
     for (const QString &value : values) {
         if (!list.isEmpty())
             list += QLatin1Char(',');
-        list += QLatin1Char('\'');
-        if (value.contains(QLatin1Char('\'')))
-            list += QString(value).replace(QLatin1Char('\''), QLatin1String("''"));
-        else
-            list += value;
-        list += QLatin1Char('\'');
+        appendQuoted(list, value);
     }
     return list;
 }

@@ -571,33 +571,35 @@ public:
     {
         if (!m_stored)
             return;
-        m_changes.clear();
-        m_inputs.clear();
-        for (qsizetype i = 0; i < m_defaults.size(); ++i)
-            if (row.values.cell(m_defaults[i].first).kind == PackedRecord::Kind::Null) {
-                m_changes.append(m_defaults[i]);
-                m_inputs.append(m_defaultInputs[i]);
-            }
-        if (const StoredValues::Cells *cells = m_rows.value(index))
+        // A row's values of its own (a number the table gave it) come after the defaults, over
+        // them; reserved, so that the inputs can point into them.
+        m_rowValues.clear();
+        if (const StoredValues::Cells *cells = m_rows.value(index)) {
+            m_rowValues.reserve(cells->size());
             for (const auto &[deltaField, value] : *cells)
                 if (deltaField >= 0 && deltaField < m_fields.size())
-                    m_changes.append(
+                    m_rowValues.append(
                         { m_fields[deltaField], converted(m_fields[deltaField], value) });
-        if (m_changes.isEmpty())
+        }
+        m_inputs.clear();
+        for (qsizetype i = 0; i < m_defaults.size(); ++i)
+            if (row.values.cell(m_defaults[i].first).kind == PackedRecord::Kind::Null)
+                m_inputs.append(m_defaultInputs[i]);
+        for (const auto &[field, value] : std::as_const(m_rowValues))
+            m_inputs.append({ field, PackedRecord::Input::of(value) });
+        if (m_inputs.isEmpty())
             return;
         // Without calculated fields the stored cells stand as they are: an import of thousands
         // of rows repacks each from its bytes instead of through a QVariant per value.
         if (!m_dataSet.m_hasCalculatedFields) {
-            // A row with values of its own (a number the table gave it) takes them as QVariants.
-            if (m_inputs.size() == m_changes.size()) {
-                row.values = row.values.replaced(m_inputs);
-                return;
-            }
-            row.values = row.values.replaced(m_changes);
+            row.values = row.values.replaced(m_inputs);
             return;
         }
         QVector<QVariant> values = row.values.unpack();
-        for (const auto &[field, value] : std::as_const(m_changes))
+        for (const auto &[field, value] : m_defaults)
+            if (values[field].isNull())
+                values[field] = value;
+        for (const auto &[field, value] : std::as_const(m_rowValues))
             values[field] = value;
         m_dataSet.calculate(values);
         row.values = values;
@@ -621,8 +623,9 @@ private:
     QVector<std::pair<int, QVariant>> m_defaults; // field and converted value
     QVector<QByteArray> m_defaultBytes; // the UTF-8 of the texts among them
     QVector<std::pair<int, PackedRecord::Input>> m_defaultInputs; // of m_defaults
-    mutable QVector<std::pair<int, PackedRecord::Input>> m_inputs; // of the row being taken
-    mutable QVector<std::pair<int, QVariant>> m_changes; // of the row being taken
+    // Of the row being taken:
+    mutable QVector<std::pair<int, QVariant>> m_rowValues; // its own, converted
+    mutable QVector<std::pair<int, PackedRecord::Input>> m_inputs; // what replaces its nulls
 };
 
 int applyUpdates(const QList<ClientDataSet *> &dataSets, int maxErrors)
