@@ -2,6 +2,7 @@
 #include "quality/repaircase.h"
 #include "quality/repaircaseimporter.h"
 #include "quality/repaircaselistwindow.h"
+#include "tests/quality/caseworkbook.h"
 #include "tests/quality/repaircasefixture.h"
 #include "tests/support/testfolders.h"
 
@@ -9,8 +10,6 @@
 #include "platform/dialogs/dialogscript.h"
 #include "platform/dialogs/filefilter.h"
 #include "platform/sheet/workbookreader.h"
-#include "platform/sheet/xlstablewriter.h"
-#include "platform/sheet/xlsxtablewriter.h"
 #include "platform/widgets/datagrid.h"
 
 #include <QCheckBox>
@@ -169,30 +168,12 @@ class RepairCaseImportTest : public RepairCaseListTest
 protected:
     static sheet::Row caseRow(const char *number, const QVariant &mileage, const char *fault)
     {
-        return { u(number), u(fault), u("JH6"), 91234567.0, mileage, u("低速制动时有异响"),
-            u("摩擦片磨损"), u("更换摩擦片"), u("B"), u("制动"), u("盘式"), u("李工"), u("100856"),
-            u("华锐制动售后部"), u("导入") };
+        return caseworkbook::caseRow(u(number), mileage, u(fault));
     }
 
     QString workbook(const QList<sheet::Row> &rows, bool xlsx = false)
     {
-        QList<sheet::Column> columns;
-        for (const char *title :
-            { "编号", "故障名称", "型号", "底盘号", "行驶里程", "故障现象", "故障原因", "诊断排除",
-                "级别", "大类", "小类", "上报人", "部门编号", "上报单位", "备注" })
-            columns.append({ u(title), sheet::ColumnKind::Text });
-        const QString file = testfolders::freshFolder(u("repair-case-import"))
-            + (xlsx ? u("/案例.xlsx") : u("/案例.xls"));
-        std::unique_ptr<sheet::TableWriter> writer;
-        if (xlsx)
-            writer = std::make_unique<sheet::XlsxTableWriter>(file);
-        else
-            writer = std::make_unique<sheet::XlsTableWriter>(file);
-        EXPECT_TRUE(writer->begin(columns));
-        for (const sheet::Row &row : rows)
-            EXPECT_TRUE(writer->addRow(row));
-        EXPECT_TRUE(writer->finish()) << writer->errorString().toStdString();
-        return file;
+        return caseworkbook::write(rows, xlsx);
     }
 
     void importWith(const QString &file, const QString &message, DialogIcon icon)
